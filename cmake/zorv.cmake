@@ -1,0 +1,50 @@
+# Shared warnings target and the helpers every library folder uses.
+add_library(zorv_warnings INTERFACE)
+target_compile_options(zorv_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(ZORV_WERROR)
+  target_compile_options(zorv_warnings INTERFACE -Werror)
+endif()
+
+# zorv_library(<name> [QT] LINKS <libs...>): a library of every .cpp in the folder,
+# target zorv_<name>, alias zorv::<name>, headers included from the repository root.
+function(zorv_library name)
+  cmake_parse_arguments(ZL "QT" "DIR" "LINKS;PRIVATE_LINKS" ${ARGN})
+  if(NOT ZL_DIR)
+    set(ZL_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${ZL_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${ZL_DIR}/*.h)
+  if(NOT sources)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/zorv_${name}_empty.cpp)
+    file(WRITE ${stub} "namespace zorv { void zorv_${name}_linked() {} }\n")
+    set(sources ${stub})
+  endif()
+  add_library(zorv_${name} STATIC ${sources} ${headers})
+  add_library(zorv::${name} ALIAS zorv_${name})
+  target_include_directories(zorv_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_features(zorv_${name} PUBLIC cxx_std_20)
+  target_link_libraries(zorv_${name} PUBLIC ${ZL_LINKS} PRIVATE zorv_warnings ${ZL_PRIVATE_LINKS})
+  if(ZL_QT)
+    set_target_properties(zorv_${name} PROPERTIES AUTOMOC ON)
+    target_compile_definitions(zorv_${name} PUBLIC QT_NO_CAST_TO_ASCII QT_NO_KEYWORDS)
+  endif()
+endfunction()
+
+# zorv_test(<library>): one GoogleTest binary of every *_test.cpp in tests/<library>.
+function(zorv_test name)
+  cmake_parse_arguments(ZT "QT" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name}_tests ${sources})
+  target_link_libraries(${name}_tests PRIVATE ${ZT_LINKS} zorv_testsupport GTest::gtest GTest::gmock zorv_warnings)
+  if(ZT_QT)
+    set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
+  endif()
+  include(GoogleTest)
+  gtest_discover_tests(${name}_tests
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORV_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZORV_SHARED_DIR=${ZORV_SHARED_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,96 @@
+#include "platform/currency.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/exception.h"
+
+namespace zorv {
+
+namespace {
+constexpr std::int64_t pow10(int n) {
+    std::int64_t r = 1;
+    while (n-- > 0) r *= 10;
+    return r;
+}
+
+std::int64_t divRound(__int128 num, __int128 den) {
+    if (den < 0) { num = -num; den = -den; }
+    __int128 q = num / den;
+    __int128 r = num % den;
+    if (r < 0) r = -r;
+    if (2 * r >= den) q += (num < 0) ? -1 : 1;
+    return static_cast<std::int64_t>(q);
+}
+}  // namespace
+
+Currency Currency::fromDouble(double v) {
+    // Go through the shortest decimal text so 0.1 * 3 style noise does not bias the rounding.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6f", v);
+    double scaled = std::strtod(buf, nullptr) * Scale;
+    return fromRaw(static_cast<std::int64_t>(std::llround(scaled)));
+}
+
+Currency Currency::parse(const std::string& text) {
+    std::size_t i = 0, n = text.size();
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (n > i && (text[n - 1] == ' ' || text[n - 1] == '\t')) --n;
+    bool neg = false;
+    if (i < n && (text[i] == '-' || text[i] == '+')) { neg = text[i] == '-'; ++i; }
+    if (i >= n) throw EConvertError("'" + text + "' is not a valid number");
+    __int128 whole = 0;
+    bool digits = false;
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) { whole = whole * 10 + (text[i] - '0'); digits = true; }
+    __int128 frac = 0;
+    int fracDigits = 0;
+    bool roundUp = false;
+    if (i < n && text[i] == '.') {
+        ++i;
+        for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+            digits = true;
+            if (fracDigits < 4) { frac = frac * 10 + (text[i] - '0'); ++fracDigits; }
+            else if (fracDigits == 4) { roundUp = text[i] >= '5'; ++fracDigits; }
+        }
+    }
+    if (i != n || !digits) throw EConvertError("'" + text + "' is not a valid number");
+    while (fracDigits < 4) { frac *= 10; ++fracDigits; }
+    if (fracDigits > 4) fracDigits = 4;
+    __int128 raw = whole * Scale + frac + (roundUp ? 1 : 0);
+    if (raw > INT64_MAX) throw EConvertError("'" + text + "' is out of range");
+    return fromRaw(static_cast<std::int64_t>(neg ? -raw : raw));
+}
+
+Currency Currency::rounded(int decimals) const {
+    if (decimals >= 4) return *this;
+    if (decimals < 0) decimals = 0;
+    const std::int64_t unit = pow10(4 - decimals);
+    return fromRaw(divRound(raw_, unit) * unit);
+}
+
+std::string Currency::toString(int decimals) const {
+    if (decimals < 0) decimals = 0;
+    if (decimals > 4) decimals = 4;
+    const std::int64_t r = rounded(decimals).raw();
+    const std::uint64_t a = r < 0 ? static_cast<std::uint64_t>(-(r + 1)) + 1 : static_cast<std::uint64_t>(r);
+    std::string s = std::to_string(a / Scale);
+    if (decimals > 0) {
+        std::string f = std::to_string(a % Scale + Scale).substr(1);  // four digits
+        s += "." + f.substr(0, decimals);
+    }
+    return (r < 0 ? "-" : "") + s;
+}
+
+Currency operator*(Currency a, Currency b) {
+    return Currency::fromRaw(divRound(static_cast<__int128>(a.raw()) * b.raw(), Currency::Scale));
+}
+
+Currency operator*(Currency a, double b) { return Currency::fromDouble(a.toDouble() * b); }
+
+Currency operator/(Currency a, Currency b) {
+    if (b.raw() == 0) throw EConvertError("Division by zero");
+    return Currency::fromRaw(divRound(static_cast<__int128>(a.raw()) * Currency::Scale, b.raw()));
+}
+
+}  // namespace zorv

@@ -1,0 +1,66 @@
+#include "tests/support/testsupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+
+namespace zorv::test {
+
+std::filesystem::path SourceDir() {
+    if (const char* s = std::getenv("ZORV_SOURCE_DIR")) return s;
+    return std::filesystem::current_path();
+}
+
+std::filesystem::path SharedDir() {
+    if (const char* s = std::getenv("ZORV_SHARED_DIR"); s && *s) return s;
+    return SourceDir().parent_path() / "shared";
+}
+
+std::filesystem::path SchemaDir() { return SharedDir() / "schemas"; }
+
+TempDir::TempDir() {
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path();
+    for (int i = 0; i < 100; ++i) {
+        auto p = base / ("zorv-test-" + std::to_string(rd()));
+        if (std::filesystem::create_directory(p)) { path_ = p; return; }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + p.string());
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const std::filesystem::path& p, const std::string& content) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("cannot write " + p.string());
+    out << content;
+}
+
+int RunCommand(const std::string& command, std::string* output) {
+    FILE* f = popen(command.c_str(), "r");
+    if (!f) return -1;
+    std::string out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    int st = pclose(f);
+    if (output) *output = out;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+}  // namespace zorv::test
