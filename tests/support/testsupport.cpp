@@ -12,12 +12,12 @@ namespace zorv::test {
 
 std::filesystem::path SourceDir() {
     if (const char* s = std::getenv("ZORV_SOURCE_DIR")) return s;
-    return std::filesystem::current_path();
+    return ZORV_SOURCE_DIR_DEFAULT;
 }
 
 std::filesystem::path SharedDir() {
     if (const char* s = std::getenv("ZORV_SHARED_DIR"); s && *s) return s;
-    return SourceDir().parent_path() / "shared";
+    return ZORV_SHARED_DIR_DEFAULT;
 }
 
 std::filesystem::path SchemaDir() { return SharedDir() / "schemas"; }

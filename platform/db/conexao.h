@@ -1,0 +1,98 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/exception.h"
+
+class QSqlQuery;
+
+namespace zorv::platform {
+
+// The fields of the ODBC-form connection string that reach the server.
+struct ParametrosConexao {
+    std::string server;
+    std::string database;
+    std::string user;
+    std::string password;
+    int port = 3306;
+    std::string socket;  // optional SOCKET= field (a Unix socket path)
+};
+
+// Reads SERVER, PORT, DATABASE, UID, PASSWORD (and SOCKET) from "KEY=value;..." text;
+// keys without regard to case, missing ones empty.
+ParametrosConexao LerStringConexao(const std::string& odbc);
+
+// A failure reported by the database driver; the message is the driver's text.
+class EDatabaseError : public zorv::Exception {
+public:
+    EDatabaseError(const std::string& msg, int nativeCode) : Exception(msg), nativeCode_(nativeCode) {}
+    // The server's error number (1213 deadlock / certification conflict, 1062 duplicate...), 0 when unknown.
+    int nativeCode() const { return nativeCode_; }
+
+private:
+    int nativeCode_;
+};
+
+// One connection to the MariaDB/MySQL server (Qt SQL, QMYSQL driver), opened from the
+// ODBC-form connection string. Move-only; closes itself when destroyed.
+class Conexao {
+public:
+    Conexao();
+    ~Conexao();
+    Conexao(const Conexao&) = delete;
+    Conexao& operator=(const Conexao&) = delete;
+
+    // Opens (closing first when open); throws EDatabaseError with the driver's message.
+    void Open(const std::string& odbcConnectionString);
+    void Close();
+    bool Connected() const;
+    const std::string& ConnectionString() const { return connectionString_; }
+    // The Qt handle, for queries of Qt code.
+    QSqlDatabase db() const;
+
+    // Runs a statement with bound values ('?' placeholders); returns the rows affected.
+    // Throws EDatabaseError.
+    long long Executar(const QString& sql, const std::vector<QVariant>& params = {});
+    // Runs a query with bound values and returns the prepared, executed query positioned before the first row.
+    QSqlQuery Consultar(const QString& sql, const std::vector<QVariant>& params = {});
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant Escalar(const QString& sql, const std::vector<QVariant>& params = {});
+
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const { return inTransaction_; }
+
+private:
+    QString name_;
+    std::string connectionString_;
+    bool inTransaction_ = false;
+};
+
+// Rolls back unless committed. Joins an open transaction (then commit/rollback are the owner's).
+class Transacao {
+public:
+    explicit Transacao(Conexao& c);
+    ~Transacao();
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+    void Commit();
+
+private:
+    Conexao& c_;
+    bool owner_;
+    bool done_ = false;
+};
+
+// Runs fn inside a transaction, running it again from its start (up to `attempts` times) when the
+// server reports a deadlock or certification conflict (1213) or a lock wait time-out (1205).
+void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts = 5);
+
+// Throws EDatabaseError from a failed query.
+[[noreturn]] void LancarErro(const QSqlQuery& q);
+
+}  // namespace zorv::platform

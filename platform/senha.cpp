@@ -1,0 +1,95 @@
+#include "platform/senha.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace zorv::platform {
+
+namespace {
+constexpr int kIterations = 120000;
+constexpr const char* kPrefix = "pbkdf2-sha256$";
+
+std::string hex(const unsigned char* p, std::size_t n) {
+    static const char* digits = "0123456789abcdef";
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) {
+        s += digits[p[i] >> 4];
+        s += digits[p[i] & 15];
+    }
+    return s;
+}
+
+bool unhex(const std::string& s, std::vector<unsigned char>& out) {
+    if (s.size() % 2) return false;
+    out.clear();
+    auto val = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    for (std::size_t i = 0; i < s.size(); i += 2) {
+        int a = val(s[i]), b = val(s[i + 1]);
+        if (a < 0 || b < 0) return false;
+        out.push_back(static_cast<unsigned char>(a * 16 + b));
+    }
+    return true;
+}
+
+std::vector<unsigned char> derive(const std::string& senha, const std::vector<unsigned char>& salt, int iter,
+                                  std::size_t len) {
+    std::vector<unsigned char> out(len);
+    if (PKCS5_PBKDF2_HMAC(senha.data(), static_cast<int>(senha.size()), salt.data(), static_cast<int>(salt.size()),
+                          iter, EVP_sha256(), static_cast<int>(len), out.data()) != 1)
+        throw std::runtime_error("PBKDF2 failed");
+    return out;
+}
+
+struct Parsed {
+    int iter = 0;
+    std::vector<unsigned char> salt, hash;
+};
+
+bool parse(const std::string& s, Parsed& p) {
+    const std::string prefix = kPrefix;
+    if (s.compare(0, prefix.size(), prefix) != 0) return false;
+    std::size_t a = prefix.size();
+    std::size_t b = s.find('$', a);
+    if (b == std::string::npos) return false;
+    std::size_t c = s.find('$', b + 1);
+    if (c == std::string::npos) return false;
+    try {
+        p.iter = std::stoi(s.substr(a, b - a));
+    } catch (...) {
+        return false;
+    }
+    return p.iter > 0 && unhex(s.substr(b + 1, c - b - 1), p.salt) && unhex(s.substr(c + 1), p.hash) &&
+           !p.salt.empty() && p.hash.size() >= 16;
+}
+}  // namespace
+
+std::string HashSenha(const std::string& senha) {
+    std::vector<unsigned char> salt(16);
+    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) throw std::runtime_error("RAND_bytes failed");
+    auto h = derive(senha, salt, kIterations, 32);
+    return std::string(kPrefix) + std::to_string(kIterations) + "$" + hex(salt.data(), salt.size()) + "$" +
+           hex(h.data(), h.size());
+}
+
+bool EhHashSenha(const std::string& armazenado) {
+    Parsed p;
+    return parse(armazenado, p);
+}
+
+bool ConfereHashSenha(const std::string& senha, const std::string& armazenado) {
+    Parsed p;
+    if (!parse(armazenado, p)) return false;
+    auto h = derive(senha, p.salt, p.iter, p.hash.size());
+    return CRYPTO_memcmp(h.data(), p.hash.data(), h.size()) == 0;
+}
+
+}  // namespace zorv::platform
