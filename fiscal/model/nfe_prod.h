@@ -1,0 +1,207 @@
+#pragma once
+// Product of an invoice item with its optional details: NVE codes, import declarations,
+// export details, new vehicle, medicines, weapons and fuel.
+#include <string>
+
+#include "fiscal/model/enumeracoes.h"
+#include "fiscal/model/enumeracoes_impostos.h"
+#include "fiscal/model/enumeracoes_nfe.h"
+#include "fiscal/model/nfe_colecao.h"
+#include "platform/currency.h"
+#include "platform/datetime.h"
+
+namespace zorv::fiscal {
+
+// An NVE code.
+struct TNVECollectionItem : TPersistentOf<TNVECollectionItem> {
+    bool operator==(const TNVECollectionItem&) const = default;
+    std::string NVE;
+};
+using TNVECollection = TCollection<TNVECollectionItem>;
+
+// An addition of an import declaration.
+struct TAdiCollectionItem : TPersistentOf<TAdiCollectionItem> {
+    bool operator==(const TAdiCollectionItem&) const = default;
+    int nAdicao = 0;
+    int nSeqAdi = 0;
+    std::string cFabricante;
+    Currency vDescDI;
+    std::string nDraw;
+};
+using TAdiCollection = TCollection<TAdiCollectionItem>;
+
+// An import declaration.
+struct TDICollectionItem : TPersistentOf<TDICollectionItem> {
+    bool operator==(const TDICollectionItem&) const = default;
+    std::string nDi;
+    TDateTime dDi = 0;
+    std::string xLocDesemb;
+    std::string UFDesemb;
+    TDateTime dDesemb = 0;
+    TnfTipoViaTransp tpViaTransp{};
+    Currency vAFRMM;
+    TnfTipoIntermedio tpIntermedio{};
+    std::string CNPJ;
+    std::string UFTerceiro;
+    std::string cExportador;
+    TAdiCollection adi;
+};
+using TDICollection = TCollection<TDICollectionItem>;
+
+// An export detail.
+struct TdetExportCollectionItem : TPersistentOf<TdetExportCollectionItem> {
+    bool operator==(const TdetExportCollectionItem&) const = default;
+    std::string nDraw;
+    std::string nRE;
+    std::string chNFe;
+    Currency qExport;
+};
+using TdetExportCollection = TCollection<TdetExportCollectionItem>;
+
+// A new vehicle.
+struct TveicProd : TPersistentOf<TveicProd> {
+    bool operator==(const TveicProd&) const = default;
+    TnfTipoOperacao tpOP{};
+    std::string chassi;
+    std::string cCor;
+    std::string xCor;
+    std::string pot;
+    std::string Cilin;
+    std::string pesoL;
+    std::string pesoB;
+    std::string nSerie;
+    std::string tpComb;
+    std::string nMotor;
+    std::string CMT;
+    std::string dist;
+    int anoMod = 0;
+    int anoFab = 0;
+    std::string tpPint;
+    int tpVeic = 0;
+    int espVeic = 0;
+    std::string VIN;
+    TnfCondicaoVeiculo condVeic{};
+    std::string cMod;
+    std::string cCorDENATRAN;
+    int lota = 0;
+    int tpRest = 0;
+    // The fuel description of tpComb ("02 - GASOLINA"); tpComb itself when the code is unknown.
+    std::string CombDescricao() const;
+};
+
+// A medicine batch.
+struct TmedCollectionItem : TPersistentOf<TmedCollectionItem> {
+    bool operator==(const TmedCollectionItem&) const = default;
+    std::string nLote;
+    Currency qLote;
+    TDateTime dFab = 0;
+    TDateTime dVal = 0;
+    Currency vPMC;
+};
+using TmedCollection = TCollection<TmedCollectionItem>;
+
+// A weapon.
+struct TarmaCollectionItem : TPersistentOf<TarmaCollectionItem> {
+    bool operator==(const TarmaCollectionItem&) const = default;
+    TnfTipoArma tpArma{};
+    std::string nSerie;
+    std::string nCano;
+    std::string descr;
+};
+using TarmaCollection = TCollection<TarmaCollectionItem>;
+
+// CIDE on fuel.
+struct TCIDE : TPersistentOf<TCIDE> {
+    bool operator==(const TCIDE&) const = default;
+    Currency qBCProd;
+    Currency vAliqProd;
+    Currency vCIDE;
+};
+
+// ICMS on fuel.
+struct TICMSComb : TPersistentOf<TICMSComb> {
+    bool operator==(const TICMSComb&) const = default;
+    Currency vBCICMS;
+    Currency vICMS;
+    Currency vBCICMSST;
+    Currency vICMSST;
+};
+
+// ICMS-ST to the destination state.
+struct TICMSInter : TPersistentOf<TICMSInter> {
+    bool operator==(const TICMSInter&) const = default;
+    Currency vBCICMSSTDest;
+    Currency vICMSSTDest;
+};
+
+// ICMS-ST of the consuming state.
+struct TICMSCons : TPersistentOf<TICMSCons> {
+    bool operator==(const TICMSCons&) const = default;
+    Currency vBCICMSSTCons;
+    Currency vICMSSTCons;
+    std::string UFcons;
+};
+
+// The pump meter reading.
+struct Tencerrante : TPersistentOf<Tencerrante> {
+    bool operator==(const Tencerrante&) const = default;
+    int nBico = 0;
+    int nBomba = 0;
+    int nTanque = 0;
+    Currency vEncIni;
+    Currency vEncFin;
+};
+
+// Fuel.
+struct TComb : TPersistentOf<TComb> {
+    bool operator==(const TComb&) const = default;
+    int cProdANP = 0;
+    Currency pMixGN;
+    std::string CODIF;
+    Currency qTemp;
+    std::string UFcons;
+    TCIDE CIDE;
+    TICMSComb ICMS;
+    TICMSInter ICMSInter;
+    TICMSCons ICMSCons;
+    Tencerrante encerrante;
+};
+
+// The product of an item.
+struct TProd : TPersistentOf<TProd> {
+    bool operator==(const TProd&) const = default;
+    std::string cProd;
+    int nItem = 0;
+    std::string cEAN;
+    std::string xProd;
+    std::string NCM;
+    TNVECollection NVE;
+    std::string EXTIPI;
+    std::string CFOP;
+    std::string uCom;
+    Currency qCom;
+    double vUnCom = 0;
+    Currency vProd;
+    std::string cEANTrib;
+    std::string uTrib;
+    Currency qTrib;
+    double vUnTrib = 0;
+    Currency vFrete;
+    Currency vSeg;
+    Currency vDesc;
+    Currency vOutro;
+    TnfIndicadorTotal IndTot{};
+    TDICollection DI;
+    std::string xPed;
+    std::string nItemPed;
+    TdetExportCollection detExport;
+    TveicProd veicProd;
+    TmedCollection med;
+    TarmaCollection arma;
+    TComb comb;
+    std::string nRECOPI;
+    std::string nFCI;
+    std::string CEST;
+};
+
+}  // namespace zorv::fiscal
