@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/currency.h"
+
+namespace zorv::platform {
+
+// The program's number and date formats (the process locale stays "C").
+struct Formatos {
+    char DecimalSeparator = ',';
+    char ThousandSeparator = '.';
+    std::string ShortDateFormat = "dd/mm/yyyy";
+    std::string LongTimeFormat = "hh:nn:ss";
+    int CurrencyDecimals = 2;
+
+    // The formats the program starts with; windows and routines read these unless given others.
+    static Formatos& Padrao();
+};
+
+// Formats a number with a pattern of "0", "#", "," (thousands) and "." (decimal point), as in
+// "###,###,##0.00"; the output uses the given separators. Rounds half away from zero.
+std::string FormatFloat(const std::string& pattern, double value, const Formatos& f = Formatos::Padrao());
+// The number with `decimals` decimals and no thousands separator ("1234,50").
+std::string FloatToStrF(double value, int decimals, const Formatos& f = Formatos::Padrao());
+// Shortest text of the number with the decimal separator ("12,5", "3").
+std::string FloatToStr(double value, const Formatos& f = Formatos::Padrao());
+// Parses a number written with the decimal separator (no thousands separator); nullopt when it is not one.
+std::optional<double> StrToFloat(const std::string& text, const Formatos& f = Formatos::Padrao());
+// Parses a Currency written with the decimal separator; nullopt when it is not one.
+std::optional<Currency> StrToCurr(const std::string& text, const Formatos& f = Formatos::Padrao());
+
+}  // namespace zorv::platform

@@ -1,0 +1,271 @@
+#include "platform/inifile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/exception.h"
+
+namespace zorv::platform {
+
+namespace {
+constexpr std::size_t npos = std::string::npos;
+
+std::string trim(const std::string& s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    return s.substr(a, b - a);
+}
+
+bool iequals(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// "[name]" -> name; otherwise nullopt.
+std::optional<std::string> headerName(const std::string& line) {
+    std::string t = trim(line);
+    if (t.size() >= 2 && t.front() == '[') {
+        std::size_t close = t.find(']');
+        if (close != npos) return trim(t.substr(1, close - 1));
+    }
+    return std::nullopt;
+}
+
+bool isComment(const std::string& t) { return t.empty() || t[0] == ';' || t[0] == '#'; }
+
+std::optional<std::pair<std::string, std::string>> keyValue(const std::string& line) {
+    std::string t = trim(line);
+    if (isComment(t) || t[0] == '[') return std::nullopt;
+    std::size_t eq = t.find('=');
+    if (eq == npos) return std::pair<std::string, std::string>(t, "");
+    return std::pair<std::string, std::string>(trim(t.substr(0, eq)), trim(t.substr(eq + 1)));
+}
+}  // namespace
+
+IniText::IniText(std::string text) {
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
+        static_cast<unsigned char>(text[2]) == 0xBF)
+        text.erase(0, 3);
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines_.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines_.push_back(line);
+}
+
+std::size_t IniText::findSection(const std::string& section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        auto h = headerName(lines_[i]);
+        if (h && iequals(*h, section)) return i;
+    }
+    return npos;
+}
+
+std::size_t IniText::sectionEnd(std::size_t header) const {
+    std::size_t i = header + 1;
+    while (i < lines_.size() && !headerName(lines_[i])) ++i;
+    return i;
+}
+
+std::size_t IniText::findKey(const std::string& section, const std::string& key) const {
+    std::size_t h = findSection(section);
+    if (h == npos) return npos;
+    std::size_t end = sectionEnd(h);
+    for (std::size_t i = h + 1; i < end; ++i) {
+        auto kv = keyValue(lines_[i]);
+        if (kv && iequals(kv->first, key)) return i;
+    }
+    return npos;
+}
+
+std::optional<std::string> IniText::Ler(const std::string& section, const std::string& key) const {
+    std::size_t i = findKey(section, key);
+    if (i == npos) return std::nullopt;
+    return keyValue(lines_[i])->second;
+}
+
+void IniText::Gravar(const std::string& section, const std::string& key, const std::string& value) {
+    // A value never spans lines: line breaks would corrupt the file.
+    std::string v = value;
+    std::replace(v.begin(), v.end(), '\r', ' ');
+    std::replace(v.begin(), v.end(), '\n', ' ');
+    std::size_t i = findKey(section, key);
+    if (i != npos) {
+        lines_[i] = keyValue(lines_[i])->first + "=" + v;
+        return;
+    }
+    std::size_t h = findSection(section);
+    if (h == npos) {
+        if (!lines_.empty() && !trim(lines_.back()).empty()) lines_.push_back("");
+        lines_.push_back("[" + section + "]");
+        lines_.push_back(key + "=" + v);
+        return;
+    }
+    std::size_t end = sectionEnd(h);
+    // Insert after the last non-blank line of the section.
+    std::size_t at = end;
+    while (at > h + 1 && trim(lines_[at - 1]).empty()) --at;
+    lines_.insert(lines_.begin() + static_cast<long>(at), key + "=" + v);
+}
+
+void IniText::ApagarChave(const std::string& section, const std::string& key) {
+    std::size_t i = findKey(section, key);
+    if (i != npos) lines_.erase(lines_.begin() + static_cast<long>(i));
+}
+
+void IniText::ApagarSecao(const std::string& section) {
+    std::size_t h = findSection(section);
+    if (h == npos) return;
+    lines_.erase(lines_.begin() + static_cast<long>(h), lines_.begin() + static_cast<long>(sectionEnd(h)));
+}
+
+bool IniText::ExisteSecao(const std::string& section) const { return findSection(section) != npos; }
+
+std::vector<std::string> IniText::Secoes() const {
+    std::vector<std::string> out;
+    for (const auto& l : lines_)
+        if (auto h = headerName(l)) out.push_back(*h);
+    return out;
+}
+
+std::vector<std::string> IniText::Chaves(const std::string& section) const {
+    std::vector<std::string> out;
+    std::size_t h = findSection(section);
+    if (h == npos) return out;
+    std::size_t end = sectionEnd(h);
+    for (std::size_t i = h + 1; i < end; ++i)
+        if (auto kv = keyValue(lines_[i])) out.push_back(kv->first);
+    return out;
+}
+
+std::string IniText::Texto() const {
+    std::string out;
+    for (const auto& l : lines_) out += l + "\r\n";
+    return out;
+}
+
+IniText TIniFile::load() const {
+    std::ifstream in(fileName_, std::ios::binary);
+    if (!in) return IniText();
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return IniText(ss.str());
+}
+
+void TIniFile::save(const IniText& ini) const {
+    namespace fs = std::filesystem;
+    fs::path p(fileName_);
+    std::error_code ec;
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    // Write beside and rename, so a failed write never leaves half a file.
+    fs::path tmp = p;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) throw zorv::Exception("Não foi possível gravar o arquivo " + fileName_);
+        out << ini.Texto();
+        out.flush();
+        if (!out) throw zorv::Exception("Não foi possível gravar o arquivo " + fileName_);
+    }
+    fs::rename(tmp, p, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        throw zorv::Exception("Não foi possível gravar o arquivo " + fileName_);
+    }
+}
+
+std::string TIniFile::ReadString(const std::string& s, const std::string& k, const std::string& def) const {
+    auto v = load().Ler(s, k);
+    return v ? *v : def;
+}
+
+int TIniFile::ReadInteger(const std::string& s, const std::string& k, int def) const {
+    auto v = load().Ler(s, k);
+    if (!v || v->empty()) return def;
+    try {
+        // Decimal, or hexadecimal written "$1F" / "0x1F".
+        std::string digits = *v;
+        int base = 10;
+        if (digits[0] == '$') {
+            digits.erase(0, 1);
+            base = 16;
+        } else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+            base = 16;
+        }
+        std::size_t used = 0;
+        int n = std::stoi(digits, &used, base);
+        return used == digits.size() ? n : def;
+    } catch (...) {
+        return def;
+    }
+}
+
+bool TIniFile::ReadBool(const std::string& s, const std::string& k, bool def) const {
+    return ReadInteger(s, k, def ? 1 : 0) != 0;
+}
+
+std::string TIniFile::ReadBinary(const std::string& s, const std::string& k) const {
+    std::string hex = ReadString(s, k, "");
+    std::string out;
+    auto val = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        int a = val(hex[i]), b = val(hex[i + 1]);
+        if (a < 0 || b < 0) break;
+        out += static_cast<char>(a * 16 + b);
+    }
+    return out;
+}
+
+bool TIniFile::ValueExists(const std::string& s, const std::string& k) const { return load().Ler(s, k).has_value(); }
+bool TIniFile::SectionExists(const std::string& s) const { return load().ExisteSecao(s); }
+
+void TIniFile::WriteString(const std::string& s, const std::string& k, const std::string& v) {
+    IniText ini = load();
+    ini.Gravar(s, k, v);
+    save(ini);
+}
+
+void TIniFile::WriteInteger(const std::string& s, const std::string& k, int v) { WriteString(s, k, std::to_string(v)); }
+void TIniFile::WriteBool(const std::string& s, const std::string& k, bool v) { WriteString(s, k, v ? "1" : "0"); }
+
+void TIniFile::WriteBinary(const std::string& s, const std::string& k, const std::string& bytes) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : bytes) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    WriteString(s, k, hex);
+}
+
+void TIniFile::DeleteKey(const std::string& s, const std::string& k) {
+    IniText ini = load();
+    ini.ApagarChave(s, k);
+    save(ini);
+}
+
+void TIniFile::EraseSection(const std::string& s) {
+    IniText ini = load();
+    ini.ApagarSecao(s);
+    save(ini);
+}
+
+}  // namespace zorv::platform
