@@ -7,7 +7,7 @@ namespace zorv::fiscal {
 
 // The program's text as UTF-8: unchanged when valid UTF-8, else read as Windows-1252.
 std::string ConverterParaUTF8(std::string_view texto);
-// UTF-8 text as the program's text: unchanged; empty when not valid UTF-8.
+// UTF-8 text as the program's text: unchanged when valid, else stray bytes read as Windows-1252.
 std::string ConverterDeUTF8(std::string_view texto);
 // True when the bytes are valid UTF-8.
 bool TextoUTF8Valido(std::string_view texto);
