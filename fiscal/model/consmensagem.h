@@ -1,0 +1,24 @@
+#pragma once
+// Helpers shared by the service request and reply classes (internal).
+#include <string>
+
+#include "fiscal/model/enumeracoes.h"
+#include "fiscal/model/gerador.h"
+#include "fiscal/model/leitor.h"
+
+namespace zorv::fiscal::detail {
+
+// The NF-e namespace of the published schemas.
+inline constexpr const char* NamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
+
+// Empties the generator's output and alerts and opens the root with namespace and versao.
+void abrirRaiz(TGerador& g, const std::string& raiz, const std::string& versao);
+
+// Typed reads of the reader's current group.
+std::string lerTexto(TLeitor& l, const std::string& tag);
+int lerInteiro(TLeitor& l, const std::string& tag);
+TDateTime lerDataHora(TLeitor& l, const std::string& tag);
+TDateTime lerData(TLeitor& l, const std::string& tag);
+TnfTipoAmbiente lerAmbiente(TLeitor& l, const std::string& tag = "tpAmb");
+
+}  // namespace zorv::fiscal::detail

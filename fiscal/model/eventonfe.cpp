@@ -1,0 +1,158 @@
+#include "fiscal/model/eventonfe.h"
+
+#include "fiscal/model/consmensagem.h"
+#include "fiscal/model/geradorinterno.h"
+
+namespace zorv::fiscal {
+
+namespace {
+
+using namespace detail::xmlprim;
+
+std::string digitos(const std::string& s) {
+    std::string r;
+    for (char c : s)
+        if (c >= '0' && c <= '9') r += c;
+    return r;
+}
+
+std::string two(int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
+
+// Machine offset of a local date-time ("-03:00").
+std::string offsetText(TDateTime local) {
+    int m = LocalUtcOffsetMinutes(local);
+    const char sign = m < 0 ? '-' : '+';
+    if (m < 0) m = -m;
+    return std::string(1, sign) + two(m / 60) + ":" + two(m % 60);
+}
+
+std::string dataHoraComFuso(TDateTime d, int /*codigoUF*/) {
+    DateParts p = DecodeDate(d);
+    TimeParts t = DecodeTime(d);
+    return std::to_string(p.year) + "-" + two(p.month) + "-" + two(p.day) + "T" + two(t.hour) + ":" +
+           two(t.minute) + ":" + two(t.second) + offsetText(d);
+}
+
+// 44 digits with the right modulo-11 check digit.
+bool chaveValida(const std::string& chave) {
+    if (chave.size() != 44 || digitos(chave) != chave) return false;
+    int soma = 0, peso = 2;
+    for (int i = 42; i >= 0; --i) {
+        soma += (chave[i] - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    const int dv = resto <= 1 ? 0 : 11 - resto;
+    return dv == chave[43] - '0';
+}
+
+void escreverAutor(TGerador& g, const std::string& doc, const char* idCNPJ, const char* idCPF) {
+    const std::string d = digitos(doc);
+    if (d.size() == 14) {
+        g.EscreverCampo(tcTexto, idCNPJ, "CNPJ", 14, 14, 1, d);
+        if (!cnpjValido(d)) g.AdicionarAlerta(idCNPJ, "CNPJ", "CNPJ(MF)", "Conteúdo inválido");
+    } else if (d.size() == 11) {
+        g.EscreverCampo(tcTexto, idCPF, "CPF", 11, 11, 1, d);
+        if (!cpfValido(d)) g.AdicionarAlerta(idCPF, "CPF", "CPF", "Conteúdo inválido");
+    }
+}
+
+void escreverEPEC(TGerador& g, const TInfEvento& ev) {
+    const TDetEvento& det = ev.detEvento;
+    const bool modelo55 = ev.chNFe.size() >= 22 && ev.chNFe.substr(20, 2) == "55";
+    g.EscreverCampo(tcInteiro, "P20", "cOrgaoAutor", 1, 2, 1, det.cOrgaoAutor);
+    g.EscreverCampo(tcTexto, "P21", "tpAutor", 1, 1, 1, TipoAutorToStr(det.tpAutor));
+    g.EscreverCampo(tcTexto, "P22", "verAplic", 1, 20, 1, det.verAplic);
+    g.EscreverCampo(tcTexto, "P23", "dhEmi", 1, 50, 1, dataHoraComFuso(det.dhEmi, det.cOrgaoAutor));
+    g.EscreverCampo(tcTexto, "P24", "tpNF", 1, 1, 1, TipoNFeToStr(det.tpNF));
+    g.EscreverCampo(tcTexto, "P25", "IE", 2, 14, 1, det.IE);
+    g.EscreverGrupo("dest");
+    g.EscreverCampo(tcTexto, "P27", "UF", 2, 2, 1, det.dest.UF);
+    if (det.dest.idEstrangeiro.empty() && det.dest.UF != "EX")
+        escreverAutor(g, det.dest.CNPJCPF, "P28", "P29");
+    else
+        g.EscreverCampo(tcTexto, "P30", "idEstrangeiro", 5, 20, 1, det.dest.idEstrangeiro);
+    if (modelo55) {
+        if (!det.dest.IE.empty()) g.EscreverCampo(tcTexto, "P31", "IE", 2, 14, 1, det.dest.IE);
+        g.EscreverCampo(tcDecimal2, "P32", "vNF", 1, 15, 1, det.vNF, "Valor Total da NF-e");
+        g.EscreverCampo(tcDecimal2, "P33", "vICMS", 1, 15, 1, det.vICMS, "Valor do ICMS");
+        g.EscreverCampo(tcDecimal2, "P34", "vST", 1, 15, 1, det.vST, "Valor TOTAL Icms substituição Tributária");
+        g.EscreverGrupo("/dest");
+    } else {
+        g.EscreverGrupo("/dest");
+        g.EscreverCampo(tcDecimal2, "P32", "vNF", 1, 15, 1, det.vNF, "Valor Total da NF-e");
+        g.EscreverCampo(tcDecimal2, "P33", "vICMS", 1, 15, 1, det.vICMS, "Valor do ICMS");
+    }
+}
+
+void escreverDetalhe(TGerador& g, const TInfEvento& ev, const std::string& versao) {
+    const TDetEvento& det = ev.detEvento;
+    g.EscreverGrupo("detEvento versao=\"" + versao + "\"");
+    g.EscreverCampo(tcTexto, "HP19", "descEvento", 5, 60, 1, ev.DescricaoEvento());
+    switch (ev.tpEvento) {
+    case teCCe:
+        g.EscreverCampo(tcTexto, "HP20", "xCorrecao", 15, 1000, 1, det.xCorrecao);
+        g.EscreverCampo(tcTexto, "HP20a", "xCondUso", 1, 5000, 1, det.xCondUso());
+        break;
+    case teCancelamento:
+        g.EscreverCampo(tcTexto, "HP20", "nProt", 15, 15, 1, det.nProt);
+        g.EscreverCampo(tcTexto, "HP21", "xJust", 15, 255, 1, det.xJust);
+        break;
+    case teManifDestOperNaoRealizada:
+        g.EscreverCampo(tcTexto, "HP21", "xJust", 15, 255, 1, det.xJust);
+        break;
+    case teEPECNFe:
+        escreverEPEC(g, ev);
+        break;
+    case tePedProrrog1:
+    case tePedProrrog2:
+        g.EscreverCampo(tcTexto, "P19", "nProt", 15, 15, 1, det.nProt);
+        for (int i = 0; i < det.itemPedido.Count(); ++i) {
+            const auto& item = det.itemPedido.Items(i);
+            g.EscreverGrupo("itemPedido numItem=\"" + std::to_string(item.numItem) + "\"");
+            g.EscreverCampo(tcDecimal2, "P22", "qtdeItem", 1, 15, 1, item.qtdeItem, "***");
+            g.EscreverGrupo("/itemPedido");
+        }
+        break;
+    case teCanPedProrrog1:
+    case teCanPedProrrog2:
+        g.EscreverCampo(tcTexto, "P19", "idPedidoCancelado", 54, 54, 1, det.idPedidoCancelado);
+        g.EscreverCampo(tcTexto, "P20", "nProt", 15, 15, 1, det.nProt);
+        break;
+    default:
+        break;
+    }
+    g.EscreverGrupo("/detEvento");
+}
+
+}  // namespace
+
+bool TEventoNFe::GerarXML() {
+    TGerador& g = Gerador;
+    detail::abrirRaiz(g, "envEvento", Versao);
+    g.EscreverCampo(tcInteiro, "HP03", "idLote", 1, 15, 1, idLote, "Numero do Lote");
+    for (int i = 0; i < Evento.Count(); ++i) {
+        TInfEvento& ev = Evento.Items(i).InfEvento;
+        ev.Id = ev.GerarId();
+        const int orgao = ev.GetcOrgao();
+        g.EscreverGrupo("evento xmlns=\"" + std::string(detail::NamespaceNFe) + "\" versao=\"" + Versao + "\"");
+        g.EscreverGrupo("infEvento Id=\"" + ev.Id + "\"");
+        if (ev.Id.size() < 54) g.AdicionarAlerta("HP07", "ID", "", "ID de Evento inválido");
+        g.EscreverCampo(tcInteiro, "HP08", "cOrgao", 1, 2, 1, orgao);
+        g.EscreverCampo(tcTexto, "HP09", "tpAmb", 1, 1, 1, TipoAmbienteToStr(ev.tpAmb), "Identificação do Ambiente");
+        escreverAutor(g, ev.CNPJ, "HP10", "HP11");
+        g.EscreverCampo(tcTexto, "HP12", "chNFe", 44, 44, 1, ev.chNFe, "Chave da NFe");
+        if (!chaveValida(ev.chNFe)) g.AdicionarAlerta("HP12", "chNFe", "Chave da NFe", "Chave de NFe inválida");
+        g.EscreverCampo(tcTexto, "HP13", "dhEvento", 1, 50, 1, dataHoraComFuso(ev.dhEvento, orgao));
+        g.EscreverCampo(tcInteiro, "HP14", "tpEvento", 6, 6, 1, std::stoi(ev.CodigoEvento()));
+        g.EscreverCampo(tcInteiro, "HP15", "nSeqEvento", 1, 2, 1, ev.nSeqEvento);
+        g.EscreverCampo(tcTexto, "HP16", "verEvento", 1, 4, 1, ev.VersaoEvento());
+        escreverDetalhe(g, ev, Versao);
+        g.EscreverGrupo("/infEvento");
+        g.EscreverGrupo("/evento");
+    }
+    g.EscreverGrupo("/envEvento");
+    return g.ListaDeAlertas.empty();
+}
+
+}  // namespace zorv::fiscal

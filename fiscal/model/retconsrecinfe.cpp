@@ -1,0 +1,39 @@
+#include "fiscal/model/retconsrecinfe.h"
+
+#include "fiscal/model/consmensagem.h"
+
+namespace zorv::fiscal {
+
+bool TRetConsReciNFe::LerXML() {
+    using namespace detail;
+    TLeitor& l = Leitor;
+    if (l.ExtrairGrupo(1, "retConsReciNFe").empty()) return false;
+    versao = l.LerAtributo("versao");
+    tpAmb = lerAmbiente(l);
+    verAplic = lerTexto(l, "verAplic");
+    nRec = lerTexto(l, "nRec");
+    cStat = lerInteiro(l, "cStat");
+    xMotivo = lerTexto(l, "xMotivo");
+    cUF = lerInteiro(l, "cUF");
+    cMsg = lerInteiro(l, "cMsg");
+    xMsg = lerTexto(l, "xMsg");
+    if (cStat != 104) return true;
+    for (int n = 1;; ++n) {
+        const std::string grupo = l.ExtrairGrupo(1, "protNFe", "", n);
+        if (grupo.empty()) break;
+        TProtNFeCollectionItem& p = ProtNFe.Add();
+        p.XMLprotNFe = grupo;
+        if (l.ExtrairGrupo(2, "infProt").empty()) continue;
+        p.tpAmb = lerAmbiente(l);
+        p.verAplic = lerTexto(l, "verAplic");
+        p.chNFe = lerTexto(l, "chNFe");
+        p.dhRecbto = lerDataHora(l, "dhRecbto");
+        p.nProt = lerTexto(l, "nProt");
+        p.digVal = lerTexto(l, "digVal");
+        p.cStat = lerInteiro(l, "cStat");
+        p.xMotivo = lerTexto(l, "xMotivo");
+    }
+    return true;
+}
+
+}  // namespace zorv::fiscal

@@ -1,0 +1,65 @@
+#include "fiscal/model/retconssitnfe.h"
+
+#include "fiscal/model/consmensagem.h"
+
+namespace zorv::fiscal {
+
+bool TRetConsSitNFe::LerXML() {
+    using namespace detail;
+    TLeitor& l = Leitor;
+    if (l.ExtrairGrupo(1, "retConsSitNFe").empty()) return false;
+    versao = l.LerAtributo("versao");
+    tpAmb = lerAmbiente(l);
+    verAplic = lerTexto(l, "verAplic");
+    nRec = lerTexto(l, "nRec");
+    cStat = lerInteiro(l, "cStat");
+    xMotivo = lerTexto(l, "xMotivo");
+    cUF = lerInteiro(l, "cUF");
+    dhRecbto = lerDataHora(l, "dhRecbto");
+    chNfe = lerTexto(l, "chNFe");
+
+    switch (cStat) {
+    case 100: case 101: case 104: case 110: case 150: case 151: case 155: case 301: case 302: case 303: {
+        const std::string grupo = l.ExtrairGrupo(1, "protNFe");
+        if (grupo.empty()) break;
+        XMLprotNFe = grupo;
+        if (l.ExtrairGrupo(2, "infProt").empty()) break;
+        protNFe.tpAmb = lerAmbiente(l);
+        protNFe.verAplic = lerTexto(l, "verAplic");
+        protNFe.chNFe = lerTexto(l, "chNFe");
+        protNFe.dhRecbto = lerDataHora(l, "dhRecbto");
+        protNFe.nProt = lerTexto(l, "nProt");
+        protNFe.digVal = lerTexto(l, "digVal");
+        protNFe.cStat = lerInteiro(l, "cStat");
+        protNFe.xMotivo = lerTexto(l, "xMotivo");
+        break;
+    }
+    default:
+        break;
+    }
+
+    retCancNFe.cStat = 0;
+    if ((cStat == 101 || cStat == 151 || cStat == 155) && !l.ExtrairGrupo(1, "infCanc").empty()) {
+        retCancNFe.tpAmb = lerAmbiente(l);
+        retCancNFe.verAplic = lerTexto(l, "verAplic");
+        retCancNFe.cStat = lerInteiro(l, "cStat");
+        retCancNFe.xMotivo = lerTexto(l, "xMotivo");
+        retCancNFe.cUF = lerInteiro(l, "cUF");
+        retCancNFe.chNFE = lerTexto(l, "chNFe");
+        retCancNFe.dhRecbto = lerDataHora(l, "dhRecbto");
+        retCancNFe.nProt = lerTexto(l, "nProt");
+    }
+
+    procEventoNFe.Clear();
+    for (int n = 1;; ++n) {
+        const std::string grupo = l.ExtrairGrupo(1, "procEventoNFe", "", n);
+        if (grupo.empty()) break;
+        TRetEventoNFe& ev = procEventoNFe.Add().RetEventoNFe;
+        ev.Leitor.Arquivo = grupo;
+        ev.XML = grupo;
+        ev.LerXML();
+    }
+    return true;
+}
+
+}  // namespace zorv::fiscal

@@ -1,0 +1,24 @@
+#include "fiscal/model/retconsstatserv.h"
+
+#include "fiscal/model/consmensagem.h"
+
+namespace zorv::fiscal {
+
+bool TRetConsStatServ::LerXML() {
+    using namespace detail;
+    TLeitor& l = Leitor;
+    if (l.ExtrairGrupo(1, "retConsStatServ").empty()) return false;
+    versao = l.LerAtributo("versao");
+    tpAmb = lerAmbiente(l);
+    verAplic = lerTexto(l, "verAplic");
+    cStat = lerInteiro(l, "cStat");
+    xMotivo = lerTexto(l, "xMotivo");
+    cUF = lerInteiro(l, "cUF");
+    dhRecbto = lerDataHora(l, "dhRecbto");
+    tMed = lerInteiro(l, "tMed");
+    dhRetorno = lerDataHora(l, "dhRetorno");
+    xObs = lerTexto(l, "xObs");
+    return true;
+}
+
+}  // namespace zorv::fiscal

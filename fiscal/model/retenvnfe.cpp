@@ -1,0 +1,23 @@
+#include "fiscal/model/retenvnfe.h"
+
+#include "fiscal/model/consmensagem.h"
+
+namespace zorv::fiscal {
+
+bool TretEnvNFe::LerXML() {
+    using namespace detail;
+    TLeitor& l = Leitor;
+    if (l.ExtrairGrupo(1, "retEnviNFe").empty()) return false;
+    versao = l.LerAtributo("versao");
+    tpAmb = lerAmbiente(l);
+    verAplic = lerTexto(l, "verAplic");
+    cStat = lerInteiro(l, "cStat");
+    xMotivo = lerTexto(l, "xMotivo");
+    cUF = lerInteiro(l, "cUF");
+    infRec.nRec = lerTexto(l, "nRec");
+    infRec.dhRecbto = lerDataHora(l, "dhRecbto");
+    infRec.tMed = lerInteiro(l, "tMed");
+    return true;
+}
+
+}  // namespace zorv::fiscal
