@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 
 #include "platform/caminhos.h"
 #include "platform/registro.h"
@@ -15,22 +14,12 @@ namespace {
 // Each test gets its own configuration folder.
 class ConfigFolder {
 public:
-    ConfigFolder() {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        if (old) old_ = old;
-        had_ = old != nullptr;
-        setenv("XDG_CONFIG_HOME", tmp_.str().c_str(), 1);
-    }
-    ~ConfigFolder() {
-        if (had_) setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
-    }
+    ConfigFolder() : env_("XDG_CONFIG_HOME", tmp_.str()) {}
     const zorv::test::TempDir& dir() const { return tmp_; }
 
 private:
     zorv::test::TempDir tmp_;
-    std::string old_;
-    bool had_ = false;
+    zorv::test::ScopedEnv env_;
 };
 }  // namespace
 
@@ -72,6 +61,8 @@ TEST(TRegistryTest, ValuesSurviveReopeningAndKeyMirrorsPath) {
     EXPECT_EQ(r.Arquivo(), (cfg.dir() / "VORDAL/ZORV/CONEXAO.ini").string());
     EXPECT_EQ(r.ReadString("caminho"), "abc");
     EXPECT_FALSE(r.ReadString("OUTRO"));
+    TRegistry(std::string("VORDAL\\ZORV\\CONEXAO")).WriteString("RAW", "a\rb%41\n");
+    EXPECT_EQ(r.ReadString("RAW"), "a\rb%41\n");
     TRegistry evil("..\\..\\etc\\x");
     EXPECT_EQ(evil.Arquivo().rfind(cfg.dir().str(), 0), 0u);
 }

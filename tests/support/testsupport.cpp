@@ -37,6 +37,24 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+ScopedEnv::ScopedEnv(std::string name, const std::string& value) : name_(std::move(name)) {
+    if (const char* o = std::getenv(name_.c_str())) {
+        old_ = o;
+        had_ = true;
+    }
+    setenv(name_.c_str(), value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (had_) setenv(name_.c_str(), old_.c_str(), 1);
+    else unsetenv(name_.c_str());
+}
+
+IsolatedUser::IsolatedUser()
+    : xdg_("XDG_CONFIG_HOME", config_.str()),
+      prog_("ZORV_PROGRAM_DIR", program_.str()),
+      win_("ZORV_WINDOWS_DIR", config_.str()) {}
+
 std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + p.string());

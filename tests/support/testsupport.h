@@ -24,6 +24,32 @@ private:
     std::filesystem::path path_;
 };
 
+// Sets an environment variable for the object's life, then puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_, old_;
+    bool had_ = false;
+};
+
+// A private user configuration folder and program folder (XDG_CONFIG_HOME, ZORV_PROGRAM_DIR,
+// ZORV_WINDOWS_DIR) for the object's life, so tests never touch a real installation.
+class IsolatedUser {
+public:
+    IsolatedUser();
+    const TempDir& config() const { return config_; }
+    const TempDir& program() const { return program_; }
+
+private:
+    TempDir config_, program_;
+    ScopedEnv xdg_, prog_, win_;
+};
+
 // Reads and writes whole files.
 std::string ReadFile(const std::filesystem::path& p);
 void WriteFile(const std::filesystem::path& p, const std::string& content);
