@@ -37,7 +37,7 @@ std::string FusoHorarioUF(std::string_view uf, TDateTime dataHora);
 std::string FusoHorarioSistema();
 // Offset of an IANA zone at a local wall time, in minutes east of UTC; nullopt when the zone is unknown.
 std::optional<int> DeslocamentoZona(const std::string& zona, TDateTime local);
-// IANA zone of a state ("America/Sao_Paulo"); empty, "90", "91" and unknown text give DF's.
+// IANA zone of a state ("America/Sao_Paulo"); empty, "90" and "91" give DF's, unknown text empty.
 std::string ZonaIANADaUF(std::string_view uf);
 // Old Brazilian daylight-saving rule (before 2019): in force for the state at that moment.
 bool HorarioVeraoUF(std::string_view uf, TDateTime data);
