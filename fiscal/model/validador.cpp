@@ -4,53 +4,17 @@
 #include <array>
 #include <vector>
 
+#include "fiscal/model/codigosfiscais.h"
 #include "fiscal/model/validador_ie.h"
+#include "fiscal/model/zorvutil_texto.h"
 #include "platform/exception.h"
 
 namespace zorv::fiscal {
 
 namespace {
 
-bool ehDigito(char c) { return c >= '0' && c <= '9'; }
-
-bool soDigitos(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), ehDigito); }
-
-std::string somenteNumeros(std::string_view s)
-{
-    std::string r;
-    std::copy_if(s.begin(), s.end(), std::back_inserter(r), ehDigito);
-    return r;
-}
-
-std::string aparar(std::string_view s)
-{
-    auto ini = s.find_first_not_of(std::string_view("\0\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
-                                                    "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f ",
-                                                    33));
-    if (ini == std::string_view::npos) return {};
-    auto fim = s.size();
-    while (fim > ini && static_cast<unsigned char>(s[fim - 1]) <= ' ') --fim;
-    return std::string(s.substr(ini, fim - ini));
-}
-
-std::string maiusculas(std::string_view s)
-{
-    std::string r(s);
-    for (auto& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
-
-// Filled with '0' on the left to width; a longer text is cut to its first width characters.
-std::string zerosEsquerdaCorte(std::string_view s, std::size_t largura)
-{
-    if (s.size() >= largura) return std::string(s.substr(0, largura));
-    return std::string(largura - s.size(), '0') + std::string(s);
-}
-
 // The UTF-8 text split into its characters (code points).
-std::vector<std::string_view> caracteres(std::string_view s)
-{
+std::vector<std::string_view> caracteres(std::string_view s) {
     std::vector<std::string_view> r;
     std::size_t i = 0;
     while (i < s.size()) {
@@ -65,12 +29,6 @@ std::vector<std::string_view> caracteres(std::string_view s)
 bool todosIguais(std::string_view s) { return !s.empty() && s.find_first_not_of(s[0]) == std::string_view::npos; }
 
 char digitoChar(int d) { return static_cast<char>('0' + d); }
-
-constexpr std::array<std::string_view, 28> kUFs = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA",
-                                                   "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI", "RJ", "RN",
-                                                   "RS", "RO", "RR", "SC", "SP", "SE", "TO", "EX"};
-
-bool ufValida(std::string_view uf) { return std::find(kUFs.begin(), kUFs.end(), uf) != kUFs.end(); }
 
 struct FaixaCEP {
     std::string_view de, ate, uf;
@@ -89,44 +47,54 @@ constexpr std::array<FaixaCEP, 30> kFaixasCEP = {{
     {"80000000", "87999999", "PR"}, {"88000000", "89999999", "SC"}, {"90000000", "99999999", "RS"},
 }};
 
-std::string_view nomeTipo(TZorvValTipoDocto tipo)
-{
+std::string_view nomeTipo(TZorvValTipoDocto tipo) {
     switch (tipo) {
-    case TZorvValTipoDocto::docCPF: return "CPF";
-    case TZorvValTipoDocto::docCNPJ: return "CNPJ";
-    case TZorvValTipoDocto::docUF: return "UF";
-    case TZorvValTipoDocto::docInscEst: return "Inscrição Estadual";
-    case TZorvValTipoDocto::docNumCheque: return "Número de Cheque";
-    case TZorvValTipoDocto::docPIS: return "PIS";
-    case TZorvValTipoDocto::docCEP: return "CEP";
-    case TZorvValTipoDocto::docCartaoCredito: return "Número de Cartão";
-    case TZorvValTipoDocto::docSuframa: return "SUFRAMA";
-    case TZorvValTipoDocto::docGTIN: return "GTIN";
-    case TZorvValTipoDocto::docRenavam: return "Renavam";
-    case TZorvValTipoDocto::docEmail: return "E-Mail";
-    case TZorvValTipoDocto::docCNH: return "Carteira Nacional de Habilitação";
+        case TZorvValTipoDocto::docCPF:
+            return "CPF";
+        case TZorvValTipoDocto::docCNPJ:
+            return "CNPJ";
+        case TZorvValTipoDocto::docUF:
+            return "UF";
+        case TZorvValTipoDocto::docInscEst:
+            return "Inscrição Estadual";
+        case TZorvValTipoDocto::docNumCheque:
+            return "Número de Cheque";
+        case TZorvValTipoDocto::docPIS:
+            return "PIS";
+        case TZorvValTipoDocto::docCEP:
+            return "CEP";
+        case TZorvValTipoDocto::docCartaoCredito:
+            return "Número de Cartão";
+        case TZorvValTipoDocto::docSuframa:
+            return "SUFRAMA";
+        case TZorvValTipoDocto::docGTIN:
+            return "GTIN";
+        case TZorvValTipoDocto::docRenavam:
+            return "Renavam";
+        case TZorvValTipoDocto::docEmail:
+            return "E-Mail";
+        case TZorvValTipoDocto::docCNH:
+            return "Carteira Nacional de Habilitação";
     }
     return "Documento";
 }
 
 }  // namespace
 
-void TZorvCalcDigito::Reset()
-{
+void TZorvCalcDigito::Reset() {
     PesoInicial = 2;
     PesoFinal = 9;
     Formula = 0;
 }
 
-void TZorvCalcDigito::Calcular()
-{
+void TZorvCalcDigito::Calcular() {
     Soma = 0;
     Digito = 0;
     Resto = 0;
     const bool sobe = PesoFinal >= PesoInicial;
     int peso = PesoInicial;
     for (auto it = Documento.rbegin(); it != Documento.rend(); ++it) {
-        int produto = (ehDigito(*it) ? *it - '0' : 0) * peso;
+        int produto = (CaractereDigito(*it) ? *it - '0' : 0) * peso;
         if (Formula == 2 && produto > 9) produto = produto / 10 + produto % 10;
         Soma += produto;
         peso += sobe ? 1 : -1;
@@ -143,8 +111,7 @@ void TZorvCalcDigito::Calcular()
 
 TZorvValidador::TZorvValidador() = default;
 
-void TZorvValidador::setDocumento(std::string_view documento)
-{
+void TZorvValidador::setDocumento(std::string_view documento) {
     if (documento == documento_) return;
     documento_ = documento;
     msgErro_ = "Função Validar não foi chamada";
@@ -152,23 +119,21 @@ void TZorvValidador::setDocumento(std::string_view documento)
     limparDocumento();
 }
 
-std::string TZorvValidador::MsgErro() const { return msgErro_; }
+std::string TZorvValidador::MsgErro() const { return TextoNativo(msgErro_); }
 
-void TZorvValidador::limparDocumento()
-{
+void TZorvValidador::limparDocumento() {
     if (tipoDocto_ == TZorvValTipoDocto::docEmail) {
-        documentoLimpo_ = aparar(documento_);
+        documentoLimpo_ = Aparar(documento_);
         return;
     }
     const auto ignorar = caracteres(ignorarChar_);
     std::string limpo;
     for (auto c : caracteres(documento_))
         if (std::find(ignorar.begin(), ignorar.end(), c) == ignorar.end()) limpo += c;
-    documentoLimpo_ = aparar(maiusculas(limpo));
+    documentoLimpo_ = detail::maiusculasAparado(limpo);
 }
 
-bool TZorvValidador::Validar()
-{
+bool TZorvValidador::Validar() {
     msgErro_.clear();
     digitoCalculado_.clear();
     limparDocumento();
@@ -177,19 +142,45 @@ bool TZorvValidador::Validar()
         msgErro_ = std::string(nomeTipo(tipoDocto_)) + " não pode ser vazio.";
     } else {
         switch (tipoDocto_) {
-        case TZorvValTipoDocto::docCPF: validarCPF(); break;
-        case TZorvValTipoDocto::docCNPJ: validarCNPJ(); break;
-        case TZorvValTipoDocto::docUF: validarUF(); break;
-        case TZorvValTipoDocto::docInscEst: validarInscEst(); break;
-        case TZorvValTipoDocto::docNumCheque: validarNumCheque(); break;
-        case TZorvValTipoDocto::docPIS: validarPIS(); break;
-        case TZorvValTipoDocto::docCEP: validarCEP(); break;
-        case TZorvValTipoDocto::docCartaoCredito: validarCartaoCredito(); break;
-        case TZorvValTipoDocto::docSuframa: validarSuframa(); break;
-        case TZorvValTipoDocto::docGTIN: validarGTIN(); break;
-        case TZorvValTipoDocto::docRenavam: validarRenavam(); break;
-        case TZorvValTipoDocto::docEmail: validarEmail(); break;
-        case TZorvValTipoDocto::docCNH: validarCNH(); break;
+            case TZorvValTipoDocto::docCPF:
+                validarCPF();
+                break;
+            case TZorvValTipoDocto::docCNPJ:
+                validarCNPJ();
+                break;
+            case TZorvValTipoDocto::docUF:
+                validarUF();
+                break;
+            case TZorvValTipoDocto::docInscEst:
+                validarInscEst();
+                break;
+            case TZorvValTipoDocto::docNumCheque:
+                validarNumCheque();
+                break;
+            case TZorvValTipoDocto::docPIS:
+                validarPIS();
+                break;
+            case TZorvValTipoDocto::docCEP:
+                validarCEP();
+                break;
+            case TZorvValTipoDocto::docCartaoCredito:
+                validarCartaoCredito();
+                break;
+            case TZorvValTipoDocto::docSuframa:
+                validarSuframa();
+                break;
+            case TZorvValTipoDocto::docGTIN:
+                validarGTIN();
+                break;
+            case TZorvValTipoDocto::docRenavam:
+                validarRenavam();
+                break;
+            case TZorvValTipoDocto::docEmail:
+                validarEmail();
+                break;
+            case TZorvValTipoDocto::docCNH:
+                validarCNH();
+                break;
         }
     }
     if (msgErro_.empty()) return true;
@@ -199,14 +190,12 @@ bool TZorvValidador::Validar()
 }
 
 // Only a shorter number is filled: a longer one keeps its length and fails the length test.
-void TZorvValidador::ajustar(int tamanho)
-{
+void TZorvValidador::ajustar(int tamanho) {
     if (ajustarTamanho_ && documentoLimpo_.size() < static_cast<std::size_t>(tamanho))
         documentoLimpo_.insert(0, static_cast<std::size_t>(tamanho) - documentoLimpo_.size(), '0');
 }
 
-void TZorvValidador::invalido(std::string mensagem, std::string_view sufixo)
-{
+void TZorvValidador::invalido(std::string mensagem, std::string_view sufixo) {
     if (exibeDigitoCorreto_ && !sufixo.empty()) {
         mensagem += sufixo;
         mensagem += digitoCalculado_;
@@ -214,10 +203,9 @@ void TZorvValidador::invalido(std::string mensagem, std::string_view sufixo)
     msgErro_ = std::move(mensagem);
 }
 
-void TZorvValidador::validarCPF()
-{
+void TZorvValidador::validarCPF() {
     ajustar(11);
-    if (documentoLimpo_.size() != 11 || !soDigitos(documentoLimpo_)) {
+    if (documentoLimpo_.size() != 11 || !TextoSoDigitos(documentoLimpo_)) {
         msgErro_ = "CPF deve ter 11 dígitos. (Apenas números)";
         return;
     }
@@ -237,10 +225,9 @@ void TZorvValidador::validarCPF()
     if (documentoLimpo_.substr(9) != digitoCalculado_) invalido("CPF inválido.", ".. Dígito calculado: ");
 }
 
-void TZorvValidador::validarCNPJ()
-{
+void TZorvValidador::validarCNPJ() {
     ajustar(14);
-    if (documentoLimpo_.size() != 14 || !soDigitos(documentoLimpo_)) {
+    if (documentoLimpo_.size() != 14 || !TextoSoDigitos(documentoLimpo_)) {
         msgErro_ = "CNPJ deve ter 14 dígitos. (Apenas números)";
         return;
     }
@@ -258,21 +245,18 @@ void TZorvValidador::validarCNPJ()
     if (documentoLimpo_.substr(12) != digitoCalculado_) invalido("CNPJ inválido.", ".. Digito calculado: ");
 }
 
-void TZorvValidador::validarUF()
-{
-    if (!ufValida(documentoLimpo_)) msgErro_ = "UF inválido: " + documentoLimpo_;
+void TZorvValidador::validarUF() {
+    if (!ValidarUF(documentoLimpo_)) msgErro_ = "UF inválido: " + documentoLimpo_;
 }
 
-void TZorvValidador::validarInscEst()
-{
+void TZorvValidador::validarInscEst() {
     auto r = detail::validarInscricaoEstadual(documentoLimpo_, complemento_, ajustarTamanho_, exibeDigitoCorreto_);
     msgErro_ = std::move(r.msgErro);
     digitoCalculado_ = std::move(r.digitoCalculado);
 }
 
-void TZorvValidador::validarNumCheque()
-{
-    if (!soDigitos(documentoLimpo_)) {
+void TZorvValidador::validarNumCheque() {
+    if (!TextoSoDigitos(documentoLimpo_)) {
         msgErro_ = "Digite apenas os números do Cheque";
         return;
     }
@@ -284,10 +268,9 @@ void TZorvValidador::validarNumCheque()
         invalido("Número de Cheque inválido.", ".. Dígito correto: ");
 }
 
-void TZorvValidador::validarPIS()
-{
+void TZorvValidador::validarPIS() {
     ajustar(11);
-    if (documentoLimpo_.size() != 11 || !soDigitos(documentoLimpo_)) {
+    if (documentoLimpo_.size() != 11 || !TextoSoDigitos(documentoLimpo_)) {
         msgErro_ = "PIS deve ter 11 dígitos. (Apenas números)";
         return;
     }
@@ -299,16 +282,15 @@ void TZorvValidador::validarPIS()
     if (documentoLimpo_[10] != digitoChar(calcDigito_.Digito)) invalido("PIS inválido.", ".. Dígito calculado: ");
 }
 
-void TZorvValidador::validarCEP()
-{
+void TZorvValidador::validarCEP() {
     ajustar(8);
-    if (documentoLimpo_.size() != 8 || !soDigitos(documentoLimpo_)) {
+    if (documentoLimpo_.size() != 8 || !TextoSoDigitos(documentoLimpo_)) {
         msgErro_ = "CEP deve ter 8 dígitos. (Apenas números)";
         return;
     }
     // The UF is compared upper-cased, so "sp" is SP.
-    const std::string uf = maiusculas(aparar(complemento_));
-    if (!uf.empty() && !ufValida(uf)) {
+    const std::string uf = detail::maiusculasAparado(complemento_);
+    if (!uf.empty() && !ValidarUF(uf)) {
         msgErro_ = "UF inválido: " + uf;
         return;
     }
@@ -318,9 +300,8 @@ void TZorvValidador::validarCEP()
 }
 
 // Luhn digit: weight 2 on the digit next to the check digit, alternating 2, 1 to the left.
-void TZorvValidador::validarCartaoCredito()
-{
-    if (!soDigitos(documentoLimpo_)) {
+void TZorvValidador::validarCartaoCredito() {
+    if (!TextoSoDigitos(documentoLimpo_)) {
         msgErro_ = "Cartão deve ter apenas Números";
         return;
     }
@@ -336,9 +317,8 @@ void TZorvValidador::validarCartaoCredito()
     if (documentoLimpo_.back() != digitoChar(digito)) invalido("Numero do Cartão Inválido.", ".. Dígito calculado: ");
 }
 
-void TZorvValidador::validarSuframa()
-{
-    if (documentoLimpo_.size() < 9 || !soDigitos(documentoLimpo_)) {
+void TZorvValidador::validarSuframa() {
+    if (documentoLimpo_.size() < 9 || !TextoSoDigitos(documentoLimpo_)) {
         msgErro_ = "Código SUFRAMA deve ter no mínimo 9 dígitos. (Apenas números)";
         return;
     }
@@ -346,12 +326,12 @@ void TZorvValidador::validarSuframa()
     calcDigito_.Documento = documentoLimpo_.substr(0, 8);
     calcDigito_.Calcular();
     digitoCalculado_ = std::to_string(calcDigito_.Digito);
-    if (documentoLimpo_[8] != digitoChar(calcDigito_.Digito)) invalido("Número SUFRAMA inválido.", " Dígito calculado: ");
+    if (documentoLimpo_[8] != digitoChar(calcDigito_.Digito))
+        invalido("Número SUFRAMA inválido.", " Dígito calculado: ");
 }
 
-void TZorvValidador::validarGTIN()
-{
-    if (!soDigitos(documentoLimpo_)) {
+void TZorvValidador::validarGTIN() {
+    if (!TextoSoDigitos(documentoLimpo_)) {
         msgErro_ = "Código GTIN inválido, o código GTIN deve conter somente números.";
         return;
     }
@@ -360,7 +340,7 @@ void TZorvValidador::validarGTIN()
         msgErro_ = "Código GTIN inválido, o código GTIN deve ter 8, 12, 13 ou 14 caracteres.";
         return;
     }
-    const std::string corpo = zerosEsquerdaCorte(documentoLimpo_.substr(0, n - 1), 13);
+    const std::string corpo = PreencherEsquerda(documentoLimpo_.substr(0, n - 1), 13, '0');
     int soma = 0;
     for (std::size_t p = 0; p < corpo.size(); ++p) soma += (corpo[p] - '0') * (p % 2 == 0 ? 3 : 1);
     const int digito = (10 - soma % 10) % 10;
@@ -368,10 +348,9 @@ void TZorvValidador::validarGTIN()
     if (documentoLimpo_.back() != digitoChar(digito)) invalido("Código GTIN inválido.", " Dígito calculado: ");
 }
 
-void TZorvValidador::validarRenavam()
-{
+void TZorvValidador::validarRenavam() {
     ajustar(11);
-    if (documentoLimpo_.size() != 11 || !soDigitos(documentoLimpo_)) {
+    if (documentoLimpo_.size() != 11 || !TextoSoDigitos(documentoLimpo_)) {
         msgErro_ = "RENAVAM deve ter 11 dígitos. (Apenas números)";
         return;
     }
@@ -384,8 +363,7 @@ void TZorvValidador::validarRenavam()
     if (documentoLimpo_[10] != digitoChar(digito)) invalido("RENAVAM inválido.", ".. Dígito calculado: ");
 }
 
-void TZorvValidador::validarEmail()
-{
+void TZorvValidador::validarEmail() {
     const std::string_view email = documento_;
     if (email.empty()) {
         msgErro_ = "e-mail não pode ser vazio!";
@@ -396,9 +374,9 @@ void TZorvValidador::validarEmail()
         return;
     }
     static constexpr std::string_view proibidos[] = {
-        "à", "â", "ê", "ô", "û", "ã", "õ", "á", "é", "í", "ó", "ú", "ç", "ü", "ñ", "ý", "À", "Â", "Ê", "Ô", "Û", "Ã",
-        "Õ", "Á", "É", "Í", "Ó", "Ú", "Ç", "Ü", "Ñ", "Ý", "*", ";", ":", "\\", "|", "#", "$", "%", "&", "§", "!", "(",
-        ")", "]", "[", "{", "}", "<", ">", "˜", "ˆ", "´", "ª", "º", "+", "¹", "²", "³"};
+        "à", "â", "ê", "ô", "û", "ã", "õ", "á", "é", "í", "ó", "ú", "ç", "ü", "ñ", "ý",  "À", "Â", "Ê", "Ô",
+        "Û", "Ã", "Õ", "Á", "É", "Í", "Ó", "Ú", "Ç", "Ü", "Ñ", "Ý", "*", ";", ":", "\\", "|", "#", "$", "%",
+        "&", "§", "!", "(", ")", "]", "[", "{", "}", "<", ">", "˜", "ˆ", "´", "ª", "º",  "+", "¹", "²", "³"};
     const auto arroba = email.find('@');
     bool ok = arroba != std::string_view::npos && email.find('@', arroba + 1) == std::string_view::npos &&
               email.find('.') != std::string_view::npos;
@@ -412,9 +390,8 @@ void TZorvValidador::validarEmail()
     if (!ok) msgErro_ = "e-mail inválido!";
 }
 
-void TZorvValidador::validarCNH()
-{
-    if (documentoLimpo_.size() != 11 || !soDigitos(documentoLimpo_)) {
+void TZorvValidador::validarCNH() {
+    if (documentoLimpo_.size() != 11 || !TextoSoDigitos(documentoLimpo_)) {
         msgErro_ = "C.N.H. deve ter 11 dígitos. (Apenas números)";
         return;
     }
@@ -437,8 +414,7 @@ void TZorvValidador::validarCNH()
     if (documentoLimpo_[9] != digitoChar(d1) || documentoLimpo_[10] != digitoChar(d2)) msgErro_ = "C.N.H. Inválida !!";
 }
 
-std::string ValidarDocumento(TZorvValTipoDocto tipo, std::string_view documento, std::string_view complemento)
-{
+std::string ValidarDocumento(TZorvValTipoDocto tipo, std::string_view documento, std::string_view complemento) {
     TZorvValidador v;
     v.setRaiseExcept(false);
     v.setPermiteVazio(false);
@@ -452,13 +428,11 @@ std::string ValidarCPF(std::string_view cpf) { return ValidarDocumento(TZorvValT
 
 std::string ValidarCNPJ(std::string_view cnpj) { return ValidarDocumento(TZorvValTipoDocto::docCNPJ, cnpj, {}); }
 
-std::string ValidarIE(std::string_view ie, std::string_view uf)
-{
+std::string ValidarIE(std::string_view ie, std::string_view uf) {
     return ValidarDocumento(TZorvValTipoDocto::docInscEst, ie, uf);
 }
 
-std::string CalcularModulo11(std::string_view documento, int pesoInicial, int pesoFinal)
-{
+std::string CalcularModulo11(std::string_view documento, int pesoInicial, int pesoFinal) {
     TZorvCalcDigito calc;
     calc.PesoInicial = pesoInicial;
     calc.PesoFinal = pesoFinal;
@@ -468,40 +442,35 @@ std::string CalcularModulo11(std::string_view documento, int pesoInicial, int pe
     return std::to_string(calc.Digito);
 }
 
-std::string FormatarCPF(std::string_view cpf)
-{
-    const auto d = zerosEsquerdaCorte(somenteNumeros(cpf), 11);
+std::string FormatarCPF(std::string_view cpf) {
+    const auto d = PreencherEsquerda(SomenteNumeros(cpf), 11, '0');
     return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9, 2);
 }
 
-std::string FormatarCNPJ(std::string_view cnpj)
-{
-    const auto d = zerosEsquerdaCorte(somenteNumeros(cnpj), 14);
+std::string FormatarCNPJ(std::string_view cnpj) {
+    const auto d = PreencherEsquerda(SomenteNumeros(cnpj), 14, '0');
     return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" + d.substr(12, 2);
 }
 
-std::string FormatarCEP(std::string_view cep)
-{
-    auto d = somenteNumeros(cep);
-    if (d.size() < 5) d = zerosEsquerdaCorte(d, 5);
+std::string FormatarCEP(std::string_view cep) {
+    auto d = SomenteNumeros(cep);
+    if (d.size() < 5) d = PreencherEsquerda(d, 5, '0');
     if (d.size() == 5)
         d += "000";
     else
-        d = zerosEsquerdaCorte(d, 8);
+        d = PreencherEsquerda(d, 8, '0');
     return d.substr(0, 5) + "-" + d.substr(5, 3);
 }
 
 std::string FormatarCEPInteiro(std::int64_t cep) { return FormatarCEP(std::to_string(cep)); }
 
-std::string FormatarIE(std::string_view ie, std::string_view uf)
-{
-    if (maiusculas(aparar(ie)) == "ISENTO") return std::string(ie);
+std::string FormatarIE(std::string_view ie, std::string_view uf) {
+    if (detail::maiusculasAparado(ie) == "ISENTO") return std::string(ie);
     return AplicarMascara(ie, MascaraIE(ie, uf));
 }
 
-std::string MascaraIE(std::string_view ie, std::string_view uf)
-{
-    const std::string u = maiusculas(uf);
+std::string MascaraIE(std::string_view ie, std::string_view uf) {
+    const std::string u = detail::maiusculasAparado(uf);
     const auto tamanho = caracteres(ie).size();
     if (u == "AC") return "**.***.***/***-**";
     if (u == "AL" || u == "AP" || u == "ES" || u == "MA" || u == "PI") return "*********";
@@ -522,12 +491,11 @@ std::string MascaraIE(std::string_view ie, std::string_view uf)
     if (u == "SP") return tamanho > 1 && ie.front() == 'P' ? "*-********.*/***" : "***.***.***.***";
     if (u == "TO") return tamanho == 11 ? "**.**.******-*" : "**.***.***-*";
     // One '*' per character of the trimmed IE, so it comes back as it is.
-    return std::string(caracteres(aparar(ie)).size(), '*');
+    return std::string(caracteres(Aparar(ie)).size(), '*');
 }
 
-std::string AplicarMascara(std::string_view valor, std::string_view mascara)
-{
-    const std::string limpo = aparar(valor);
+std::string AplicarMascara(std::string_view valor, std::string_view mascara) {
+    const std::string limpo = Aparar(valor);
     const auto chars = caracteres(limpo);
     const auto mask = caracteres(mascara);
     std::vector<std::string_view> saida(mask.size());
@@ -543,13 +511,12 @@ std::string AplicarMascara(std::string_view valor, std::string_view mascara)
     return r;
 }
 
-std::string FormatarFone(std::string_view fone, std::string_view dddPadrao)
-{
-    std::string n = somenteNumeros(fone);
+std::string FormatarFone(std::string_view fone, std::string_view dddPadrao) {
+    std::string n = SomenteNumeros(fone);
     const bool comecaZero = !n.empty() && n[0] == '0';
     n.erase(0, std::min(n.find_first_not_of('0'), n.size()));
     if (n.empty()) return {};
-    const std::string ddd = somenteNumeros(dddPadrao);
+    const std::string ddd = SomenteNumeros(dddPadrao);
     if (n.size() <= 9 && !ddd.empty()) n = ddd.substr(0, 2) + n;
     if (n.size() > 12) {
         const auto fim = std::min(n.find_first_not_of('0', 2), n.size());
@@ -557,17 +524,26 @@ std::string FormatarFone(std::string_view fone, std::string_view dddPadrao)
     }
     std::string_view mascara;
     switch (n.size()) {
-    case 9: mascara = "*****-****"; break;
-    case 10: mascara = comecaZero && n.substr(1, 2) == "00" ? "****-***-****" : "(**)****-****"; break;
-    case 11: mascara = "(**)*****-****"; break;
-    case 12: mascara = "+**(**)****-****"; break;
-    default: mascara = n.size() > 12 ? "+**(**)*****-****" : "****-****"; break;
+        case 9:
+            mascara = "*****-****";
+            break;
+        case 10:
+            mascara = comecaZero && n.substr(1, 2) == "00" ? "****-***-****" : "(**)****-****";
+            break;
+        case 11:
+            mascara = "(**)*****-****";
+            break;
+        case 12:
+            mascara = "+**(**)****-****";
+            break;
+        default:
+            mascara = n.size() > 12 ? "+**(**)*****-****" : "****-****";
+            break;
     }
     return AplicarMascara(n, mascara);
 }
 
-std::string RemoverZerosEsquerda(std::string_view texto)
-{
+std::string RemoverZerosEsquerda(std::string_view texto) {
     const auto i = texto.find_first_not_of('0');
     return i == std::string_view::npos ? std::string() : std::string(texto.substr(i));
 }

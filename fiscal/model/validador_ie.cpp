@@ -4,21 +4,30 @@
 #include <optional>
 
 #include "fiscal/model/validador.h"
+#include "fiscal/model/zorvutil_texto.h"
 
 namespace zorv::fiscal::detail {
 
 namespace {
 
 // Weight rows; column I weighs the I-th character from the right of the 14-character text.
+// clang-format off
 constexpr int kPesos[13][14] = {
-    {0, 2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5, 6},   {0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5},
-    {2, 0, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5, 6},   {0, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0},   {0, 2, 3, 4, 5, 6, 7, 0, 0, 8, 9, 0, 0, 0},
-    {0, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 5},   {0, 2, 3, 4, 5, 6, 7, 2, 3, 4, 5, 6, 7, 8},
-    {0, 0, 2, 3, 4, 5, 6, 7, 2, 3, 4, 5, 6, 7},   {0, 0, 2, 1, 2, 1, 2, 1, 2, 1, 1, 2, 1, 0},
-    {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 2, 3, 0}, {0, 0, 0, 0, 10, 8, 7, 6, 5, 4, 3, 1, 0, 0},
-    {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 2, 3, 0, 0},
+    {0, 2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5, 6},  // 1
+    {0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5},  // 2
+    {2, 0, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5, 6},  // 3
+    {0, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0},  // 4
+    {0, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0},  // 5
+    {0, 2, 3, 4, 5, 6, 7, 0, 0, 8, 9, 0, 0, 0},  // 6
+    {0, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 5},  // 7
+    {0, 2, 3, 4, 5, 6, 7, 2, 3, 4, 5, 6, 7, 8},  // 8
+    {0, 0, 2, 3, 4, 5, 6, 7, 2, 3, 4, 5, 6, 7},  // 9
+    {0, 0, 2, 1, 2, 1, 2, 1, 2, 1, 1, 2, 1, 0},  // 10
+    {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 2, 3, 0},  // 11
+    {0, 0, 0, 0, 10, 8, 7, 6, 5, 4, 3, 1, 0, 0},  // 12
+    {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 2, 3, 0, 0},  // 13
 };
+// clang-format on
 
 constexpr std::size_t kLargura = 14;
 
@@ -43,8 +52,7 @@ struct Descricao {
 
 // Layout written left to right: "d" any digit, "d*6" six of them, "X"/"Y" the check digits,
 // otherwise a fixed character, a list ("0,1,5") or a range ("1-9").
-void desenhar(Descricao& d, std::string_view desenho)
-{
+void desenhar(Descricao& d, std::string_view desenho) {
     std::array<std::string, kLargura> esquerdaDireita;
     std::size_t n = 0;
     while (!desenho.empty()) {
@@ -66,8 +74,7 @@ void desenhar(Descricao& d, std::string_view desenho)
     for (std::size_t i = 0; i < n; ++i) d.modelo[i] = esquerdaDireita[n - 1 - i];
 }
 
-Descricao bloco(std::string_view desenho, Regra x = {"E", 11, 1}, Regra y = {"", 0, 0})
-{
+Descricao bloco(std::string_view desenho, Regra x = {"E", 11, 1}, Regra y = {"", 0, 0}) {
     Descricao d;
     desenhar(d, desenho);
     d.x = x;
@@ -75,14 +82,12 @@ Descricao bloco(std::string_view desenho, Regra x = {"E", 11, 1}, Regra y = {"",
     return d;
 }
 
-void preencherZeros(std::string& doc, std::size_t tamanho)
-{
+void preencherZeros(std::string& doc, std::size_t tamanho) {
     if (doc.size() < tamanho) doc.insert(0, tamanho - doc.size(), '0');
 }
 
 // The state's description for this registration; fills it where the state says so.
-Descricao descrever(std::string_view uf, std::string& doc)
-{
+Descricao descrever(std::string_view uf, std::string& doc) {
     const auto len = doc.size();
     if (uf == "AC") {
         if (len == 9) return bloco("0 1 d*6 X");
@@ -162,25 +167,21 @@ Descricao descrever(std::string_view uf, std::string& doc)
     return {};
 }
 
-bool ehDigito(char c) { return c >= '0' && c <= '9'; }
-
 // Position constraint test of the template.
-bool atende(char c, const std::string& regra)
-{
+bool atende(char c, const std::string& regra) {
     if (regra.empty()) return c == ' ';
-    if (regra == "0-9" || regra == "DVX" || regra == "DVY") return ehDigito(c);
+    if (regra == "0-9" || regra == "DVX" || regra == "DVY") return CaractereDigito(c);
     if (regra.find(',') != std::string::npos) return regra.find(c) != std::string::npos;
     if (regra.find('-') != std::string::npos && regra.size() >= 3) return c >= regra[0] && c <= regra[2];
     return regra.size() == 1 && c == regra[0];
 }
 
-int calcularDigito(const std::string& texto, const Regra& r, const Descricao& d)
-{
+int calcularDigito(const std::string& texto, const Regra& r, const Descricao& d) {
     int soma = 0;
     int dezenas = 0;
     for (std::size_t i = 1; i <= kLargura; ++i) {
         const char c = texto[kLargura - i];
-        if (!ehDigito(c)) continue;
+        if (!CaractereDigito(c)) continue;
         const int produto = (c - '0') * kPesos[r.linha - 1][i - 1];
         soma += produto;
         if (r.tem('A')) dezenas += produto / 10;
@@ -198,27 +199,21 @@ int calcularDigito(const std::string& texto, const Regra& r, const Descricao& d)
     return valor;
 }
 
-std::string maiusculasAparado(std::string_view s)
-{
-    const auto ini = s.find_first_not_of(" \t\r\n");
-    if (ini == std::string_view::npos) return {};
-    const auto fim = s.find_last_not_of(" \t\r\n");
-    std::string r(s.substr(ini, fim - ini + 1));
-    for (auto& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
-
-std::string formatarPosicao(std::size_t posicao, const std::string& regra)
-{
+std::string formatarPosicao(std::size_t posicao, const std::string& regra) {
     return "Dígito " + std::to_string(posicao) + " deveria ser " + regra + " ";
 }
 
 }  // namespace
 
+std::string maiusculasAparado(std::string_view texto) {
+    std::string r = Aparar(texto);
+    for (auto& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
 ResultadoIE validarInscricaoEstadual(std::string& documento, std::string_view ufInformada, bool ajustarTamanho,
-                                     bool exibeDigitoCorreto)
-{
+                                     bool exibeDigitoCorreto) {
     ResultadoIE r;
     if (maiusculasAparado(documento) == "ISENTO") return r;
     // The UF is compared upper-cased, so "sp" is SP.
@@ -231,8 +226,8 @@ ResultadoIE validarInscricaoEstadual(std::string& documento, std::string_view uf
         r.msgErro = std::move(msg);
         return r;
     }
-    bool caracteresOk = !documento.empty() && (ehDigito(documento[0]) || documento[0] == 'P');
-    for (std::size_t i = 1; caracteresOk && i < documento.size(); ++i) caracteresOk = ehDigito(documento[i]);
+    bool caracteresOk = !documento.empty() && (CaractereDigito(documento[0]) || documento[0] == 'P');
+    for (std::size_t i = 1; caracteresOk && i < documento.size(); ++i) caracteresOk = CaractereDigito(documento[i]);
     if (!caracteresOk) {
         r.msgErro = "Caracteres inválidos na Inscrição Estadual";
         return r;

@@ -11,6 +11,9 @@ struct ResultadoIE {
     std::string digitoCalculado;
 };
 
+// The text trimmed (codes up to 32) with its letters a-z upper-cased.
+std::string maiusculasAparado(std::string_view texto);
+
 // Checks the cleaned registration for the UF; fills it with '0' to the state's length where the
 // state's rule (BA, MT) or ajustarTamanho asks.
 ResultadoIE validarInscricaoEstadual(std::string& documento, std::string_view uf, bool ajustarTamanho,

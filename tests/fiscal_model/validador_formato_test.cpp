@@ -7,8 +7,7 @@
 namespace zorv::fiscal {
 namespace {
 
-TEST(ValidadorFormatoTest, CPFAndCNPJ)
-{
+TEST(ValidadorFormatoTest, CPFAndCNPJ) {
     EXPECT_EQ(FormatarCPF("11144477735"), "111.444.777-35");
     EXPECT_EQ(FormatarCPF("111.444.777-35"), "111.444.777-35");
     EXPECT_EQ(FormatarCPF("1234"), "000.000.012-34");
@@ -18,8 +17,7 @@ TEST(ValidadorFormatoTest, CPFAndCNPJ)
     EXPECT_EQ(FormatarCNPJ(""), "00.000.000/0000-00");
 }
 
-TEST(ValidadorFormatoTest, CEP)
-{
+TEST(ValidadorFormatoTest, CEP) {
     EXPECT_EQ(FormatarCEP("01310-100"), "01310-100");
     EXPECT_EQ(FormatarCEP("12345"), "12345-000");
     EXPECT_EQ(FormatarCEP("123"), "00123-000");
@@ -29,8 +27,7 @@ TEST(ValidadorFormatoTest, CEP)
     EXPECT_EQ(FormatarCEPInteiro(88015600), "88015-600");
 }
 
-TEST(ValidadorFormatoTest, AplicarMascaraFillsFromTheRight)
-{
+TEST(ValidadorFormatoTest, AplicarMascaraFillsFromTheRight) {
     EXPECT_EQ(AplicarMascara("12", "**-**"), "00-12");
     EXPECT_EQ(AplicarMascara(" 12345 ", "**-**"), "23-45");
     EXPECT_EQ(AplicarMascara("1234", "(**)**"), "(12)34");
@@ -38,8 +35,7 @@ TEST(ValidadorFormatoTest, AplicarMascaraFillsFromTheRight)
     EXPECT_EQ(AplicarMascara("ção", "*-**"), "ç-ão");
 }
 
-TEST(ValidadorFormatoTest, StateRegistration)
-{
+TEST(ValidadorFormatoTest, StateRegistration) {
     struct Caso {
         const char* ie;
         const char* uf;
@@ -77,8 +73,7 @@ TEST(ValidadorFormatoTest, StateRegistration)
     EXPECT_EQ(MascaraIE("12345", "XX"), "*****");
 }
 
-TEST(ValidadorFormatoTest, Telephone)
-{
+TEST(ValidadorFormatoTest, Telephone) {
     struct Caso {
         const char* fone;
         const char* ddd;
@@ -103,8 +98,7 @@ TEST(ValidadorFormatoTest, Telephone)
     for (const auto& c : casos) EXPECT_EQ(FormatarFone(c.fone, c.ddd), c.formatado) << c.fone;
 }
 
-TEST(ValidadorFormatoTest, RemoverZerosEsquerda)
-{
+TEST(ValidadorFormatoTest, RemoverZerosEsquerda) {
     EXPECT_EQ(RemoverZerosEsquerda("000120"), "120");
     EXPECT_EQ(RemoverZerosEsquerda("000"), "");
     EXPECT_EQ(RemoverZerosEsquerda("120"), "120");

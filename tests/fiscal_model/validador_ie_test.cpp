@@ -111,13 +111,11 @@ const CasoIE kCasos[] = {
     {"TO", "290123453", "290123454", "3"},
 };
 
-TEST(ValidadorIETest, AcceptsRegistrationWithRightDigitsInEveryState)
-{
+TEST(ValidadorIETest, AcceptsRegistrationWithRightDigitsInEveryState) {
     for (const auto& c : kCasos) EXPECT_EQ(ValidarIE(c.valida, c.uf), "") << c.uf << " " << c.valida;
 }
 
-TEST(ValidadorIETest, RefusesWrongCheckDigitShowingTheRightOne)
-{
+TEST(ValidadorIETest, RefusesWrongCheckDigitShowingTheRightOne) {
     for (const auto& c : kCasos) {
         TZorvValidador v;
         v.setTipoDocto(TZorvValTipoDocto::docInscEst);
@@ -132,8 +130,7 @@ TEST(ValidadorIETest, RefusesWrongCheckDigitShowingTheRightOne)
     }
 }
 
-TEST(ValidadorIETest, CoversAllStates)
-{
+TEST(ValidadorIETest, CoversAllStates) {
     const std::string ufs = "AC AL AP AM BA CE DF ES GO MA MT MS MG PA PB PR PE PI RJ RN RS RO RR SC SP SE TO";
     for (std::size_t i = 0; i < ufs.size(); i += 3) {
         const auto uf = ufs.substr(i, 2);
@@ -149,8 +146,7 @@ struct MensagemIE {
     const char* mensagem;
 };
 
-TEST(ValidadorIETest, MessagesOfEachStep)
-{
+TEST(ValidadorIETest, MessagesOfEachStep) {
     const MensagemIE casos[] = {
         // ISENTO with any state, or none.
         {"isento", "", ""},
@@ -189,8 +185,7 @@ struct AjusteIE {
     const char* limpo;
 };
 
-TEST(ValidadorIETest, FillsToTheStateLength)
-{
+TEST(ValidadorIETest, FillsToTheStateLength) {
     const AjusteIE casos[] = {
         // BA always fills: 12345663 -> 012345663 (second character 1: modulus 10); 0123456 with
         // 8..2: 77, X = 3; with 9..2 and 2: 104, Y = 6.
@@ -222,14 +217,12 @@ TEST(ValidadorIETest, FillsToTheStateLength)
     }
 }
 
-TEST(ValidadorIETest, RuralProducerOfSaoPauloIgnoresItsLastThreeDigits)
-{
+TEST(ValidadorIETest, RuralProducerOfSaoPauloIgnoresItsLastThreeDigits) {
     EXPECT_EQ(ValidarIE("P011004243999", "SP"), "");
     EXPECT_EQ(ValidarIE("P-01100424.3/002", "SP"), "");
 }
 
-TEST(ValidadorIETest, FormattedRegistrationIsCleaned)
-{
+TEST(ValidadorIETest, FormattedRegistrationIsCleaned) {
     EXPECT_EQ(ValidarIE("110.042.490.114", "SP"), "");
     EXPECT_EQ(ValidarIE("062.307.904/0081", "MG"), "");
 }

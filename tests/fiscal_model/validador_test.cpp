@@ -1,9 +1,10 @@
+#include "fiscal/model/validador.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "fiscal/model/validador.h"
 #include "platform/exception.h"
 
 namespace zorv::fiscal {
@@ -108,15 +109,13 @@ const Caso kCasos[] = {
     {docCNH, "1234567890", "", "C.N.H. deve ter 11 dígitos. (Apenas números)"},
 };
 
-TEST(ValidadorTest, ValidatesEveryKind)
-{
+TEST(ValidadorTest, ValidatesEveryKind) {
     for (const auto& c : kCasos)
         EXPECT_EQ(ValidarDocumento(c.tipo, c.documento, c.complemento), c.mensagem)
             << static_cast<int>(c.tipo) << " " << c.documento << " / " << c.complemento;
 }
 
-TEST(ValidadorTest, EmptyMessagesNameTheKind)
-{
+TEST(ValidadorTest, EmptyMessagesNameTheKind) {
     const std::vector<std::pair<TZorvValTipoDocto, std::string>> nomes = {
         {docCPF, "CPF"},
         {docCNPJ, "CNPJ"},
@@ -132,7 +131,8 @@ TEST(ValidadorTest, EmptyMessagesNameTheKind)
         {docEmail, "E-Mail"},
         {docCNH, "Carteira Nacional de Habilitação"},
     };
-    for (const auto& [tipo, nome] : nomes) EXPECT_EQ(ValidarDocumento(tipo, "   ", "SP"), nome + " não pode ser vazio.");
+    for (const auto& [tipo, nome] : nomes)
+        EXPECT_EQ(ValidarDocumento(tipo, "   ", "SP"), nome + " não pode ser vazio.");
 }
 
 struct CasoDigito {
@@ -142,8 +142,7 @@ struct CasoDigito {
     const char* digito;
 };
 
-TEST(ValidadorTest, ShowsTheComputedDigitWhenAsked)
-{
+TEST(ValidadorTest, ShowsTheComputedDigitWhenAsked) {
     const CasoDigito casos[] = {
         {docCPF, "11144477736", "CPF inválido... Dígito calculado: 35", "35"},
         {docCNPJ, "11222333000182", "CNPJ inválido... Digito calculado: 81", "81"},
@@ -168,8 +167,7 @@ TEST(ValidadorTest, ShowsTheComputedDigitWhenAsked)
     }
 }
 
-TEST(ValidadorTest, ValidNumberKeepsItsComputedDigit)
-{
+TEST(ValidadorTest, ValidNumberKeepsItsComputedDigit) {
     TZorvValidador v;
     v.setDocumento("111.444.777-35");
     EXPECT_TRUE(v.Validar());
@@ -178,8 +176,7 @@ TEST(ValidadorTest, ValidNumberKeepsItsComputedDigit)
     EXPECT_EQ(v.DigitoCalculado(), "35");
 }
 
-TEST(ValidadorTest, NewDocumentAsksForValidation)
-{
+TEST(ValidadorTest, NewDocumentAsksForValidation) {
     TZorvValidador v;
     v.setDocumento("11144477736");
     EXPECT_EQ(v.MsgErro(), "Função Validar não foi chamada");
@@ -194,8 +191,7 @@ TEST(ValidadorTest, NewDocumentAsksForValidation)
     EXPECT_TRUE(v.Validar());
 }
 
-TEST(ValidadorTest, DefaultsAndEmptyAllowed)
-{
+TEST(ValidadorTest, DefaultsAndEmptyAllowed) {
     TZorvValidador v;
     EXPECT_EQ(v.TipoDocto(), docCPF);
     EXPECT_EQ(v.IgnorarChar(), "./-");
@@ -208,8 +204,7 @@ TEST(ValidadorTest, DefaultsAndEmptyAllowed)
     EXPECT_EQ(v.MsgErro(), "");
 }
 
-TEST(ValidadorTest, AdjustsLengthOnlyWhenAsked)
-{
+TEST(ValidadorTest, AdjustsLengthOnlyWhenAsked) {
     struct Ajuste {
         TZorvValTipoDocto tipo;
         const char* documento;
@@ -245,8 +240,7 @@ TEST(ValidadorTest, AdjustsLengthOnlyWhenAsked)
     EXPECT_EQ(v.MsgErro(), "CPF deve ter 11 dígitos. (Apenas números)");
 }
 
-TEST(ValidadorTest, IgnoredCharactersAreConfigurable)
-{
+TEST(ValidadorTest, IgnoredCharactersAreConfigurable) {
     TZorvValidador v;
     v.setDocumento("111 444 777 35");
     EXPECT_FALSE(v.Validar());
@@ -255,8 +249,7 @@ TEST(ValidadorTest, IgnoredCharactersAreConfigurable)
     EXPECT_EQ(v.DocumentoLimpo(), "11144477735");
 }
 
-TEST(ValidadorTest, RefusalCallsHandlerThenRaises)
-{
+TEST(ValidadorTest, RefusalCallsHandlerThenRaises) {
     TZorvValidador v;
     std::vector<std::string> recebidas;
     v.setOnMsgErro([&](const std::string& m) { recebidas.push_back(m); });
@@ -275,8 +268,7 @@ TEST(ValidadorTest, RefusalCallsHandlerThenRaises)
     EXPECT_EQ(recebidas.size(), 2u);
 }
 
-TEST(ValidadorTest, CalculatorCyclesItsWeights)
-{
+TEST(ValidadorTest, CalculatorCyclesItsWeights) {
     TZorvCalcDigito c;
     EXPECT_EQ(c.PesoInicial, 2);
     EXPECT_EQ(c.PesoFinal, 9);
@@ -312,8 +304,7 @@ TEST(ValidadorTest, CalculatorCyclesItsWeights)
     EXPECT_EQ(c.Digito, 0);
 }
 
-TEST(ValidadorTest, CalcularModulo11)
-{
+TEST(ValidadorTest, CalcularModulo11) {
     // 2x3 + 6x2 = 18, mod 11 = 7, 4.
     EXPECT_EQ(CalcularModulo11("26", 2, 9), "4");
     // 111444777 with 2..10 (the first CPF digit): 3.
