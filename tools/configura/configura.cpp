@@ -1,0 +1,26 @@
+// Writes the stored connection of the current user (the registry stand-in) the way the program's
+// first run does, so the demo starts without typing. Usage:
+//   zorv-configura SERVER PORT DATABASE USER    (the password is read from standard input)
+#include <iostream>
+#include <string>
+
+#include "app/inicializacao.h"
+#include "platform/inifile.h"
+#include "platform/protecao.h"
+#include "platform/registro.h"
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::cerr << "uso: zorv-configura SERVIDOR PORTA BANCO USUARIO < senha\n";
+        return 2;
+    }
+    std::string senha;
+    std::getline(std::cin, senha);
+    const std::string conexao = zorv::app::MontaStringConexao(argv[3], argv[1], argv[4], senha, argv[2]);
+    const std::string chave =
+        zorv::platform::TIniFile(zorv::app::ArquivoZorvIni()).ReadString("CONFIGURACAO", "CHAVE", "#");
+    zorv::platform::TRegistry reg(zorv::app::kChaveConexao);
+    reg.WriteString("CAMINHO", zorv::platform::ProtegerTexto(zorv::app::EmbaralhaTexto(conexao, chave.empty() ? "#" : chave)));
+    reg.WriteString("SERVERNAME", argv[1]);
+    return 0;
+}
