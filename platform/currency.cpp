@@ -9,16 +9,18 @@
 namespace zorv {
 
 namespace {
+__extension__ typedef __int128 i128;
+
 constexpr std::int64_t pow10(int n) {
     std::int64_t r = 1;
     while (n-- > 0) r *= 10;
     return r;
 }
 
-std::int64_t divRound(__int128 num, __int128 den) {
+std::int64_t divRound(i128 num, i128 den) {
     if (den < 0) { num = -num; den = -den; }
-    __int128 q = num / den;
-    __int128 r = num % den;
+    i128 q = num / den;
+    i128 r = num % den;
     if (r < 0) r = -r;
     if (2 * r >= den) q += (num < 0) ? -1 : 1;
     return static_cast<std::int64_t>(q);
@@ -40,10 +42,10 @@ Currency Currency::parse(const std::string& text) {
     bool neg = false;
     if (i < n && (text[i] == '-' || text[i] == '+')) { neg = text[i] == '-'; ++i; }
     if (i >= n) throw EConvertError("'" + text + "' is not a valid number");
-    __int128 whole = 0;
+    i128 whole = 0;
     bool digits = false;
     for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) { whole = whole * 10 + (text[i] - '0'); digits = true; }
-    __int128 frac = 0;
+    i128 frac = 0;
     int fracDigits = 0;
     bool roundUp = false;
     if (i < n && text[i] == '.') {
@@ -57,7 +59,7 @@ Currency Currency::parse(const std::string& text) {
     if (i != n || !digits) throw EConvertError("'" + text + "' is not a valid number");
     while (fracDigits < 4) { frac *= 10; ++fracDigits; }
     if (fracDigits > 4) fracDigits = 4;
-    __int128 raw = whole * Scale + frac + (roundUp ? 1 : 0);
+    i128 raw = whole * Scale + frac + (roundUp ? 1 : 0);
     if (raw > INT64_MAX) throw EConvertError("'" + text + "' is out of range");
     return fromRaw(static_cast<std::int64_t>(neg ? -raw : raw));
 }
@@ -83,14 +85,14 @@ std::string Currency::toString(int decimals) const {
 }
 
 Currency operator*(Currency a, Currency b) {
-    return Currency::fromRaw(divRound(static_cast<__int128>(a.raw()) * b.raw(), Currency::Scale));
+    return Currency::fromRaw(divRound(static_cast<i128>(a.raw()) * b.raw(), Currency::Scale));
 }
 
 Currency operator*(Currency a, double b) { return Currency::fromDouble(a.toDouble() * b); }
 
 Currency operator/(Currency a, Currency b) {
     if (b.raw() == 0) throw EConvertError("Division by zero");
-    return Currency::fromRaw(divRound(static_cast<__int128>(a.raw()) * Currency::Scale, b.raw()));
+    return Currency::fromRaw(divRound(static_cast<i128>(a.raw()) * Currency::Scale, b.raw()));
 }
 
 }  // namespace zorv
