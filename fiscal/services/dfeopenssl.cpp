@@ -1,0 +1,315 @@
+#include "fiscal/services/dfeopenssl.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <sstream>
+#include <vector>
+
+#include <openssl/asn1.h>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include "fiscal/model/dfeutil.h"
+#include "fiscal/model/excecoes.h"
+#include "fiscal/model/zorvutil_data.h"
+#include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/zorvutil_xml.h"
+#include "fiscal/services/assinaturaxml.h"
+#include "fiscal/services/validadorschema.h"
+
+namespace zorv::fiscal {
+
+namespace {
+
+struct BioFree {
+    void operator()(BIO* b) const noexcept { BIO_free(b); }
+};
+struct Pkcs12Free {
+    void operator()(PKCS12* p) const noexcept { PKCS12_free(p); }
+};
+struct X509Free {
+    void operator()(X509* x) const noexcept { X509_free(x); }
+};
+struct X509StackFree {
+    void operator()(STACK_OF(X509) * s) const noexcept { sk_X509_pop_free(s, X509_free); }
+};
+struct MdCtxFree {
+    void operator()(EVP_MD_CTX* c) const noexcept { EVP_MD_CTX_free(c); }
+};
+struct MdFree {
+    void operator()(EVP_MD* m) const noexcept { EVP_MD_free(m); }
+};
+
+std::string base64(const unsigned char* dados, std::size_t n) {
+    std::string r(4 * ((n + 2) / 3), '\0');
+    const int escrito = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(r.data()), dados, static_cast<int>(n));
+    r.resize(static_cast<std::size_t>(escrito));
+    return r;
+}
+
+std::string deBase64(const std::string& texto) {
+    std::string limpo;
+    for (char c : texto)
+        if (!std::isspace(static_cast<unsigned char>(c))) limpo += c;
+    if (limpo.empty() || limpo.size() % 4 != 0) return {};
+    std::string r(limpo.size() / 4 * 3, '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(r.data()),
+                                  reinterpret_cast<const unsigned char*>(limpo.data()), static_cast<int>(limpo.size()));
+    if (n < 0) return {};
+    std::size_t tamanho = static_cast<std::size_t>(n);
+    if (limpo.ends_with("==")) tamanho -= 2;
+    else if (limpo.ends_with("=")) tamanho -= 1;
+    r.resize(tamanho);
+    return r;
+}
+
+// Valid-to date of the certificate (a two-digit UTCTime year takes the current century).
+TDateTime dataDoAsn1(const ASN1_TIME* t) {
+    std::string texto(reinterpret_cast<const char*>(ASN1_STRING_get0_data(t)),
+                      static_cast<std::size_t>(ASN1_STRING_length(t)));
+    std::string d = SomenteNumeros(texto);
+    if (ASN1_STRING_type(t) == V_ASN1_UTCTIME) d = std::to_string(DecodeDate(Now()).year).substr(0, 2) + d;
+    return TextoCompactoParaDataHora(d);
+}
+
+// CNPJ of the ICP-Brasil extension 2.16.76.1.3.3 (first extension holding it), empty when none.
+std::string cnpjDaExtensao(X509* cert) {
+    static const std::string marca("\x01\x03\x03\xA0\x10", 5);
+    for (int i = 0; i < X509_get_ext_count(cert); ++i) {
+        const ASN1_OCTET_STRING* valor = X509_EXTENSION_get_data(X509_get_ext(cert, i));
+        const std::string bruto(reinterpret_cast<const char*>(ASN1_STRING_get0_data(valor)),
+                                static_cast<std::size_t>(ASN1_STRING_length(valor)));
+        const auto p = bruto.find(marca);
+        if (p == std::string::npos) continue;
+        return SomenteNumeros(bruto.substr(p + marca.size(), 16)).substr(0, 14);
+    }
+    return {};
+}
+
+const char* nomeDigest(TSSLDgst d) {
+    switch (d) {
+        case dgstMD2: return "md2";
+        case dgstMD4: return "md4";
+        case dgstMD5: return "md5";
+        case dgstRMD160: return "rmd160";
+        case dgstSHA: return "sha";
+        case dgstSHA1: return "sha1";
+        case dgstSHA256: return "sha256";
+        case dgstSHA512: return "sha512";
+    }
+    return "sha1";
+}
+
+std::string inserirDTD(const std::string& xml, const std::string& dtd) {
+    const auto p = xml.find("?>");
+    if (p == std::string::npos) return dtd + xml;
+    return xml.substr(0, p + 2) + dtd + xml.substr(p + 2);
+}
+
+}  // namespace
+
+void TDFeOpenSSL::ChaveFree::operator()(evp_pkey_st* k) const noexcept { EVP_PKEY_free(k); }
+
+TDFeOpenSSL::TDFeOpenSSL(TDFeSSL& owner) : TDFeSSLClass(owner) {}
+
+TDFeOpenSSL::~TDFeOpenSSL() { DescarregarCertificado(); }
+
+void TDFeOpenSSL::garantirCarregado(bool condicao) {
+    if (condicao) CarregarCertificado();
+}
+
+TDateTime TDFeOpenSSL::CertDataValidade() {
+    garantirCarregado(dataValidade_ == 0);
+    return dataValidade_;
+}
+
+std::string TDFeOpenSSL::CertNumeroSerie() {
+    garantirCarregado(numeroSerie_.empty());
+    return numeroSerie_;
+}
+
+std::string TDFeOpenSSL::CertSubjectName() {
+    garantirCarregado(subject_.empty());
+    return subject_;
+}
+
+std::string TDFeOpenSSL::CertRazaoSocial() {
+    garantirCarregado(razaoSocial_.empty());
+    return razaoSocial_;
+}
+
+std::string TDFeOpenSSL::CertCNPJ() {
+    garantirCarregado(cnpj_.empty());
+    return cnpj_;
+}
+
+void TDFeOpenSSL::CarregarCertificado() {
+    const std::string arquivo = owner_.ArquivoPFX();
+    if (arquivo.empty() && owner_.DadosPFX().empty()) {
+        if (!owner_.NumeroSerie().empty())
+            throw EZorvDFeException(
+                "TDFeSSL não suporta carga de Certificado pelo número de série.\r\nUtilize \"ArquivoPFX\" ou \"DadosPFX\"");
+        throw EZorvDFeException("Certificado não informado.\r\nUtilize \"ArquivoPFX\" ou \"DadosPFX\"");
+    }
+    std::error_code ec;
+    const bool usarArquivo = !arquivo.empty() && std::filesystem::is_regular_file(arquivo, ec);
+    if (!usarArquivo && owner_.DadosPFX().empty())
+        throw EZorvDFeException("Arquivo: " + arquivo + " não encontrado, e DadosPFX não informado");
+    if (usarArquivo) {
+        std::ifstream in(arquivo, std::ios::binary);
+        std::ostringstream conteudo;
+        conteudo << in.rdbuf();
+        owner_.SetDadosPFX(conteudo.str());
+    }
+    if (owner_.DadosPFX().empty()) throw EZorvDFeException("Erro ao Carregar Certificado");
+    const std::string senha = owner_.Senha();
+    http_.definirCertificado(owner_.DadosPFX(), senha);
+    if (!lerCertificado(owner_.DadosPFX(), senha)) {
+        http_.limparCertificado();
+        throw EZorvDFeException("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
+    }
+    certificadoLido_ = true;
+}
+
+bool TDFeOpenSSL::lerCertificado(const std::string& pkcs12, const std::string& senha) {
+    detail::CarregarProvedoresOpenSSL();
+    chavePrivada_.reset();
+    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pkcs12.data(), static_cast<int>(pkcs12.size())));
+    std::unique_ptr<PKCS12, Pkcs12Free> p12(bio ? d2i_PKCS12_bio(bio.get(), nullptr) : nullptr);
+    if (!p12) return false;
+    EVP_PKEY* chave = nullptr;
+    X509* certBruto = nullptr;
+    STACK_OF(X509)* cadeiaBruta = nullptr;
+    if (PKCS12_parse(p12.get(), senha.c_str(), &chave, &certBruto, &cadeiaBruta) != 1) return false;
+    std::unique_ptr<X509, X509Free> cert(certBruto);
+    std::unique_ptr<STACK_OF(X509), X509StackFree> cadeia(cadeiaBruta);
+    chavePrivada_.reset(chave);
+    if (!cert) return false;
+
+    dataValidade_ = dataDoAsn1(X509_get0_notAfter(cert.get()));
+    char nome[4096];
+    X509_NAME_oneline(X509_get_subject_name(cert.get()), nome, sizeof nome);
+    std::string s = nome;
+    if (!s.empty() && s[0] == '/') s.erase(0, 1);
+    subject_.clear();
+    for (char c : s) {
+        if (c == '/') subject_ += ", ";
+        else subject_ += c;
+    }
+    razaoSocial_ = RazaoSocialDoSubject(subject_);
+    cnpj_ = CNPJDoSubject(subject_);
+    if (cnpj_.empty()) cnpj_ = cnpjDaExtensao(cert.get());
+    const ASN1_INTEGER* serie = X509_get0_serialNumber(cert.get());
+    numeroSerie_ = BinarioParaHex(std::string_view(reinterpret_cast<const char*>(ASN1_STRING_get0_data(serie)),
+                                                   static_cast<std::size_t>(ASN1_STRING_length(serie))));
+    unsigned char* der = nullptr;
+    const int n = i2d_X509(cert.get(), &der);
+    if (n <= 0) return false;
+    certificadoBase64_ = base64(der, static_cast<std::size_t>(n));
+    OPENSSL_free(der);
+    return true;
+}
+
+void TDFeOpenSSL::DescarregarCertificado() {
+    chavePrivada_.reset();
+    cnpj_.clear();
+    razaoSocial_.clear();
+    numeroSerie_.clear();
+    certificadoBase64_.clear();
+    subject_.clear();
+    dataValidade_ = 0;
+    http_.limparCertificado();
+    certificadoLido_ = false;
+}
+
+std::string TDFeOpenSSL::Assinar(const std::string& xml, const std::string& docElement, const std::string& infElement,
+                                 const std::string& signatureNode, const std::string&, const std::string& idSignature) {
+    const std::string dtd = detail::DTDDoElemento(infElement);
+    std::string texto = inserirDTD(xml, dtd);
+    if (!XMLAssinado(texto) || !signatureNode.empty())
+        texto = InserirSignatureElement(texto, true, docElement, idSignature);
+    if (!certificadoLido_) CarregarCertificado();
+    std::string assinado = detail::AssinarDocumento(texto, infElement, owner_.DadosPFX(), owner_.Senha());
+    assinado = AjustarXMLAssinado(assinado, certificadoBase64_);
+    const auto p = assinado.find(dtd);
+    if (p != std::string::npos) assinado.erase(p, dtd.size());
+    return assinado;
+}
+
+std::string TDFeOpenSSL::Enviar(const std::string& dados, const std::string& url, const std::string& soapAction,
+                                const std::string& mimeType) {
+    if (owner_.UseCertificateHTTP()) {
+        if (!http_.temCertificado()) CarregarCertificado();
+    } else {
+        http_.limparCertificado();
+    }
+    http_.definirTimeOut(owner_.TimeOut());
+    http_.definirProxy(owner_.ProxyHost(), owner_.ProxyPort(), owner_.ProxyUser(), owner_.ProxyPass());
+    http_.definirArquivoCAs(owner_.ArquivoCAs());
+    std::vector<std::string> cabecalhos;
+    cabecalhos.push_back("Content-Type: " + (mimeType.empty() ? std::string("application/soap+xml") : mimeType) +
+                         "; charset=utf-8");
+    if (!soapAction.empty()) cabecalhos.push_back("SOAPAction: \"" + soapAction + "\"");
+    const bool ok = http_.post(url, dados, cabecalhos);
+    if (!ok || http_.codigoHTTP() != 200) {
+        char msg[96];
+        std::snprintf(msg, sizeof msg, "Erro Interno: %d\r\nErro HTTP: %d", http_.codigoInterno(), http_.codigoHTTP());
+        throw EZorvDFeException(msg);
+    }
+    return http_.resposta();
+}
+
+bool TDFeOpenSSL::Validar(const std::string& xml, const std::string& arqSchema, std::string& msgErro) {
+    return detail::ValidarComSchema(xml, arqSchema, msgErro);
+}
+
+bool TDFeOpenSSL::ValidarAssinatura(const std::string& xml, std::string& msgErro, const std::string& infElement,
+                                    const std::string&, const std::string&) {
+    msgErro.clear();
+    const std::string der = deBase64(LerConteudoTag(xml, "X509Certificate"));
+    const std::string texto = inserirDTD(xml, detail::DTDDoElemento(infElement));
+    return detail::VerificarDocumento(texto, der, infElement, msgErro);
+}
+
+std::string TDFeOpenSSL::CalcHash(std::istream& dados, TSSLDgst digest, bool assina) {
+    detail::CarregarProvedoresOpenSSL();
+    if (assina && !chavePrivada_) CarregarCertificado();
+    std::unique_ptr<EVP_MD, MdFree> md(EVP_MD_fetch(nullptr, nomeDigest(digest), nullptr));
+    if (!md) throw EZorvDFeException(std::string("Digest não suportado: ") + nomeDigest(digest));
+    std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+    const bool iniciou = assina ? EVP_DigestSignInit(ctx.get(), nullptr, md.get(), nullptr, chavePrivada_.get()) == 1
+                                : EVP_DigestInit_ex(ctx.get(), md.get(), nullptr) == 1;
+    if (!iniciou) throw EZorvDFeException(std::string("Erro ao calcular o digest: ") + nomeDigest(digest));
+    dados.clear();
+    dados.seekg(0);
+    std::vector<char> bloco(32768);
+    while (dados) {
+        dados.read(bloco.data(), static_cast<std::streamsize>(bloco.size()));
+        const auto lidos = dados.gcount();
+        if (lidos <= 0) break;
+        if (assina) EVP_DigestSignUpdate(ctx.get(), bloco.data(), static_cast<std::size_t>(lidos));
+        else EVP_DigestUpdate(ctx.get(), bloco.data(), static_cast<std::size_t>(lidos));
+    }
+    std::string r;
+    if (assina) {
+        std::size_t n = 0;
+        EVP_DigestSignFinal(ctx.get(), nullptr, &n);
+        r.resize(n);
+        if (EVP_DigestSignFinal(ctx.get(), reinterpret_cast<unsigned char*>(r.data()), &n) != 1)
+            throw EZorvDFeException("Erro ao assinar o digest");
+        r.resize(n);
+    } else {
+        unsigned int n = 0;
+        r.resize(EVP_MAX_MD_SIZE);
+        EVP_DigestFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(r.data()), &n);
+        r.resize(n);
+    }
+    return r;
+}
+
+}  // namespace zorv::fiscal

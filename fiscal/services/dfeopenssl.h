@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "fiscal/services/clientehttps.h"
+#include "fiscal/services/dfesslclass.h"
+
+struct evp_pkey_st;
+
+namespace zorv::fiscal {
+
+// Back-end over OpenSSL, xmlsec1, libxml2 and libcurl: PKCS#12 certificates (file or bytes),
+// enveloped XML signatures, schema validation, digests and the HTTPS post. No store, no selection.
+class TDFeOpenSSL : public TDFeSSLClass {
+public:
+    explicit TDFeOpenSSL(TDFeSSL& owner);
+    ~TDFeOpenSSL() override;
+
+    std::string ClassName() const override { return "TDFeOpenSSL"; }
+    TDateTime CertDataValidade() override;
+    std::string CertNumeroSerie() override;
+    std::string CertSubjectName() override;
+    std::string CertRazaoSocial() override;
+    std::string CertCNPJ() override;
+    int HTTPResultCode() override { return http_.codigoHTTP(); }
+    int InternalErrorCode() override { return http_.codigoInterno(); }
+
+    std::string Assinar(const std::string& xml, const std::string& docElement, const std::string& infElement,
+                        const std::string& signatureNode, const std::string& selectionNamespaces,
+                        const std::string& idSignature) override;
+    // Raises "Erro Interno: %d\r\nErro HTTP: %d" unless the answer is HTTP 200.
+    std::string Enviar(const std::string& dados, const std::string& url, const std::string& soapAction,
+                       const std::string& mimeType) override;
+    bool Validar(const std::string& xml, const std::string& arqSchema, std::string& msgErro) override;
+    bool ValidarAssinatura(const std::string& xml, std::string& msgErro, const std::string& infElement,
+                           const std::string& signatureNode = "", const std::string& selectionNamespaces = "") override;
+    std::string CalcHash(std::istream& dados, TSSLDgst digest, bool assina = false) override;
+    // Reads ArquivoPFX (or DadosPFX) with the password; raises the loading messages.
+    void CarregarCertificado() override;
+    void DescarregarCertificado() override;
+
+    // Certificate text of the signature: Base64 of its DER encoding.
+    const std::string& CertificadoBase64() const { return certificadoBase64_; }
+
+private:
+    struct ChaveFree {
+        void operator()(evp_pkey_st* k) const noexcept;
+    };
+    detail::ClienteHTTPS http_;
+    std::unique_ptr<evp_pkey_st, ChaveFree> chavePrivada_;
+    std::string cnpj_, razaoSocial_, numeroSerie_, certificadoBase64_, subject_;
+    TDateTime dataValidade_ = 0;
+
+    bool lerCertificado(const std::string& pkcs12, const std::string& senha);
+    void garantirCarregado(bool condicao);
+};
+
+}  // namespace zorv::fiscal

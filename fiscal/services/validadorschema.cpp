@@ -1,0 +1,117 @@
+#include "fiscal/services/validadorschema.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
+
+#include "fiscal/services/assinaturaxml.h"
+
+namespace zorv::fiscal::detail {
+
+namespace {
+
+struct DocFree {
+    void operator()(xmlDoc* d) const noexcept { xmlFreeDoc(d); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
+struct SchemaFree {
+    void operator()(xmlSchema* s) const noexcept { xmlSchemaFree(s); }
+};
+using SchemaPtr = std::shared_ptr<xmlSchema>;
+struct ParserCtxFree {
+    void operator()(xmlSchemaParserCtxt* c) const noexcept { xmlSchemaFreeParserCtxt(c); }
+};
+struct ValidCtxFree {
+    void operator()(xmlSchemaValidCtxt* c) const noexcept { xmlSchemaFreeValidCtxt(c); }
+};
+
+struct SchemaCompilado {
+    std::filesystem::file_time_type alterado;
+    std::uintmax_t tamanho = 0;
+    SchemaPtr schema;
+};
+
+std::mutex mutexCache;
+std::map<std::string, SchemaCompilado>& cache() {
+    static std::map<std::string, SchemaCompilado> c;
+    return c;
+}
+
+struct UltimoErro {
+    bool houve = false;
+    int codigo = 0;
+    std::string texto;
+};
+
+void guardarErro(void* dados, const xmlError* erro) {
+    if (!erro) return;
+    auto* ultimo = static_cast<UltimoErro*>(dados);
+    ultimo->houve = true;
+    ultimo->codigo = erro->code;
+    ultimo->texto = erro->message ? erro->message : "";
+}
+void guardarErroMutavel(void* dados, xmlError* erro) { guardarErro(dados, erro); }
+void ignorarErro(void*, xmlError*) {}
+
+// The compiled schema of the file, from the cache when the file has not changed; null with the message.
+SchemaPtr compilar(const std::string& arqSchema, std::string& msgErro) {
+    std::error_code ec;
+    const auto alterado = std::filesystem::last_write_time(arqSchema, ec);
+    const auto tamanho = std::filesystem::file_size(arqSchema, ec);
+    {
+        std::lock_guard<std::mutex> trava(mutexCache);
+        auto it = cache().find(arqSchema);
+        if (it != cache().end() && !ec && it->second.alterado == alterado && it->second.tamanho == tamanho)
+            return it->second.schema;
+    }
+    DocPtr doc(xmlReadFile(arqSchema.c_str(), nullptr, XML_PARSE_NOENT | XML_PARSE_NONET));
+    if (!doc) {
+        msgErro = "Erro: Schema não pode ser carregado ou está corrompido";
+        return nullptr;
+    }
+    std::unique_ptr<xmlSchemaParserCtxt, ParserCtxFree> parser(xmlSchemaNewDocParserCtxt(doc.get()));
+    if (!parser) {
+        msgErro = "Erro: unable to create a parser context for the schema";
+        return nullptr;
+    }
+    xmlSchemaSetParserStructuredErrors(parser.get(), ignorarErro, nullptr);
+    SchemaPtr schema(xmlSchemaParse(parser.get()), SchemaFree());
+    if (!schema) {
+        msgErro = "Error: the schema itself is not valid";
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> trava(mutexCache);
+    if (!ec) cache()[arqSchema] = SchemaCompilado{alterado, tamanho, schema};
+    return schema;
+}
+
+}  // namespace
+
+bool ValidarComSchema(const std::string& xml, const std::string& arqSchema, std::string& msgErro) {
+    msgErro.clear();
+    IniciarBibliotecasXML();
+    DocPtr doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET));
+    if (!doc || !xmlDocGetRootElement(doc.get())) {
+        msgErro = "Erro: unable to parse";
+        return false;
+    }
+    SchemaPtr schema = compilar(arqSchema, msgErro);
+    if (!schema) return false;
+    std::unique_ptr<xmlSchemaValidCtxt, ValidCtxFree> valid(xmlSchemaNewValidCtxt(schema.get()));
+    if (!valid) {
+        msgErro = "Error: unable to create a validation context for the schema";
+        return false;
+    }
+    UltimoErro ultimo;
+    xmlSchemaSetValidStructuredErrors(valid.get(), guardarErroMutavel, &ultimo);
+    if (xmlSchemaValidateDoc(valid.get(), doc.get()) == 0) return true;
+    if (ultimo.houve) msgErro = std::to_string(ultimo.codigo) + " - " + ultimo.texto;
+    return false;
+}
+
+}  // namespace zorv::fiscal::detail

@@ -1,0 +1,101 @@
+#include "tests/fiscal_services/certificadosteste.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/support/testsupport.h"
+
+namespace zorv::test {
+
+const CertificadosTeste& Certificados() {
+    static TempDir pasta;
+    static CertificadosTeste c = [] {
+        const std::string script = (SourceDir() / "scripts" / "make-test-certs").string();
+        if (RunCommand("'" + script + "' '" + pasta.str() + "' >/dev/null 2>&1") != 0)
+            throw std::runtime_error("make-test-certs failed");
+        CertificadosTeste r;
+        r.pasta = pasta.str();
+        r.senha = ReadFile(pasta / "password.txt");
+        r.cnpj = ReadFile(pasta / "cnpj.txt");
+        r.outroCnpj = ReadFile(pasta / "other-cnpj.txt");
+        return r;
+    }();
+    return c;
+}
+
+namespace {
+
+constexpr const char* kServidor = R"PY(
+import http.server, ssl, sys, os
+pasta, status, ca = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+corpo = open(os.path.join(pasta, 'resposta.txt'), 'rb').read()
+class H(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        n = int(self.headers.get('Content-Length', '0'))
+        dados = self.rfile.read(n)
+        cn = dict(x[0] for x in self.connection.getpeercert()['subject']).get('commonName', '')
+        with open(os.path.join(pasta, 'requisicao.txt'), 'wb') as f:
+            f.write(('CN: ' + cn + '\n').encode() + bytes(self.headers) + dados)
+        self.send_response(status)
+        self.send_header('Content-Type', 'application/soap+xml; charset=utf-8')
+        self.send_header('Content-Length', str(len(corpo)))
+        self.end_headers()
+        self.wfile.write(corpo)
+    def log_message(self, *a):
+        pass
+ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+ctx.load_cert_chain(os.path.join(ca, 'server.pem'), os.path.join(ca, 'server.key'))
+ctx.load_verify_locations(os.path.join(ca, 'ca.pem'))
+ctx.verify_mode = ssl.CERT_REQUIRED
+srv = http.server.HTTPServer(('127.0.0.1', 0), H)
+srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
+with open(os.path.join(pasta, 'porta.txt.tmp'), 'w') as f:
+    f.write(str(srv.server_address[1]))
+os.rename(os.path.join(pasta, 'porta.txt.tmp'), os.path.join(pasta, 'porta.txt'))
+srv.serve_forever()
+)PY";
+
+}  // namespace
+
+ServidorTLS::ServidorTLS(int status, const std::string& corpo) {
+    const auto& certs = Certificados();
+    char modelo[] = "/tmp/zorv-tls-XXXXXX";
+    if (!mkdtemp(modelo)) throw std::runtime_error("mkdtemp");
+    pasta_ = modelo;
+    WriteFile(pasta_ + "/servidor.py", kServidor);
+    WriteFile(pasta_ + "/resposta.txt", corpo);
+    const std::string st = std::to_string(status);
+    pid_ = fork();
+    if (pid_ == 0) {
+        execl("/usr/bin/python3", "python3", (pasta_ + "/servidor.py").c_str(), pasta_.c_str(), st.c_str(),
+              certs.pasta.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 200 && porta_ == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        if (std::filesystem::exists(pasta_ + "/porta.txt")) porta_ = std::stoi(ReadFile(pasta_ + "/porta.txt"));
+    }
+    if (porta_ == 0) throw std::runtime_error("TLS test server did not start");
+}
+
+ServidorTLS::~ServidorTLS() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(pasta_, ec);
+}
+
+std::string ServidorTLS::ultimaRequisicao() const {
+    const std::string f = pasta_ + "/requisicao.txt";
+    return std::filesystem::exists(f) ? ReadFile(f) : std::string();
+}
+
+}  // namespace zorv::test

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+namespace zorv::test {
+
+// Test certificates made once per run by scripts/make-test-certs.
+struct CertificadosTeste {
+    std::string pasta;
+    std::string senha;
+    std::string cnpj;
+    std::string outroCnpj;
+    std::string arquivo(const std::string& nome) const { return pasta + "/" + nome; }
+};
+const CertificadosTeste& Certificados();
+
+// Starts a python TLS server on 127.0.0.1 that demands a client certificate of the test CA and
+// answers every POST with the status and body given; stopped by the destructor.
+class ServidorTLS {
+public:
+    ServidorTLS(int status, const std::string& corpo);
+    ~ServidorTLS();
+    ServidorTLS(const ServidorTLS&) = delete;
+    ServidorTLS& operator=(const ServidorTLS&) = delete;
+    std::string url() const { return "https://127.0.0.1:" + std::to_string(porta_) + "/ws"; }
+    std::string urlLocalhost() const { return "https://localhost:" + std::to_string(porta_) + "/ws"; }
+    // The last request the server received (headers and body) as text.
+    std::string ultimaRequisicao() const;
+
+private:
+    int pid_ = 0;
+    int porta_ = 0;
+    std::string pasta_;
+};
+
+}  // namespace zorv::test

@@ -1,0 +1,239 @@
+#include "fiscal/services/dfeopenssl.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "fiscal/model/excecoes.h"
+#include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/services/dfessl.h"
+#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/support/testsupport.h"
+
+namespace zorv::fiscal {
+namespace {
+
+using zorv::test::Certificados;
+using zorv::test::ReadFile;
+using zorv::test::RunCommand;
+using zorv::test::TempDir;
+using zorv::test::WriteFile;
+
+constexpr const char* kIdAttr = "--id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe";
+
+// The DF NFC-e sample without its signature.
+std::string nfceSemAssinatura() {
+    std::string xml = ReadFile(zorv::test::SharedDir() / "samples" / "nfce65_NFe_DF_hom_com_qrcode.xml");
+    const auto a = xml.find("<Signature");
+    const auto b = xml.find("</Signature>");
+    xml.erase(a, b + 12 - a);
+    return xml;
+}
+
+void configurar(TDFeSSL& ssl, const std::string& arquivo, const std::string& senha) {
+    ssl.SetSSLLib(libOpenSSL);
+    ssl.SetArquivoPFX(Certificados().arquivo(arquivo));
+    ssl.SetSenha(senha);
+}
+
+std::string mensagemDe(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const EZorvDFeException& e) {
+        return e.what();
+    }
+    return "(nada)";
+}
+
+TEST(TDFeOpenSSLTest, ReadsTheShopCertificate) {
+    TDFeSSL ssl;
+    configurar(ssl, "shop.pfx", Certificados().senha);
+    EXPECT_EQ(ssl.CertCNPJ(), Certificados().cnpj);
+    EXPECT_EQ(ssl.CertRazaoSocial(), "ZORV COMERCIO DE TESTE LTDA");
+    EXPECT_EQ(ssl.CertSubjectName(),
+              "C=BR, ST=SP, L=Sao Paulo, O=ICP-Brasil, OU=Certificado PJ A1, CN=ZORV COMERCIO DE TESTE LTDA");
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn:ss", ssl.CertDataValidade()), "31/12/2049 23:59:59");
+    std::string serial;
+    RunCommand("openssl x509 -noout -serial -in '" + Certificados().arquivo("shop.pem") + "'", &serial);
+    EXPECT_EQ("serial=" + ssl.CertNumeroSerie() + "\n", serial);
+}
+
+struct CasoCertificado {
+    const char* arquivo;
+    bool outro;
+    const char* validade;
+};
+
+class CertificadosTest : public ::testing::TestWithParam<CasoCertificado> {};
+
+TEST_P(CertificadosTest, CnpjAndValidity) {
+    TDFeSSL ssl;
+    configurar(ssl, GetParam().arquivo, Certificados().senha);
+    EXPECT_EQ(ssl.CertCNPJ(), GetParam().outro ? Certificados().outroCnpj : Certificados().cnpj);
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy", ssl.CertDataValidade()), GetParam().validade);
+}
+
+INSTANTIATE_TEST_SUITE_P(TDFeOpenSSLTest, CertificadosTest,
+                         ::testing::Values(CasoCertificado{"shop-legacy.pfx", false, "31/12/2049"},
+                                           CasoCertificado{"expired.pfx", false, "31/12/2020"},
+                                           CasoCertificado{"other.pfx", true, "31/12/2045"}));
+
+TEST(TDFeOpenSSLTest, LoadingFailuresGiveTheMessages) {
+    EXPECT_EQ(mensagemDe([] {
+                  TDFeSSL ssl;
+                  configurar(ssl, "shop.pfx", "errada");
+                  ssl.CertCNPJ();
+              }),
+              "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
+    EXPECT_EQ(mensagemDe([] {
+                  TDFeSSL ssl;
+                  ssl.SetSSLLib(libOpenSSL);
+                  ssl.SetNumeroSerie("ab 12 cd");
+                  ssl.CertCNPJ();
+              }),
+              "TDFeSSL não suporta carga de Certificado pelo número de série.\r\nUtilize \"ArquivoPFX\" ou \"DadosPFX\"");
+    EXPECT_EQ(mensagemDe([] {
+                  TDFeSSL ssl;
+                  ssl.SetSSLLib(libOpenSSL);
+                  ssl.CertCNPJ();
+              }),
+              "Certificado não informado.\r\nUtilize \"ArquivoPFX\" ou \"DadosPFX\"");
+    EXPECT_EQ(mensagemDe([] {
+                  TDFeSSL ssl;
+                  ssl.SetSSLLib(libOpenSSL);
+                  ssl.SetArquivoPFX("/nao/existe.pfx");
+                  ssl.CertCNPJ();
+              }),
+              "Arquivo: /nao/existe.pfx não encontrado, e DadosPFX não informado");
+}
+
+TEST(TDFeOpenSSLTest, MissingFileFallsBackToTheBytes) {
+    TDFeSSL ssl;
+    ssl.SetSSLLib(libOpenSSL);
+    ssl.SetArquivoPFX("/nao/existe.pfx");
+    ssl.SetDadosPFX(ReadFile(Certificados().arquivo("shop.pfx")));
+    ssl.SetSenha(Certificados().senha);
+    EXPECT_EQ(ssl.CertCNPJ(), Certificados().cnpj);
+}
+
+TEST(TDFeOpenSSLTest, SignatureVerifiesWithXmlsecAndValidates) {
+    TempDir tmp;
+    TDFeSSL ssl;
+    configurar(ssl, "shop.pfx", Certificados().senha);
+    const std::string assinado = ssl.Assinar(nfceSemAssinatura(), "NFe", "infNFe");
+    EXPECT_EQ(assinado.find('\n'), std::string::npos);
+    EXPECT_EQ(assinado.find("DOCTYPE"), std::string::npos);
+    EXPECT_EQ(assinado.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
+    WriteFile(tmp / "assinado.xml", assinado);
+    std::string saida;
+    EXPECT_EQ(RunCommand(std::string("xmlsec1 --verify ") + kIdAttr + " --trusted-pem '" +
+                             Certificados().arquivo("ca.pem") + "' '" + (tmp / "assinado.xml").string() + "' 2>&1",
+                         &saida),
+              0)
+        << saida;
+    EXPECT_EQ(RunCommand("xmllint --noout --schema '" + (zorv::test::SchemaDir() / "nfe_v3.10.xsd").string() + "' '" +
+                             (tmp / "assinado.xml").string() + "' 2>&1",
+                         &saida),
+              0)
+        << saida;
+    std::string msg;
+    EXPECT_TRUE(ssl.SSLClass().ValidarAssinatura(assinado, msg, "infNFe")) << msg;
+    EXPECT_TRUE(ssl.Validar(assinado, (zorv::test::SchemaDir() / "nfe_v3.10.xsd").string(), msg)) << msg;
+
+    // Signing the signed text again fills the same Signature element.
+    const std::string deNovo = ssl.Assinar(assinado, "NFe", "infNFe");
+    EXPECT_EQ(deNovo.find("<Signature xmlns", deNovo.find("<Signature xmlns") + 1), std::string::npos);
+    EXPECT_TRUE(ssl.SSLClass().ValidarAssinatura(deNovo, msg, "infNFe")) << msg;
+}
+
+TEST(TDFeOpenSSLTest, TamperedDocumentFails) {
+    TempDir tmp;
+    TDFeSSL ssl;
+    configurar(ssl, "shop.pfx", Certificados().senha);
+    std::string assinado = ssl.Assinar(nfceSemAssinatura(), "NFe", "infNFe");
+    assinado.replace(assinado.find("<nNF>175</nNF>"), 14, "<nNF>176</nNF>");
+    std::string msg;
+    EXPECT_FALSE(ssl.SSLClass().ValidarAssinatura(assinado, msg, "infNFe"));
+    EXPECT_EQ(msg, "Erro: Assinatura é inválida");
+    WriteFile(tmp / "alterado.xml", assinado);
+    EXPECT_NE(RunCommand(std::string("xmlsec1 --verify ") + kIdAttr + " --trusted-pem '" +
+                         Certificados().arquivo("ca.pem") + "' '" + (tmp / "alterado.xml").string() + "' 2>/dev/null"),
+              0);
+    EXPECT_FALSE(ssl.SSLClass().ValidarAssinatura("<NFe><infNFe Id=\"x\"/></NFe>", msg, "infNFe"));
+    EXPECT_EQ(msg, "Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves");
+}
+
+TEST(TDFeOpenSSLTest, VerifiesASignatureMadeByXmlsec) {
+    TempDir tmp;
+    TDFeSSL ssl;
+    configurar(ssl, "shop.pfx", Certificados().senha);
+    const std::string modelo = ssl.SSLClass().InserirSignatureElement(nfceSemAssinatura(), true, "NFe");
+    WriteFile(tmp / "modelo.xml", modelo);
+    std::string saida;
+    ASSERT_EQ(RunCommand(std::string("xmlsec1 --sign ") + kIdAttr + " --privkey-pem '" +
+                             Certificados().arquivo("shop.key") + "," + Certificados().arquivo("shop.pem") +
+                             "' --output '" + (tmp / "assinado.xml").string() + "' '" + (tmp / "modelo.xml").string() +
+                             "' 2>&1",
+                         &saida),
+              0)
+        << saida;
+    std::string msg;
+    EXPECT_TRUE(ssl.SSLClass().ValidarAssinatura(ReadFile(tmp / "assinado.xml"), msg, "infNFe")) << msg;
+}
+
+TEST(TDFeOpenSSLTest, SigningWithAWrongPasswordRefuses) {
+    TDFeSSL ssl;
+    ssl.SetSSLLib(libOpenSSL);
+    ssl.SetDadosPFX(ReadFile(Certificados().arquivo("shop.pfx")));
+    ssl.SetSenha("errada");
+    EXPECT_EQ(mensagemDe([&] { ssl.Assinar(nfceSemAssinatura(), "NFe", "infNFe"); }),
+              "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
+}
+
+TEST(TDFeOpenSSLTest, DocumentCnpjRootMustMatchTheCertificate) {
+    TDFeSSL ssl;
+    configurar(ssl, "shop.pfx", Certificados().senha);
+    EXPECT_NO_THROW(ssl.ValidarCNPJCertificado("11.222.333/0002-62"));
+    EXPECT_NO_THROW(ssl.ValidarCNPJCertificado("12345678909"));
+    EXPECT_EQ(mensagemDe([&] { ssl.ValidarCNPJCertificado(Certificados().outroCnpj); }),
+              "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+    EXPECT_EQ(mensagemDe([&] { ssl.ValidarCNPJCertificado("11222333000100"); }).rfind("Erro CNPJ Documento: ", 0), 0u);
+}
+
+TEST(TDFeOpenSSLTest, SchemaValidationMessages) {
+    TDFeSSL ssl;
+    configurar(ssl, "shop.pfx", Certificados().senha);
+    const std::string schema = (zorv::test::SchemaDir() / "nfe_v3.10.xsd").string();
+    std::string msg = "antigo";
+    EXPECT_FALSE(ssl.Validar(nfceSemAssinatura(), schema, msg));
+    EXPECT_NE(msg.find(" - "), std::string::npos);
+    EXPECT_NE(msg.find("Signature"), std::string::npos) << msg;
+    EXPECT_FALSE(ssl.Validar("não é xml", schema, msg));
+    EXPECT_EQ(msg, "Erro: unable to parse");
+    EXPECT_EQ(mensagemDe([&] { ssl.Validar("<a/>", "", msg); }), "Arquivo de Schema não especificado");
+    EXPECT_EQ(mensagemDe([&] { ssl.Validar("<a/>", "/nao/ha.xsd", msg); }), "Arquivo \r\n/nao/ha.xsd\r\nNão encontrado");
+}
+
+TEST(TDFeOpenSSLTest, HashesAndSignaturesOfAStream) {
+    TDFeSSL ssl;
+    configurar(ssl, "shop.pfx", Certificados().senha);
+    std::istringstream vazio("");
+    EXPECT_EQ(BinarioParaHex(ssl.SSLClass().CalcHash(vazio, dgstSHA1)), "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");
+    TempDir tmp;
+    WriteFile(tmp / "dados.txt", "abc");
+    std::istringstream dados("abc");
+    const std::string assinatura = ssl.SSLClass().CalcHash(dados, dgstSHA256, true);
+    WriteFile(tmp / "assinatura.bin", assinatura);
+    std::string saida;
+    RunCommand("openssl x509 -pubkey -noout -in '" + Certificados().arquivo("shop.pem") + "' > '" +
+               (tmp / "pub.pem").string() + "'");
+    EXPECT_EQ(RunCommand("openssl dgst -sha256 -verify '" + (tmp / "pub.pem").string() + "' -signature '" +
+                             (tmp / "assinatura.bin").string() + "' '" + (tmp / "dados.txt").string() + "' 2>&1",
+                         &saida),
+              0)
+        << saida;
+}
+
+}  // namespace
+}  // namespace zorv::fiscal
