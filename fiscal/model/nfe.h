@@ -1,5 +1,6 @@
 #pragma once
 // The invoice model: one NF-e or NFC-e as a tree of owned groups.
+#include "fiscal/model/assinatura.h"
 #include "fiscal/model/nfe_cobr.h"
 #include "fiscal/model/nfe_colecao.h"
 #include "fiscal/model/nfe_det.h"
@@ -7,6 +8,7 @@
 #include "fiscal/model/nfe_partes.h"
 #include "fiscal/model/nfe_totais.h"
 #include "fiscal/model/nfe_transp.h"
+#include "fiscal/model/procnfe.h"
 
 namespace zorv::fiscal {
 
@@ -39,6 +41,8 @@ public:
     TCompra compra;
     TCana cana;
     TinfNFeSupl infNFeSupl;
+    TSignature signature;
+    TProcNFe procNFe;
 };
 
 }  // namespace zorv::fiscal

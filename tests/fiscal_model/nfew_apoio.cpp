@@ -1,0 +1,125 @@
+#include "nfew_apoio.h"
+
+#include "tests/support/testsupport.h"
+
+namespace zorv::fiscal::test {
+
+std::string ValidarXsd(const std::string& xml, const std::string& schema) {
+    zorv::test::TempDir dir;
+    const auto arquivo = dir / "doc.xml";
+    zorv::test::WriteFile(arquivo, xml);
+    std::string saida;
+    const int rc = zorv::test::RunCommand("xmllint --noout --schema '" + (zorv::test::SchemaDir() / schema).string() +
+                                              "' '" + arquivo.string() + "' 2>&1",
+                                          &saida);
+    return rc == 0 ? std::string() : (saida.empty() ? "xmllint falhou" : saida);
+}
+
+TNFe NFCe(int itens) {
+    TNFe n;
+    n.infNFe.Versao(3.10);
+    auto& ide = n.Ide;
+    ide.cUF = 35;
+    ide.natOp = "VENDA AO CONSUMIDOR";
+    ide.indPag = ipVista;
+    ide.modelo = 65;
+    ide.serie = 1;
+    ide.nNF = 123;
+    ide.dEmi = EncodeDate(2026, 12, 21) + EncodeTime(10, 30, 15);
+    ide.tpNF = tnSaida;
+    ide.idDest = doInterna;
+    ide.cMunFG = 3550308;
+    ide.tpImp = tiNFCe;
+    ide.tpEmis = teNormal;
+    ide.tpAmb = taHomologacao;
+    ide.finNFe = fnNormal;
+    ide.indFinal = cfConsumidorFinal;
+    ide.indPres = pcPresencial;
+    ide.procEmi = peAplicativoContribuinte;
+    ide.verProc = "Zorv 1.0";
+    auto& e = n.Emit;
+    e.CNPJCPF = "11222333000181";
+    e.xNome = "LOJA EXEMPLO LTDA";
+    e.xFant = "LOJA EXEMPLO";
+    e.EnderEmit.xLgr = "RUA DAS FLORES";
+    e.EnderEmit.nro = "100";
+    e.EnderEmit.xBairro = "CENTRO";
+    e.EnderEmit.cMun = 3550308;
+    e.EnderEmit.xMun = "SAO PAULO";
+    e.EnderEmit.UF = "SP";
+    e.EnderEmit.CEP = 1001000;
+    e.EnderEmit.fone = "(11) 3333-4444";
+    e.IE = "111.111.111.119";
+    e.CRT = crtSimplesNacional;
+    Currency total;
+    for (int i = 1; i <= itens; ++i) {
+        auto& d = n.Det.Add();
+        auto& p = d.Prod;
+        p.nItem = i;
+        p.cProd = std::to_string(1000 + i);
+        p.xProd = "PRODUTO DE TESTE " + std::to_string(i);
+        p.NCM = "61091000";
+        p.CFOP = "5102";
+        p.uCom = "UN";
+        p.qCom = Currency(i % 3 + 1);
+        p.vUnCom = 2.5 + i;
+        p.vProd = (p.qCom * p.vUnCom).rounded(2);
+        p.uTrib = p.uCom;
+        p.qTrib = p.qCom;
+        p.vUnTrib = p.vUnCom;
+        p.IndTot = itSomaTotalNFe;
+        d.Imposto.ICMS.orig = oeNacional;
+        d.Imposto.ICMS.CSOSN = csosn102;
+        d.Imposto.PIS.CST = pis07;
+        d.Imposto.COFINS.CST = cof07;
+        total += p.vProd;
+    }
+    n.Total.ICMSTot.vProd = total;
+    n.Total.ICMSTot.vNF = total;
+    n.Transp.modFrete = mfSemFrete;
+    auto& pag = n.pag.Add();
+    pag.tPag = fpDinheiro;
+    pag.vPag = total;
+    return n;
+}
+
+TNFe NFe55(int itens) {
+    TNFe n = NFCe(itens);
+    n.Ide.modelo = 55;
+    n.Ide.tpImp = tiRetrato;
+    n.Dest.CNPJCPF = "12345678909";
+    n.Dest.xNome = "CONSUMIDOR DE TESTE";
+    n.Dest.EnderDest.xLgr = "AVENIDA PAULISTA";
+    n.Dest.EnderDest.nro = "1000";
+    n.Dest.EnderDest.xBairro = "BELA VISTA";
+    n.Dest.EnderDest.cMun = 3550308;
+    n.Dest.EnderDest.xMun = "SAO PAULO";
+    n.Dest.EnderDest.UF = "SP";
+    n.Dest.EnderDest.CEP = 1310100;
+    n.Dest.indIEDest = inNaoContribuinte;
+    n.pag.Clear();
+    return n;
+}
+
+void AssinaturaFicticia(TNFe& nfe) {
+    nfe.signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+    nfe.signature.SignatureValue = "QUJDRA==";
+    nfe.signature.X509Certificate = "QUJDRA==";
+}
+
+std::string QrCodeFicticio(const std::string& chave) {
+    return "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/"
+           "ConsultaQRCode.aspx?chNFe=" +
+           chave + "&nVersao=100&tpAmb=2&dhEmi=" + std::string(50, 'a') + "&vNF=10.00&vICMS=0.00&digVal=" +
+           std::string(56, 'b') + "&cIdToken=000001&cHashQRCode=" + std::string(40, 'c');
+}
+
+std::string Elemento(const std::string& xml, const std::string& tag) {
+    const auto ini = xml.find("<" + tag + ">");
+    if (ini == std::string::npos) return {};
+    const auto conteudo = ini + tag.size() + 2;
+    const auto fim = xml.find("</" + tag + ">", conteudo);
+    return fim == std::string::npos ? std::string() : xml.substr(conteudo, fim - conteudo);
+}
+
+}  // namespace zorv::fiscal::test
