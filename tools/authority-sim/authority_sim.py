@@ -223,7 +223,12 @@ class Handler(BaseHTTPRequestHandler):
         summary = ""
         if process:
             scripted = outcome if outcome and outcome.get("cStat") is not None else None
-            reply = self.sim.authority.answer(req, scripted)
+            try:
+                reply = self.sim.authority.answer(req, scripted)
+            except Exception as exc:  # noqa: BLE001 - a simulator fault must still answer
+                self.sim.log(service.name, "http=500 erro interno: %r" % exc)
+                self._send(500, sim_soap.fault_envelope("Receiver", "Erro interno: %r" % exc))
+                return
             namespace = None
             payload = reply.payload
             if fault == "wrongns":

@@ -77,6 +77,10 @@ class SchemaSet:
         self._lock = threading.Lock()
 
     def file_for(self, stem, version):
+        try:
+            asked = float(version)
+        except ValueError:
+            return None
         exact = os.path.join(self.folder, "%s_v%s.xsd" % (stem, version))
         if os.path.isfile(exact):
             return exact
@@ -87,12 +91,9 @@ class SchemaSet:
             m = pattern.match(name)
             if not m:
                 continue
-            try:
-                v = float(m.group(1))
-                if v <= float(version) and (best is None or v > best[0]):
-                    best = (v, os.path.join(self.folder, name))
-            except ValueError:
-                continue
+            v = float(m.group(1))
+            if v <= asked and (best is None or v > best[0]):
+                best = (v, os.path.join(self.folder, name))
         return best[1] if best else None
 
     def validate(self, element, stem, version):

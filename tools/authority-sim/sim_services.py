@@ -64,6 +64,7 @@ MOTIVOS = {
     999: "Rejeição: Erro não catalogado",
 }
 
+MAX_BATCH = 500 * 1024
 AUTHORISED = {100, 150}
 DENIED = {110, 301, 302, 303}
 EVENT_REGISTERED = {135, 136, 155}
@@ -216,6 +217,9 @@ class Authority:
                                       % (msg.tag, name))
         if sim_checks.uses_prefix(msg):
             return self._reject(req, 404, motivo(404))
+        if name in ("NfeAutorizacao", "NfeRecepcao2") and \
+                len(etree.tostring(msg)) > MAX_BATCH:
+            return self._reject(req, 214, motivo(214))
         versao = msg.get("versao", "")
         stem = self._schema_stem(req)
         if self.schemas.file_for(stem, versao or "0") is None:

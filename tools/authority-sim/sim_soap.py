@@ -170,12 +170,11 @@ def reply_envelope(service, cuf, versao_dados, payload, namespace=None):
 
 def fault_envelope(code, reason):
     """A SOAP 1.2 fault."""
-    sub = ""
     if code not in ("Sender", "Receiver", "VersionMismatch", "MustUnderstand"):
         code = "Receiver"
     return ('<?xml version="1.0" encoding="utf-8"?>'
             '<soap:Envelope xmlns:soap="%s"><soap:Body><soap:Fault>'
-            '<soap:Code><soap:Value>soap:%s</soap:Value>%s</soap:Code>'
+            '<soap:Code><soap:Value>soap:%s</soap:Value></soap:Code>'
             '<soap:Reason><soap:Text xml:lang="pt-BR">%s</soap:Text></soap:Reason>'
             '</soap:Fault></soap:Body></soap:Envelope>'
-            % (SOAP12_NS, code, sub, escape(reason))).encode("utf-8")
+            % (SOAP12_NS, code, escape(reason))).encode("utf-8")

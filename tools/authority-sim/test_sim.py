@@ -301,15 +301,20 @@ class TransportTest(SimTest):
 
     def test_curl_with_client_certificate(self):
         cert, key = W["keys"]["shop"]
-        body = envelope("NfeStatusServico2", status_msg())
-        proc = subprocess.run(
-            ["curl", "-sS", "--cacert", os.path.join(W["certs"], "ca.pem"), "--cert", cert,
-             "--key", key, "-H", "Content-Type: " + CT, "-H",
-             'SOAPAction: "%sNfeStatusServico2"' % WSDL, "--data-binary", "@-",
-             "https://127.0.0.1:%d/ws/NfeStatusServico2.asmx" % W["port"]],
-            input=body, capture_output=True, timeout=30)
-        self.assertEqual(proc.returncode, 0, proc.stderr)
-        self.assertIn(b"<cStat>107</cStat>", proc.stdout)
+        nfe_key, signed = make_nfe()
+        cases = [("NfeStatusServico2", status_msg(), b"<cStat>107</cStat>"),
+                 ("NfeAutorizacao", envi_nfe(signed), b"<cStat>100</cStat>")]
+        for service, msg, expected in cases:
+            with self.subTest(service):
+                proc = subprocess.run(
+                    ["curl", "-sS", "--fail", "--cacert", os.path.join(W["certs"], "ca.pem"),
+                     "--cert", cert, "--key", key, "-H", "Content-Type: " + CT,
+                     "-H", 'SOAPAction: "%s%s"' % (WSDL, service), "--data-binary", "@-",
+                     "https://127.0.0.1:%d/ws/%s.asmx" % (W["port"], service)],
+                    input=envelope(service, msg), capture_output=True, timeout=30)
+                self.assertEqual(proc.returncode, 0, proc.stderr)
+                self.assertIn(expected, proc.stdout)
+        self.assertIn(nfe_key.encode(), proc.stdout)
 
     def test_clients_without_a_test_ca_certificate_are_refused(self):
         for cert in (None, "rogue", "expired"):
@@ -463,6 +468,12 @@ class AuthorisationTest(SimTest):
                 self.assertEqual(text(ret, "{}cStat"), "104")
                 self.assertEqual(text(prot, "{}cStat"), cstat)
                 self.assertIsNone(text(prot, "{}nProt"))
+
+    def test_batch_over_500_kb_answers_214(self):
+        _, signed = make_nfe()
+        ret = call("NfeAutorizacao", envi_nfe(signed, sync=False).replace(
+            "</enviNFe>", signed * 150 + "</enviNFe>"))
+        self.assertEqual(text(ret, "{}cStat"), "214")
 
     def test_schema_failure_answers_225(self):
         _, signed = make_nfe()
