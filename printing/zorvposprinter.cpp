@@ -7,6 +7,7 @@
 
 #include "fiscal/model/zorvutil_arquivo.h"
 #include "fiscal/model/zorvutil_codificacao.h"
+#include "fiscal/model/utf8.h"
 #include "fiscal/model/zorvutil_texto.h"
 #include "platform/datetime.h"
 #include "printing/zorvescbematech.h"
@@ -22,24 +23,6 @@ namespace {
 using F = TZorvTipoFonte;
 
 void esperar(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Byte offsets where each character starts; in UTF-8 a valid sequence is one character, a stray byte another.
-std::vector<std::size_t> inicios(const std::string& s, bool utf8) {
-    std::vector<std::size_t> r;
-    for (std::size_t i = 0; i < s.size();) {
-        r.push_back(i);
-        std::size_t n = 1;
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (utf8 && c >= 0xC2 && c <= 0xF4) {
-            std::size_t k = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            bool ok = i + k <= s.size();
-            for (std::size_t j = 1; ok && j < k; ++j) ok = (static_cast<unsigned char>(s[i + j]) & 0xC0) == 0x80;
-            if (ok) n = k;
-        }
-        i += n;
-    }
-    return r;
-}
 
 std::string aparar(const std::string& s) {
     std::size_t a = s.find_first_not_of(" \t\r\n");
@@ -298,13 +281,15 @@ void TZorvPosPrinter::EnviarStringDevice(std::string bytes) {
         GravarLog("Ativando a porta: " + Porta(), false, true);
         Device.Ativar();
     }
-    if (!inicializada_) {
+    // The initialisation counts as sent only once the bytes that carry it went out.
+    bool inicializa = inicializada_;
+    if (!inicializa) {
         std::string ini = classe_->ComandoInicializa();
-        inicializada_ = bytes.find(ini) != std::string::npos;
-        if (!inicializada_ && bytes != classe_->Cmd.Zera) {
+        inicializa = bytes.find(ini) != std::string::npos;
+        if (!inicializa && bytes != classe_->Cmd.Zera) {
             GravarLog("EnviarStringDevice - Inicializando: " + ini, true, true);
             bytes = ini + bytes;
-            inicializada_ = true;
+            inicializa = true;
         }
     }
     bool tratado = false;
@@ -315,6 +300,7 @@ void TZorvPosPrinter::EnviarStringDevice(std::string bytes) {
         GravarLog("EnviarStringDevice( " + bytes + ")", true, true);
         Device.EnviaString(bytes);
     }
+    inicializada_ = inicializa;
     if (ControlePorta && Device.Ativo()) {
         GravarLog("Desativando a porta: " + Porta(), false, true);
         Device.Desativar();
@@ -453,10 +439,13 @@ std::string TZorvPosPrinter::TraduzirTag(const std::string& tag) {
 }
 
 std::string TZorvPosPrinter::preencherBloco(const std::string& tag, const std::string& conteudo) const {
+    // UTF-8 text counts characters (a stray command byte is one); 8-bit code pages count bytes.
     std::size_t largura = static_cast<std::size_t>(std::max(0, ColunasFonteAtual()));
-    std::vector<std::size_t> pos = inicios(conteudo, textoUTF8_);
-    if (pos.size() >= largura) return conteudo.substr(0, largura < pos.size() ? pos[largura] : conteudo.size());
-    std::size_t folga = largura - pos.size();
+    std::size_t n = textoUTF8_ ? fiscal::detail::contarCaracteres(conteudo) : conteudo.size();
+    if (n >= largura)
+        return std::string(textoUTF8_ ? fiscal::detail::prefixoCaracteres(conteudo, largura)
+                                      : std::string_view(conteudo).substr(0, largura));
+    std::size_t folga = largura - n;
     if (tag == "<ad>") return std::string(folga, ' ') + conteudo;
     if (tag == "<ae>") return conteudo + std::string(folga, ' ');
     return std::string(folga / 2, ' ') + conteudo + std::string(folga - folga / 2, ' ');
