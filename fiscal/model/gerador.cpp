@@ -106,12 +106,10 @@ std::vector<std::string> splitLines(const std::string& s) {
     return lines;
 }
 
-std::string join(const std::vector<std::string>& lines, const char* sep) {
+// Lines as a list's text: each followed by CR LF.
+std::string join(const std::vector<std::string>& lines) {
     std::string r;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i) r += sep;
-        r += lines[i];
-    }
+    for (const auto& l : lines) r += l + "\r\n";
     return r;
 }
 
@@ -333,7 +331,7 @@ void TGerador::AdicionarCampoTXT(const std::string& TAG, const std::string& Valo
         auto p = linha.find(ph);
         if (p != std::string::npos) linha.replace(p, ph.size(), "|" + Valor);
     }
-    ArquivoFormatoTXT = join(linhas, "\r\n");
+    ArquivoFormatoTXT = join(linhas);
 }
 
 void TGerador::GerarArquivoTXT(const std::string& IDDocumento) {
@@ -368,7 +366,7 @@ void TGerador::GerarArquivoTXT(const std::string& IDDocumento) {
         }
         out.push_back(linha);
     }
-    ArquivoFormatoTXT = join(out, "\r\n");
+    ArquivoFormatoTXT = join(out);
 }
 
 }  // namespace zorv::fiscal
