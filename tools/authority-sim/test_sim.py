@@ -423,6 +423,23 @@ class ScriptedOutcomeTest(SimTest):
             self.assertLess(time.monotonic() - started, 2.5)
         self.assertEqual(text(call("NfeStatusServico2", status_msg()), "{}cStat"), "107")
 
+    def test_scenario_file_and_control_status(self):
+        scenario = os.path.join(W["work"], "scenario.json")
+        with open(scenario, "w", encoding="utf-8") as f:
+            json.dump({"outcomes": [{"service": "NfeStatusServico2", "cStat": 108}]}, f)
+        proc, port = start_simulator(["--scenario", scenario])
+        try:
+            codes = [text(call("NfeStatusServico2", status_msg(), port=port), "{}cStat")
+                     for _ in range(2)]
+            with urllib.request.urlopen("https://127.0.0.1:%d/_control" % port,
+                                        context=ssl_context(), timeout=10) as r:
+                status = json.loads(r.read())
+        finally:
+            stop_simulator(proc)
+        self.assertEqual(codes, ["108", "107"])
+        self.assertEqual(status["requests"], {"NfeStatusServico2": 2})
+        self.assertEqual(status["queued"], [])
+
     def test_control_refuses_unknown_services_and_faults(self):
         for bad in ({"service": "Nada", "cStat": 1}, {"service": "NfeConsulta2", "fault": "x"},
                     {"service": "NfeConsulta2"}):
