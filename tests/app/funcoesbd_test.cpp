@@ -6,6 +6,7 @@
 
 #include "platform/db/conexao.h"
 #include "platform/ui/dialogs.h"
+#include "tests/app/logservidor.h"
 #include "tests/support/testdb.h"
 
 namespace ui = zorv::platform::ui;
@@ -38,21 +39,11 @@ protected:
         db_->ExecutarScript(
             "CREATE TABLE tst (id INT NOT NULL PRIMARY KEY, ds VARCHAR(20) NULL, vlr DECIMAL(15,2) NULL, "
             "dt DATE NULL, qt INT NULL);");
-        c().Executar(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
-        c().Executar(QStringLiteral("SET GLOBAL general_log = 1"));
+        zorv::test::LigaLogGeral(c());
     }
     zorv::platform::Conexao& c() { return db_->conexao(); }
     QVariant ler(const char* col, int id) {
         return c().Escalar(QStringLiteral("SELECT %1 FROM tst WHERE id = ?").arg(QLatin1String(col)), {id});
-    }
-    // Entries of the general log of this connection that carry statement text.
-    std::vector<std::string> textosDoLog() {
-        std::vector<std::string> r;
-        QSqlQuery q = c().Consultar(QStringLiteral(
-            "SELECT CONVERT(argument USING utf8mb4) FROM mysql.general_log WHERE thread_id = CONNECTION_ID() "
-            "AND command_type IN ('Prepare', 'Query')"));
-        while (q.next()) r.push_back(q.value(0).toString().toStdString());
-        return r;
     }
     std::unique_ptr<zorv::test::TestDatabase> db_;
 };
@@ -149,7 +140,7 @@ TEST_F(FuncoesBDDb, HostileTextsAreStoredAndFoundAsTyped) {
         EXPECT_EQ(ler("ds", id).toString().toStdString(), outro);
     }
     EXPECT_EQ(c().Escalar(QStringLiteral("SELECT COUNT(*) FROM tst")).toInt(), static_cast<int>(kHostis.size()));
-    for (const auto& entrada : textosDoLog())
+    for (const auto& entrada : zorv::test::TextosDoLog(c()))
         for (const auto& texto : kHostis) {
             if (texto == "null" || texto == "NULL") continue;  // "null" is also an SQL word
             EXPECT_EQ(entrada.find(texto), std::string::npos) << entrada;

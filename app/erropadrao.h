@@ -1,0 +1,14 @@
+#pragma once
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace zorv::app {
+
+// The application's default error display: the message in an error box captioned with the
+// application title ("Módulo de Vendas"). An EAbort shows nothing.
+void MostraErroPadrao(const std::exception& e);
+// Runs fn, showing any exception it throws through MostraErroPadrao; false when one was thrown.
+bool ProtegeEvento(const std::function<void()>& fn);
+
+}  // namespace zorv::app
