@@ -1,6 +1,5 @@
 #include "fiscal/model/textoxml.h"
 
-
 #include "fiscal/model/utf8.h"
 #include "fiscal/model/zorvutil_texto.h"
 #include "fiscal/model/zorvutil_xml.h"
@@ -8,16 +7,7 @@
 
 namespace zorv::fiscal {
 
-namespace {
-std::string trocarTudo(std::string s, std::string_view de, std::string_view para) {
-    std::size_t p = 0;
-    while ((p = s.find(de, p)) != std::string::npos) {
-        s.replace(p, de.size(), para);
-        p += para.size();
-    }
-    return s;
-}
-}  // namespace
+using detail::trocarTudo;
 
 std::string DataHoraParaTextoXML(TDateTime dataHora) {
     return FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", dataHora);

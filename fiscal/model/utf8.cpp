@@ -93,4 +93,14 @@ std::string codificarUTF8(char32_t c) {
     return r;
 }
 
+std::string trocarTudo(std::string s, std::string_view de, std::string_view para) {
+    if (de.empty()) return s;
+    std::size_t p = 0;
+    while ((p = s.find(de, p)) != std::string::npos) {
+        s.replace(p, de.size(), para);
+        p += para.size();
+    }
+    return s;
+}
+
 }  // namespace zorv::fiscal::detail

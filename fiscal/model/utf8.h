@@ -1,5 +1,6 @@
 #pragma once
-// Internal: splitting UTF-8 text into characters (a stray byte is a character of its own).
+// Internal: splitting UTF-8 text into characters (a stray byte is a character of its own)
+// and plain replacement.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -23,5 +24,7 @@ std::size_t byteDaPosicao(std::string_view s, int posicao);
 char32_t codigoCaractere(std::string_view ch);
 // UTF-8 encoding of a code point.
 std::string codificarUTF8(char32_t c);
+// Every occurrence of de replaced by para, left to right.
+std::string trocarTudo(std::string s, std::string_view de, std::string_view para);
 
 }  // namespace zorv::fiscal::detail

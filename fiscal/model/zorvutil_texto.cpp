@@ -5,22 +5,14 @@
 namespace zorv::fiscal {
 
 namespace {
+using detail::trocarTudo;
+
 using detail::contarCaracteres;
 using detail::prefixoCaracteres;
 
 int comprimento(std::string_view s) { return static_cast<int>(contarCaracteres(s)); }
 
 std::string repetir(char c, int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), c) : std::string(); }
-
-std::string trocarTudo(std::string s, std::string_view de, std::string_view para) {
-    if (de.empty()) return s;
-    std::size_t p = 0;
-    while ((p = s.find(de, p)) != std::string::npos) {
-        s.replace(p, de.size(), para);
-        p += para.size();
-    }
-    return s;
-}
 
 int valorHex(char c) {
     if (c >= '0' && c <= '9') return c - '0';

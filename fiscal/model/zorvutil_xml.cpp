@@ -3,25 +3,19 @@
 #include <array>
 #include <utility>
 
+#include "fiscal/model/utf8.h"
 #include "fiscal/model/zorvutil_codificacao.h"
 
 namespace zorv::fiscal {
 
 namespace {
+using detail::trocarTudo;
+
 std::string maiusculas(std::string_view s) {
     std::string r(s);
     for (char& c : r)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return r;
-}
-
-std::string trocarTudo(std::string s, std::string_view de, std::string_view para) {
-    std::size_t p = 0;
-    while ((p = s.find(de, p)) != std::string::npos) {
-        s.replace(p, de.size(), para);
-        p += para.size();
-    }
-    return s;
 }
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 32> kEntidades{{
