@@ -1,11 +1,12 @@
 #include "printing/fdio.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 
 #include "platform/exception.h"
 
@@ -42,18 +43,27 @@ void FdHandle::reset(int fd) noexcept {
 
 std::string descreverErro(int erro) {
     switch (erro) {
-        case ECONNREFUSED: return "conexão recusada";
-        case ETIMEDOUT: return "tempo esgotado";
+        case ECONNREFUSED:
+            return "conexão recusada";
+        case ETIMEDOUT:
+            return "tempo esgotado";
         case EHOSTUNREACH:
-        case ENETUNREACH: return "destino inalcançável";
-        case ENOENT: return "não encontrado";
+        case ENETUNREACH:
+            return "destino inalcançável";
+        case ENOENT:
+            return "não encontrado";
         case EACCES:
-        case EPERM: return "acesso negado";
-        case EBUSY: return "em uso";
+        case EPERM:
+            return "acesso negado";
+        case EBUSY:
+            return "em uso";
         case EPIPE:
-        case ECONNRESET: return "conexão encerrada";
-        case EIO: return "erro de entrada e saída";
-        default: return "erro " + std::to_string(erro) + ": " + std::strerror(erro);
+        case ECONNRESET:
+            return "conexão encerrada";
+        case EIO:
+            return "erro de entrada e saída";
+        default:
+            return "erro " + std::to_string(erro) + ": " + std::strerror(erro);
     }
 }
 
@@ -93,7 +103,8 @@ std::string lerAteTerminador(int fd, const std::string& terminador, int timeoutM
     std::string r;
     auto prazo = Clock::now() + std::chrono::milliseconds(timeoutMs);
     char c;
-    while (r.size() < terminador.size() || r.compare(r.size() - terminador.size(), terminador.size(), terminador) != 0) {
+    while (r.size() < terminador.size() ||
+           r.compare(r.size() - terminador.size(), terminador.size(), terminador) != 0) {
         if (!esperarDescritor(fd, POLLIN, restanteMs(prazo))) tempoEsgotado(porta);
         if (lerAgora(fd, &c, 1, porta) == 1) r += c;
     }

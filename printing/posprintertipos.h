@@ -8,7 +8,16 @@ namespace zorv::printing {
 
 enum class TZorvPosPrinterModelo { ppTexto, ppEscPosEpson, ppEscBematech, ppEscDaruma, ppEscElgin, ppEscDiebold };
 enum class TZorvPosPaginaCodigo { pcNone, pc437, pc850, pc852, pc860, pcUTF8, pc1252 };
-enum class TZorvTipoFonte { ftNormal, ftCondensado, ftExpandido, ftNegrito, ftSublinhado, ftInvertido, ftItalico, ftFonteB };
+enum class TZorvTipoFonte {
+    ftNormal,
+    ftCondensado,
+    ftExpandido,
+    ftNegrito,
+    ftSublinhado,
+    ftInvertido,
+    ftItalico,
+    ftFonteB
+};
 enum class TZorvTipoAlinhamento { alEsquerda, alCentro, alDireita };
 // Status flags in their order; position 1 is set by no model.
 enum class TZorvPosTipoStatus {

@@ -12,8 +12,8 @@ class SerialPort {
 public:
     // Opens the device path for reading and writing; throws a Portuguese error when it cannot.
     void open(const std::string& caminho);
-    // Closes the line; never throws.
-    void close() noexcept;
+    // Closes the line after the pending output went out, dropping it once nothing moves for esperaMs; never throws.
+    void close(int esperaMs = 0) noexcept;
     bool isOpen() const { return fd_.valid(); }
     // Applies speed, data bits, parity letter (N O E M S), stop code (0 1, 1 1.5, 2 2) and flow control.
     void configure(int baud, int dataBits, char parity, int stopCode, bool softFlow, bool hardFlow);

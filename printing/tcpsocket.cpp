@@ -1,12 +1,13 @@
 #include "printing/tcpsocket.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <memory>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <memory>
 
 #include "platform/exception.h"
 

@@ -1,12 +1,13 @@
 #include "printing/zorvdevice.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/exception.h"
 
@@ -27,11 +28,16 @@ void dormir(int ms) {
 
 char letraParidade(TZorvSerialParity p) {
     switch (p) {
-        case TZorvSerialParity::pOdd: return 'O';
-        case TZorvSerialParity::pEven: return 'E';
-        case TZorvSerialParity::pMark: return 'M';
-        case TZorvSerialParity::pSpace: return 'S';
-        default: return 'N';
+        case TZorvSerialParity::pOdd:
+            return 'O';
+        case TZorvSerialParity::pEven:
+            return 'E';
+        case TZorvSerialParity::pMark:
+            return 'M';
+        case TZorvSerialParity::pSpace:
+            return 'S';
+        default:
+            return 'N';
     }
 }
 
@@ -41,7 +47,8 @@ const std::string kPrefixoDispositivo = "\\\\.\\";
 
 void TZorvDevice::SetBaud(int v) {
     if (v < 50 || v > 4000000)
-        throw Exception("Valor deve estar na faixa de 50 a 4000000.\nNormalmente os equipamentos Seriais utilizam: 9600");
+        throw Exception(
+            "Valor deve estar na faixa de 50 a 4000000.\nNormalmente os equipamentos Seriais utilizam: 9600");
     if (v == baud_) return;
     baud_ = v;
     ConfigurarSerial();
@@ -176,7 +183,7 @@ void TZorvDevice::Ativar() {
 void TZorvDevice::Desativar() {
     if (!ativo_) return;
     tcp_.close();
-    serial_.close();
+    serial_.close(TimeOut * 1000);
     ativo_ = false;
 }
 
@@ -193,7 +200,9 @@ void TZorvDevice::pausa(std::size_t enviados) const {
 
 void TZorvDevice::EnviaString(const std::string& texto) {
     switch (Tipo()) {
-        case TipoPorta::Serial: enviaSerial(texto); break;
+        case TipoPorta::Serial:
+            enviaSerial(texto);
+            break;
         case TipoPorta::Hook:
             if (!HookEnviaString) {
                 if (texto.empty()) return;
@@ -201,9 +210,14 @@ void TZorvDevice::EnviaString(const std::string& texto) {
             }
             HookEnviaString(texto);
             break;
-        case TipoPorta::Tcp: enviaTCP(texto); break;
-        case TipoPorta::Nenhuma: throw Exception("Porta não definida");
-        default: enviaArquivo(texto); break;
+        case TipoPorta::Tcp:
+            enviaTCP(texto);
+            break;
+        case TipoPorta::Nenhuma:
+            throw Exception("Porta não definida");
+        default:
+            enviaArquivo(texto);
+            break;
     }
 }
 

@@ -43,11 +43,20 @@ std::string TZorvEscBematech::ComandoQrCode(const std::string& codigo) {
 std::string TZorvEscBematech::ComandoPaginaCodigo(TZorvPosPaginaCodigo pagina) {
     int n;
     switch (pagina) {
-        case TZorvPosPaginaCodigo::pc437: n = 3; break;
-        case TZorvPosPaginaCodigo::pc850: n = 2; break;
-        case TZorvPosPaginaCodigo::pc860: n = 4; break;
-        case TZorvPosPaginaCodigo::pcUTF8: n = 8; break;
-        default: return "";
+        case TZorvPosPaginaCodigo::pc437:
+            n = 3;
+            break;
+        case TZorvPosPaginaCodigo::pc850:
+            n = 2;
+            break;
+        case TZorvPosPaginaCodigo::pc860:
+            n = 4;
+            break;
+        case TZorvPosPaginaCodigo::pcUTF8:
+            n = 8;
+            break;
+        default:
+            return "";
     }
     return bytes({0x1B, 0x74, n});
 }
@@ -71,7 +80,9 @@ std::string TZorvEscBematech::ComandoInicializa() {
 
 void TZorvEscBematech::LerStatus(TZorvPosPrinterStatus& status) {
     using S = TZorvPosTipoStatus;
-    auto bit = [](const std::string& b, std::size_t i, int n) { return (static_cast<unsigned char>(b.at(i)) >> n) & 1; };
+    auto bit = [](const std::string& b, std::size_t i, int n) {
+        return (static_cast<unsigned char>(b.at(i)) >> n) & 1;
+    };
     try {
         std::string b = PosPrinter.TxRx(bytes({0x1D, 0xF8, 0x31}), 5, 500, false);
         if (bit(b, 0, 2)) status.incluir(S::stAvancoPapel);

@@ -38,18 +38,30 @@ TZorvEscDaruma::TZorvEscDaruma(TZorvPosPrinter& posPrinter) : TZorvPosPrinterCla
 
 std::string TZorvEscDaruma::ComandoCodBarras(const std::string& tag, const std::string& codigo) {
     int m;
-    if (tag == "<ean13>") m = 1;
-    else if (tag == "<ean8>") m = 2;
-    else if (tag == "<std>") m = 3;
-    else if (tag == "<inter>") m = 4;
-    else if (tag == "<code128>" || tag == "<code128a>" || tag == "<code128b>" || tag == "<code128c>") m = 5;
-    else if (tag == "<code39>") m = 6;
-    else if (tag == "<code93>") m = 7;
-    else if (tag == "<upca>") m = 8;
-    else if (tag == "<codabar>") m = 9;
-    else if (tag == "<msi>") m = 10;
-    else if (tag == "<code11>") m = 11;
-    else return codigo;
+    if (tag == "<ean13>")
+        m = 1;
+    else if (tag == "<ean8>")
+        m = 2;
+    else if (tag == "<std>")
+        m = 3;
+    else if (tag == "<inter>")
+        m = 4;
+    else if (tag == "<code128>" || tag == "<code128a>" || tag == "<code128b>" || tag == "<code128c>")
+        m = 5;
+    else if (tag == "<code39>")
+        m = 6;
+    else if (tag == "<code93>")
+        m = 7;
+    else if (tag == "<upca>")
+        m = 8;
+    else if (tag == "<codabar>")
+        m = 9;
+    else if (tag == "<msi>")
+        m = 10;
+    else if (tag == "<code11>")
+        m = 11;
+    else
+        return codigo;
     const TZorvECFConfigBarras& cfg = PosPrinter.ConfigBarras;
     int largura = cfg.LarguraLinha == 0 ? 2 : std::clamp(cfg.LarguraLinha, 2, 5);
     int altura = cfg.Altura == 0 ? 50 : std::clamp(cfg.Altura, 50, 200);

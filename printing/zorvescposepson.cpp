@@ -39,16 +39,26 @@ std::string TZorvEscPosEpson::codBarrasEpson(const std::string& tag, const std::
     int m = 0;
     std::string prefixo;
     std::string dados = codigo;
-    if (tag == "<upca>") m = 0x41;
-    else if (tag == "<upce>") m = 0x42;
-    else if (tag == "<ean13>") m = 0x43;
-    else if (tag == "<ean8>") m = 0x44;
-    else if (tag == "<code39>") m = 0x45;
-    else if (tag == "<inter>") m = 0x46;
-    else if (tag == "<codabar>") m = 0x47;
-    else if (tag == "<code93>") m = 0x48;
-    else if (tag == "<code128>" || tag == "<code128b>") m = 0x49, prefixo = "{B";
-    else if (tag == "<code128a>") m = 0x49, prefixo = "{A";
+    if (tag == "<upca>")
+        m = 0x41;
+    else if (tag == "<upce>")
+        m = 0x42;
+    else if (tag == "<ean13>")
+        m = 0x43;
+    else if (tag == "<ean8>")
+        m = 0x44;
+    else if (tag == "<code39>")
+        m = 0x45;
+    else if (tag == "<inter>")
+        m = 0x46;
+    else if (tag == "<codabar>")
+        m = 0x47;
+    else if (tag == "<code93>")
+        m = 0x48;
+    else if (tag == "<code128>" || tag == "<code128b>")
+        m = 0x49, prefixo = "{B";
+    else if (tag == "<code128a>")
+        m = 0x49, prefixo = "{A";
     else if (tag == "<code128c>") {
         m = 0x49, prefixo = "{C";
         std::string digitos;
@@ -58,8 +68,10 @@ std::string TZorvEscPosEpson::codBarrasEpson(const std::string& tag, const std::
         dados.clear();
         for (std::size_t i = 0; i < digitos.size(); i += 2)
             dados += static_cast<char>((digitos[i] - '0') * 10 + (digitos[i + 1] - '0'));
-    } else if (tag == "<msi>") m = 0x52;
-    else return codigo;
+    } else if (tag == "<msi>")
+        m = 0x52;
+    else
+        return codigo;
 
     if (m == 0x49 && comPrefixo && (dados.empty() || dados.front() != '{')) dados = prefixo + dados;
     if (dados.size() > 255) dados.resize(255);  // the length is one byte
@@ -97,12 +109,23 @@ std::string TZorvEscPosEpson::ComandoEspacoEntreLinhas(std::uint8_t espaco) {
 std::string TZorvEscPosEpson::ComandoPaginaCodigo(TZorvPosPaginaCodigo pagina) {
     int n;
     switch (pagina) {
-        case TZorvPosPaginaCodigo::pc437: n = 0; break;
-        case TZorvPosPaginaCodigo::pc850: n = 2; break;
-        case TZorvPosPaginaCodigo::pc852: n = 18; break;
-        case TZorvPosPaginaCodigo::pc860: n = 3; break;
-        case TZorvPosPaginaCodigo::pc1252: n = 16; break;
-        default: return "";
+        case TZorvPosPaginaCodigo::pc437:
+            n = 0;
+            break;
+        case TZorvPosPaginaCodigo::pc850:
+            n = 2;
+            break;
+        case TZorvPosPaginaCodigo::pc852:
+            n = 18;
+            break;
+        case TZorvPosPaginaCodigo::pc860:
+            n = 3;
+            break;
+        case TZorvPosPaginaCodigo::pc1252:
+            n = 16;
+            break;
+        default:
+            return "";
     }
     return bytes({0x1B, 0x74, n});
 }

@@ -5,9 +5,9 @@
 #include <optional>
 #include <thread>
 
+#include "fiscal/model/utf8.h"
 #include "fiscal/model/zorvutil_arquivo.h"
 #include "fiscal/model/zorvutil_codificacao.h"
-#include "fiscal/model/utf8.h"
 #include "fiscal/model/zorvutil_texto.h"
 #include "platform/datetime.h"
 #include "printing/zorvescbematech.h"
@@ -96,20 +96,20 @@ TZorvPosPrinter::TZorvPosPrinter() : classe_(std::make_unique<TZorvPosPrinterCla
 TZorvPosPrinter::~TZorvPosPrinter() = default;
 
 void TZorvPosPrinter::registrarTags() {
-    tags_.AdicionarTags({"<e>", "</e>", "<n>", "</n>", "<s>", "</s>", "<c>", "</c>", "<i>", "</i>"},
-                        {"Liga Expandido", "Desliga Expandido", "Liga Negrito", "Desliga Negrito", "Liga Sublinhado",
-                         "Desliga Sublinhado", "Liga Condensado", "Desliga Condensado", "Liga Italico",
-                         "Desliga Italico"},
-                        false);
+    tags_.AdicionarTags(
+        {"<e>", "</e>", "<n>", "</n>", "<s>", "</s>", "<c>", "</c>", "<i>", "</i>"},
+        {"Liga Expandido", "Desliga Expandido", "Liga Negrito", "Desliga Negrito", "Liga Sublinhado",
+         "Desliga Sublinhado", "Liga Condensado", "Desliga Condensado", "Liga Italico", "Desliga Italico"},
+        false);
     tags_.AdicionarTags({"</fn>", "</fa>", "</fb>", "<in>", "</in>", "</ae>", "</ce>", "</ad>"},
                         {"Fonte Normal", "Liga Fonte Tipo A (normal)", "Liga Fonte Tipo B (condensada)",
-                         "Liga Fonte Invertida (Fundo Preto)", "Desliga Fonte Invertida",
-                         "Liga Alinhamento a Esquerda", "Liga Alinhamento ao Centro", "Liga Alinhamento a Direita"},
+                         "Liga Fonte Invertida (Fundo Preto)", "Desliga Fonte Invertida", "Liga Alinhamento a Esquerda",
+                         "Liga Alinhamento ao Centro", "Liga Alinhamento a Direita"},
                         false);
-    tags_.AdicionarTags({"</linha_simples>", "</linha_dupla>", "</pular_linhas>"},
-                        {"Imprime Linha Simples", "Imprime Linha Dupla",
-                         "Pula N Linhas de acordo com propriedade do componente"},
-                        false);
+    tags_.AdicionarTags(
+        {"</linha_simples>", "</linha_dupla>", "</pular_linhas>"},
+        {"Imprime Linha Simples", "Imprime Linha Dupla", "Pula N Linhas de acordo com propriedade do componente"},
+        false);
     tags_.AdicionarTags(
         {"</logo>", "</corte_parcial>", "</corte_total>", "</abre_gaveta>", "</beep>", "</zera>", "</lf>", "</cr>"},
         {"Imprime Logotipo já gravado na Impressora (use utilitário do fabricante)",
@@ -121,8 +121,8 @@ void TZorvPosPrinter::registrarTags() {
     tags_.AdicionarTags({"<ad>", "<ae>", "<ce>"},
                         {"Texto Alinhado a Direita", "Texto Alinhado a Esquerda", "Texto Centralizado"}, true);
     tags_.AdicionarTags(
-        {"<ean8>", "<ean13>", "<std>", "<inter>", "<code11>", "<code39>", "<code93>", "<code128>", "<upca>",
-         "<upce>", "<codabar>", "<msi>", "<code128a>", "<code128b>", "<code128c>"},
+        {"<ean8>", "<ean13>", "<std>", "<inter>", "<code11>", "<code39>", "<code93>", "<code128>", "<upca>", "<upce>",
+         "<codabar>", "<msi>", "<code128a>", "<code128b>", "<code128c>"},
         {"Cod.Barras EAN8 - 7 numeros e 1 dig.verificador", "Cod.Barras EAN13 - 12 numeros e 1 dig.verificador",
          "Cod.Barras \"Standard 2 of 5\" - apenas números, tamanho livre",
          "Cod.Barras \"Interleaved 2 of 5\" - apenas números, tamanho PAR",
@@ -161,12 +161,18 @@ void TZorvPosPrinter::registrarTags() {
 
 std::string TZorvPosPrinter::NomeModelo(TZorvPosPrinterModelo m) {
     switch (m) {
-        case TZorvPosPrinterModelo::ppEscPosEpson: return "ppEscPosEpson";
-        case TZorvPosPrinterModelo::ppEscBematech: return "ppEscBematech";
-        case TZorvPosPrinterModelo::ppEscDaruma: return "ppEscDaruma";
-        case TZorvPosPrinterModelo::ppEscElgin: return "ppEscElgin";
-        case TZorvPosPrinterModelo::ppEscDiebold: return "ppEscDiebold";
-        default: return "ppTexto";
+        case TZorvPosPrinterModelo::ppEscPosEpson:
+            return "ppEscPosEpson";
+        case TZorvPosPrinterModelo::ppEscBematech:
+            return "ppEscBematech";
+        case TZorvPosPrinterModelo::ppEscDaruma:
+            return "ppEscDaruma";
+        case TZorvPosPrinterModelo::ppEscElgin:
+            return "ppEscElgin";
+        case TZorvPosPrinterModelo::ppEscDiebold:
+            return "ppEscDiebold";
+        default:
+            return "ppTexto";
     }
 }
 
@@ -175,12 +181,24 @@ void TZorvPosPrinter::SetModelo(TZorvPosPrinterModelo v) {
     if (Ativo()) Desativar();
     GravarLog("SetModelo(" + NomeModelo(v) + ")");
     switch (v) {
-        case TZorvPosPrinterModelo::ppEscPosEpson: classe_ = std::make_unique<TZorvEscPosEpson>(*this); break;
-        case TZorvPosPrinterModelo::ppEscBematech: classe_ = std::make_unique<TZorvEscBematech>(*this); break;
-        case TZorvPosPrinterModelo::ppEscDaruma: classe_ = std::make_unique<TZorvEscDaruma>(*this); break;
-        case TZorvPosPrinterModelo::ppEscElgin: classe_ = std::make_unique<TZorvEscElgin>(*this); break;
-        case TZorvPosPrinterModelo::ppEscDiebold: classe_ = std::make_unique<TZorvEscDiebold>(*this); break;
-        default: classe_ = std::make_unique<TZorvPosPrinterClass>(*this); break;
+        case TZorvPosPrinterModelo::ppEscPosEpson:
+            classe_ = std::make_unique<TZorvEscPosEpson>(*this);
+            break;
+        case TZorvPosPrinterModelo::ppEscBematech:
+            classe_ = std::make_unique<TZorvEscBematech>(*this);
+            break;
+        case TZorvPosPrinterModelo::ppEscDaruma:
+            classe_ = std::make_unique<TZorvEscDaruma>(*this);
+            break;
+        case TZorvPosPrinterModelo::ppEscElgin:
+            classe_ = std::make_unique<TZorvEscElgin>(*this);
+            break;
+        case TZorvPosPrinterModelo::ppEscDiebold:
+            classe_ = std::make_unique<TZorvEscDiebold>(*this);
+            break;
+        default:
+            classe_ = std::make_unique<TZorvPosPrinterClass>(*this);
+            break;
     }
     modelo_ = v;
 }
@@ -218,9 +236,9 @@ void TZorvPosPrinter::Ativar() {
         linhaPorta = "  - Serial.: " + Porta() + " - " + Device.DeviceToString(false);
     else
         linhaPorta = "  - Porta..: " + Porta();
-    GravarLog("\r\n" + traco + "\r\nATIVAR - " + agora("dd/mm/yy hh:nn:ss:zzz") + "\r\n  - Modelo.: " +
-              classe_->ModeloStr + "\r\n  - TimeOut: " + std::to_string(Device.TimeOut) + "\r\n" + linhaPorta +
-              "\r\n" + traco + "\r\n");
+    GravarLog("\r\n" + traco + "\r\nATIVAR - " + agora("dd/mm/yy hh:nn:ss:zzz") +
+              "\r\n  - Modelo.: " + classe_->ModeloStr + "\r\n  - TimeOut: " + std::to_string(Device.TimeOut) + "\r\n" +
+              linhaPorta + "\r\n" + traco + "\r\n");
     Device.Ativar();
     inicializada_ = false;
 }
@@ -333,13 +351,26 @@ void TZorvPosPrinter::GravarLog(const std::string& ALogLine, bool Traduz, bool A
 std::string TZorvPosPrinter::CodificarPaginaDeCodigo(const std::string& texto) const {
     int pagina;
     switch (PaginaDeCodigo) {
-        case TZorvPosPaginaCodigo::pcNone: return fiscal::RemoverAcentos(texto);
-        case TZorvPosPaginaCodigo::pc437: pagina = 437; break;
-        case TZorvPosPaginaCodigo::pc850: pagina = 850; break;
-        case TZorvPosPaginaCodigo::pc852: pagina = 852; break;
-        case TZorvPosPaginaCodigo::pc860: pagina = 860; break;
-        case TZorvPosPaginaCodigo::pc1252: pagina = 1252; break;
-        default: pagina = 65001; break;
+        case TZorvPosPaginaCodigo::pcNone:
+            return fiscal::RemoverAcentos(texto);
+        case TZorvPosPaginaCodigo::pc437:
+            pagina = 437;
+            break;
+        case TZorvPosPaginaCodigo::pc850:
+            pagina = 850;
+            break;
+        case TZorvPosPaginaCodigo::pc852:
+            pagina = 852;
+            break;
+        case TZorvPosPaginaCodigo::pc860:
+            pagina = 860;
+            break;
+        case TZorvPosPaginaCodigo::pc1252:
+            pagina = 1252;
+            break;
+        default:
+            pagina = 65001;
+            break;
     }
     return fiscal::ConverterPaginaCodigo(texto, pagina, 0);
 }
@@ -370,9 +401,12 @@ std::string TZorvPosPrinter::fonte(TZorvTipoFonte tipo, bool ligar) {
 std::string TZorvPosPrinter::alinhar(TZorvTipoAlinhamento a) {
     alinhamento_ = a;
     switch (a) {
-        case TZorvTipoAlinhamento::alCentro: return classe_->Cmd.AlinhadoCentro;
-        case TZorvTipoAlinhamento::alDireita: return classe_->Cmd.AlinhadoDireita;
-        default: return classe_->Cmd.AlinhadoEsquerda;
+        case TZorvTipoAlinhamento::alCentro:
+            return classe_->Cmd.AlinhadoCentro;
+        case TZorvTipoAlinhamento::alDireita:
+            return classe_->Cmd.AlinhadoDireita;
+        default:
+            return classe_->Cmd.AlinhadoEsquerda;
     }
 }
 
@@ -383,11 +417,11 @@ std::string TZorvPosPrinter::TraduzirTag(const std::string& tag) {
         bool ligar;
     };
     static const Fonte kFontes[] = {
-        {"<e>", F::ftExpandido, true},   {"</e>", F::ftExpandido, false}, {"<n>", F::ftNegrito, true},
-        {"</n>", F::ftNegrito, false},   {"<s>", F::ftSublinhado, true},  {"</s>", F::ftSublinhado, false},
-        {"<c>", F::ftCondensado, true},  {"</c>", F::ftCondensado, false}, {"<i>", F::ftItalico, true},
-        {"</i>", F::ftItalico, false},   {"</fa>", F::ftFonteB, false},   {"</fb>", F::ftFonteB, true},
-        {"<in>", F::ftInvertido, true},  {"</in>", F::ftInvertido, false},
+        {"<e>", F::ftExpandido, true},  {"</e>", F::ftExpandido, false},  {"<n>", F::ftNegrito, true},
+        {"</n>", F::ftNegrito, false},  {"<s>", F::ftSublinhado, true},   {"</s>", F::ftSublinhado, false},
+        {"<c>", F::ftCondensado, true}, {"</c>", F::ftCondensado, false}, {"<i>", F::ftItalico, true},
+        {"</i>", F::ftItalico, false},  {"</fa>", F::ftFonteB, false},    {"</fb>", F::ftFonteB, true},
+        {"<in>", F::ftInvertido, true}, {"</in>", F::ftInvertido, false},
     };
     const TZorvPosComandos& cmd = classe_->Cmd;
     std::string r;
@@ -454,28 +488,34 @@ std::string TZorvPosPrinter::preencherBloco(const std::string& tag, const std::s
 std::string TZorvPosPrinter::prepararCodBarras(const std::string& tag, const std::string& conteudo) {
     static const std::string kDigitos = "0123456789";
     std::string r;
-    if (tag == "<ean8>") r = zerosEsquerdaCortado(filtrar(conteudo, kDigitos), 7);
-    else if (tag == "<ean13>") r = zerosEsquerdaCortado(filtrar(conteudo, kDigitos), 12);
-    else if (tag == "<upca>") r = zerosEsquerdaCortado(filtrar(conteudo, kDigitos), 11);
+    if (tag == "<ean8>")
+        r = zerosEsquerdaCortado(filtrar(conteudo, kDigitos), 7);
+    else if (tag == "<ean13>")
+        r = zerosEsquerdaCortado(filtrar(conteudo, kDigitos), 12);
+    else if (tag == "<upca>")
+        r = zerosEsquerdaCortado(filtrar(conteudo, kDigitos), 11);
     else if (tag == "<inter>") {
         r = filtrar(conteudo, kDigitos);
         if (r.size() % 2) r.insert(r.begin(), '0');
-    } else if (tag == "<code39>") r = filtrar(conteudo, " $%*+-./" + kDigitos + "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    } else if (tag == "<code39>")
+        r = filtrar(conteudo, " $%*+-./" + kDigitos + "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     else if (tag == "<code93>") {
         for (char c : conteudo)
             if (static_cast<unsigned char>(c) < 128) r += c;
-    } else if (tag == "<codabar>") r = filtrar(conteudo, "$+-./:" + kDigitos + "ABCDabcd");
-    else if (tag == "<code128>" || tag == "<code128a>" || tag == "<code128b>") r = conteudo;
-    else r = filtrar(conteudo, kDigitos);
+    } else if (tag == "<codabar>")
+        r = filtrar(conteudo, "$+-./:" + kDigitos + "ABCDabcd");
+    else if (tag == "<code128>" || tag == "<code128a>" || tag == "<code128b>")
+        r = conteudo;
+    else
+        r = filtrar(conteudo, kDigitos);
     if (r.size() > 255) r.resize(255);
     return r;
 }
 
 std::string TZorvPosPrinter::TraduzirTagBloco(const std::string& tag, const std::string& conteudo) {
-    static const std::vector<std::string> kBarras = {"<ean8>",    "<ean13>",   "<std>",      "<inter>",
-                                                     "<code11>",  "<code39>",  "<code93>",   "<code128>",
-                                                     "<upca>",    "<upce>",    "<codabar>",  "<msi>",
-                                                     "<code128a>", "<code128b>", "<code128c>"};
+    static const std::vector<std::string> kBarras = {"<ean8>",    "<ean13>",  "<std>",      "<inter>",    "<code11>",
+                                                     "<code39>",  "<code93>", "<code128>",  "<upca>",     "<upce>",
+                                                     "<codabar>", "<msi>",    "<code128a>", "<code128b>", "<code128c>"};
     std::string r = classe_->TraduzirTagBloco(tag, conteudo);
     if (r == conteudo) {
         auto numero = [&](auto aplicar) {

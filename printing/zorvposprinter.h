@@ -101,7 +101,8 @@ public:
     void Ativar();
     // Logs the deactivation block and closes the port.
     void Desativar();
-    // Prints the buffer then the text: code page, tags, CR LF; throws "Não está Ativo" when closed without port control.
+    // Prints the buffer then the text: code page, tags, CR LF; throws "Não está Ativo" when closed without port
+    // control.
     void Imprimir(const std::string& AString = "", bool PulaLinha = false, bool DecodificarTags = true,
                   bool CodificarPagina = true, int Copias = 1);
     // Prints pending lines, then sends the command.

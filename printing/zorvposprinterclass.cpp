@@ -53,14 +53,22 @@ std::string TZorvPosPrinterClass::ComandoPuloLinhas(int linhas) {
 
 std::string TZorvPosPrinterClass::ComandoFonte(TZorvTipoFonte tipo, bool ligar) {
     switch (tipo) {
-        case TZorvTipoFonte::ftCondensado: return ligar ? Cmd.LigaCondensado : Cmd.DesligaCondensado;
-        case TZorvTipoFonte::ftExpandido: return ligar ? Cmd.LigaExpandido : Cmd.DesligaExpandido;
-        case TZorvTipoFonte::ftNegrito: return ligar ? Cmd.LigaNegrito : Cmd.DesligaNegrito;
-        case TZorvTipoFonte::ftSublinhado: return ligar ? Cmd.LigaSublinhado : Cmd.DesligaSublinhado;
-        case TZorvTipoFonte::ftInvertido: return ligar ? Cmd.LigaInvertido : Cmd.DesligaInvertido;
-        case TZorvTipoFonte::ftItalico: return ligar ? Cmd.LigaItalico : Cmd.DesligaItalico;
-        case TZorvTipoFonte::ftFonteB: return ligar ? Cmd.FonteB : Cmd.FonteA;
-        default: return "";
+        case TZorvTipoFonte::ftCondensado:
+            return ligar ? Cmd.LigaCondensado : Cmd.DesligaCondensado;
+        case TZorvTipoFonte::ftExpandido:
+            return ligar ? Cmd.LigaExpandido : Cmd.DesligaExpandido;
+        case TZorvTipoFonte::ftNegrito:
+            return ligar ? Cmd.LigaNegrito : Cmd.DesligaNegrito;
+        case TZorvTipoFonte::ftSublinhado:
+            return ligar ? Cmd.LigaSublinhado : Cmd.DesligaSublinhado;
+        case TZorvTipoFonte::ftInvertido:
+            return ligar ? Cmd.LigaInvertido : Cmd.DesligaInvertido;
+        case TZorvTipoFonte::ftItalico:
+            return ligar ? Cmd.LigaItalico : Cmd.DesligaItalico;
+        case TZorvTipoFonte::ftFonteB:
+            return ligar ? Cmd.FonteB : Cmd.FonteA;
+        default:
+            return "";
     }
 }
 

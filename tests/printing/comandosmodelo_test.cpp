@@ -120,8 +120,7 @@ const Caso kCasos[] = {
     {M::ppEscDaruma, "</ce></ad></ae>", "1B 6A 01 1B 6A 02 1B 6A 00"},
     {M::ppEscDaruma, "</corte_total></corte_parcial>", "1B 6D 1B 6D"},
     {M::ppEscDaruma, "<abre_gaveta>2</abre_gaveta></beep></logo>", "1B 70 07 16 08 16 09"},
-    {M::ppEscDaruma, "<ean13>7891234567895</ean13>",
-     "1B 62 01 02 32 00 37 38 39 31 32 33 34 35 36 37 38 39 00"},
+    {M::ppEscDaruma, "<ean13>7891234567895</ean13>", "1B 62 01 02 32 00 37 38 39 31 32 33 34 35 36 37 38 39 00"},
     {M::ppEscDaruma, "<barra_altura>300</barra_altura><barra_largura>1</barra_largura><code11>9</code11>",
      "1B 62 0B 02 C8 00 39 00"},
     {M::ppEscDaruma, "<upce>123</upce>", "31 32 33"},
@@ -205,8 +204,7 @@ TEST(ComandosModeloTest, FillsBlocksToCurrentColumns) {
 
 TEST(ComandosModeloTest, FillsEightBitTextByBytes) {
     Captura cap(M::ppEscPosEpson, TZorvPosPaginaCodigo::pc850);
-    EXPECT_EQ(paraHex(cap.imprimir("<ad>A\xC3\xA7\xC3\xA3o</ad>")),
-              paraHex(std::string(44, ' ') + hex("41 87 C6 6F")));
+    EXPECT_EQ(paraHex(cap.imprimir("<ad>A\xC3\xA7\xC3\xA3o</ad>")), paraHex(std::string(44, ' ') + hex("41 87 C6 6F")));
 }
 
 TEST(ComandosModeloTest, ConvertsTextToCodePage) {

@@ -1,13 +1,14 @@
 #include "tests/printing/periferico.h"
 
 #include <arpa/inet.h>
-#include <chrono>
-#include <cstdio>
 #include <netinet/in.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
 
 namespace zorv::printing::test {
 

@@ -1,6 +1,7 @@
 // Status and identification reads of each model against a TCP printer that answers its queries.
-#include <chrono>
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <map>
 
 #include "printing/zorvposprinter.h"

@@ -1,11 +1,15 @@
 #include "printing/zorvdevice.h"
 
-#include <chrono>
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include "platform/exception.h"
 #include "tests/printing/periferico.h"
@@ -45,10 +49,8 @@ TEST(ZorvDeviceTest, SplitsTcpHostAndPort) {
     struct Caso {
         std::string nome, host, porta;
     } casos[] = {
-        {"TCP:10.0.0.1", "10.0.0.1", "9100"},
-        {"TCP:10.0.0.1:", "10.0.0.1", "9100"},
-        {"TCP:10.0.0.1:9101", "10.0.0.1", "9101"},
-        {"TCP:10.0.0.1:123456", "10.0.0.1", "12345"},
+        {"TCP:10.0.0.1", "10.0.0.1", "9100"},      {"TCP:10.0.0.1:", "10.0.0.1", "9100"},
+        {"TCP:10.0.0.1:9101", "10.0.0.1", "9101"}, {"TCP:10.0.0.1:123456", "10.0.0.1", "12345"},
         {"tcp:impressora", "impressora", "9100"},
     };
     for (const Caso& c : casos) {
@@ -227,8 +229,7 @@ TEST(ZorvDeviceTest, TcpConnectionRefusedIsClearError) {
         d.Ativar();
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Não foi possível conectar à impressora em 127.0.0.1:"),
-                  std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("Não foi possível conectar à impressora em 127.0.0.1:"), std::string::npos)
             << e.what();
         EXPECT_NE(std::string(e.what()).find("conexão recusada"), std::string::npos) << e.what();
     }
@@ -281,6 +282,70 @@ TEST(ZorvDeviceTest, SendsAndReadsOverSerialPseudoTerminal) {
     EXPECT_EQ(d.LeString(1000, 0, "\r"), "OK\r");
     d.Desativar();
     ::close(mestre);
+}
+
+TEST(ZorvDeviceTest, StalledSerialPrinterFailsWithinTimeOut) {
+    int mestre = -1, escravo = -1;
+    char nome[256];
+    ASSERT_EQ(::openpty(&mestre, &escravo, nome, nullptr, nullptr), 0);
+    TZorvDevice d;
+    d.SetPorta("\\\\.\\" + std::string(nome).substr(5));
+    d.TimeOut = 1;
+    d.Ativar();
+    auto inicio = std::chrono::steady_clock::now();
+    try {
+        d.EnviaString(std::string(1 << 20, 'x'));  // nobody reads the master: the line fills up
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Erro ao enviar dados para a porta: " + d.Porta());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(3));
+    d.Desativar();
+    ::close(escravo);
+    ::close(mestre);
+}
+
+TEST(ZorvDeviceTest, StalledTcpPrinterFailsWithinTimeOut) {
+    // A listener that never accepts: the kernel completes the connection but nobody reads.
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::listen(s, 1);
+    TZorvDevice d;
+    std::string destino = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+    d.SetPorta("TCP:" + destino);
+    d.TimeOut = 1;
+    d.Ativar();
+    auto inicio = std::chrono::steady_clock::now();
+    try {
+        d.EnviaString(std::string(64 << 20, 'x'));
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Tempo esgotado ao enviar dados para a impressora em " + destino);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+    d.Desativar();
+    ::close(s);
+}
+
+TEST(ZorvDeviceTest, AssignCopiesSettingsButNotPort) {
+    TZorvDevice a, b;
+    a.SetPorta("COM2");
+    a.TimeOut = 9;
+    a.SetBaud(38400);
+    a.SetParity(TZorvSerialParity::pEven);
+    a.SetHandShake(TZorvHandShake::hsXON_XOFF);
+    a.SetSendBytesInterval(5);
+    a.HookEnviaString = [](const std::string&) {};
+    b.Assign(a);
+    EXPECT_EQ(b.DeviceToString(false), a.DeviceToString(false));
+    EXPECT_TRUE(static_cast<bool>(b.HookEnviaString));
+    EXPECT_EQ(b.Porta(), "");
+    EXPECT_EQ(b.TimeOut, 3);
 }
 
 }  // namespace

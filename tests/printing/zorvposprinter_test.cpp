@@ -1,7 +1,11 @@
 #include "printing/zorvposprinter.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <regex>
 
 #include "tests/printing/periferico.h"
@@ -41,8 +45,8 @@ TEST(ZorvPosPrinterTest, PrintsBufferLinesWithCrLf) {
     f.p.Ativar();
     f.p.Buffer.AddStrings({"</ce>um", "<n>dois</n>"});
     f.p.Imprimir("tres", true);
-    EXPECT_EQ(paraHex(f.saida()),
-              paraHex(hex(kIniBematech + " 1B 61 01") + "um\r\n" + hex("1B 45") + "dois" + hex("1B 46") + "\r\ntres\r\n"));
+    EXPECT_EQ(paraHex(f.saida()), paraHex(hex(kIniBematech + " 1B 61 01") + "um\r\n" + hex("1B 45") + "dois" +
+                                          hex("1B 46") + "\r\ntres\r\n"));
     EXPECT_EQ(f.p.Buffer.Count(), 0);
 }
 
@@ -219,6 +223,41 @@ TEST(ZorvPosPrinterTest, PortCannotChangeWhileActive) {
     f.p.Desativar();
     f.p.SetPorta("com2");
     EXPECT_EQ(f.p.Porta(), "COM2");
+}
+
+TEST(ZorvPosPrinterTest, PortControlOnSerialInitialisesOnce) {
+    int mestre = -1, escravo = -1;
+    char nome[256];
+    ASSERT_EQ(::openpty(&mestre, &escravo, nome, nullptr, nullptr), 0);
+    auto lerMestre = [&] {
+        std::string r;
+        char buf[256];
+        for (;;) {
+            pollfd q{mestre, POLLIN, 0};
+            if (::poll(&q, 1, 200) <= 0) break;
+            ssize_t n = ::read(mestre, buf, sizeof buf);
+            if (n <= 0) break;
+            r.append(buf, static_cast<std::size_t>(n));
+        }
+        return r;
+    };
+    std::vector<std::string> log;
+    TZorvPosPrinter p;
+    p.OnGravarLog = [&](const std::string& l, bool&) { log.push_back(l); };
+    p.SetModelo(M::ppEscPosEpson);
+    p.PaginaDeCodigo = TZorvPosPaginaCodigo::pc850;
+    p.SetPorta("\\\\.\\" + std::string(nome).substr(5));
+    p.Ativar();
+    EXPECT_NE(log.back().find("  - Serial.: " + p.Porta() + " - BAUD=9600 DATA=8 PARITY=N STOP=1"), std::string::npos);
+    p.Desativar();
+    p.ControlePorta = true;
+    p.Imprimir("um");
+    EXPECT_EQ(paraHex(lerMestre()), paraHex(hex("1B 32 1B 74 02") + "um"));
+    p.Imprimir("dois");
+    EXPECT_EQ(lerMestre(), "dois");
+    EXPECT_FALSE(p.Ativo());
+    ::close(escravo);
+    ::close(mestre);
 }
 
 }  // namespace
