@@ -2,30 +2,17 @@
 
 #include "fiscal/model/excecoes.h"
 #include "fiscal/model/geradorinterno.h"
+#include "fiscal/model/validador.h"
+#include "fiscal/model/zorvutil_texto.h"
 #include "platform/datetime.h"
 
 namespace zorv::fiscal {
 
 namespace {
 
-std::string digits(const std::string& s) {
-    std::string r;
-    for (char c : s)
-        if (c >= '0' && c <= '9') r += c;
-    return r;
-}
-
-// Modulo-11 digit: weights from the right, cycling from the first to the last weight.
+// The modulo-11 digit as a number.
 int modulo11(const std::string& d, int pesoInicial, int pesoFinal) {
-    int soma = 0, peso = pesoInicial;
-    for (auto it = d.rbegin(); it != d.rend(); ++it) {
-        soma += (*it - '0') * peso;
-        peso = pesoFinal >= pesoInicial ? peso + 1 : peso - 1;
-        if ((pesoFinal >= pesoInicial && peso > pesoFinal) || (pesoFinal < pesoInicial && peso < pesoFinal))
-            peso = pesoInicial;
-    }
-    int resto = soma % 11;
-    return resto <= 1 ? 0 : 11 - resto;
+    return std::stoi(CalcularModulo11(d, pesoInicial, pesoFinal));
 }
 
 int currentYear2() { return DecodeDate(Date()).year % 100; }
@@ -39,14 +26,14 @@ bool yearInWindow(const std::string& two) {
 }  // namespace
 
 std::string FormatarChaveAcesso(const std::string& chave) {
-    const std::string d = digits(chave);
+    const std::string d = SomenteNumeros(chave);
     std::string r;
     for (std::size_t i = 0; i < d.size(); i += 4) r += d.substr(i, 4) + " ";
-    return detail::xmlprim::aparar(r);
+    return Aparar(r);
 }
 
 bool ValidarNumeroDI(const std::string& valor) {
-    const std::string d = digits(valor);
+    const std::string d = SomenteNumeros(valor);
     if (d.size() != 11 && d.size() != 12) return false;
     if (d[0] != '2' && d[0] != '4') return false;
     if (!yearInWindow(d.substr(1, 2))) return false;
@@ -54,26 +41,26 @@ bool ValidarNumeroDI(const std::string& valor) {
 }
 
 bool ValidarNumeroDIAno(const std::string& valor) {
-    const std::string d = digits(valor);
+    const std::string d = SomenteNumeros(valor);
     return d.size() == 12 && yearInWindow(d.substr(0, 2));
 }
 
 bool ValidarNumeroRE(const std::string& valor) {
-    const std::string d = digits(valor);
+    const std::string d = SomenteNumeros(valor);
     if (d.size() != 12 || !yearInWindow(d.substr(0, 2))) return false;
     const int seq = std::stoi(d.substr(9, 3));
     return seq >= 1 && seq <= 999;
 }
 
 bool ValidarNumeroDrawback(const std::string& valor) {
-    std::string d = digits(valor);
+    std::string d = SomenteNumeros(valor);
     if (d.size() == 11) d = d.substr(2, 9);
     if (d.size() != 9 || !yearInWindow(d.substr(0, 2))) return false;
     return modulo11(d.substr(0, 8), 2, 9) == d[8] - '0';
 }
 
 bool ValidarNumeroRECOPI(const std::string& valor) {
-    const std::string d = digits(valor);
+    const std::string d = SomenteNumeros(valor);
     if (d.size() != 20) return false;
     return modulo11(d.substr(0, 18), 1, 18) == d[18] - '0' && modulo11(d.substr(0, 19), 1, 19) == d[19] - '0';
 }

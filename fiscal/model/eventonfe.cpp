@@ -1,59 +1,29 @@
 #include "fiscal/model/eventonfe.h"
 
+#include "fiscal/model/chaveacesso.h"
+#include "fiscal/model/codigosfiscais.h"
 #include "fiscal/model/consmensagem.h"
-#include "fiscal/model/geradorinterno.h"
+#include "fiscal/model/fusohorario.h"
+#include "fiscal/model/textoxml.h"
+#include "fiscal/model/zorvutil_texto.h"
 
 namespace zorv::fiscal {
 
 namespace {
 
-using namespace detail::xmlprim;
-
-std::string digitos(const std::string& s) {
-    std::string r;
-    for (char c : s)
-        if (c >= '0' && c <= '9') r += c;
-    return r;
-}
-
-std::string two(int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
-
-// Machine offset of a local date-time ("-03:00").
-std::string offsetText(TDateTime local) {
-    int m = LocalUtcOffsetMinutes(local);
-    const char sign = m < 0 ? '-' : '+';
-    if (m < 0) m = -m;
-    return std::string(1, sign) + two(m / 60) + ":" + two(m % 60);
-}
-
-std::string dataHoraComFuso(TDateTime d, int /*codigoUF*/) {
-    DateParts p = DecodeDate(d);
-    TimeParts t = DecodeTime(d);
-    return std::to_string(p.year) + "-" + two(p.month) + "-" + two(p.day) + "T" + two(t.hour) + ":" +
-           two(t.minute) + ":" + two(t.second) + offsetText(d);
-}
-
-// 44 digits with the right modulo-11 check digit.
-bool chaveValida(const std::string& chave) {
-    if (chave.size() != 44 || digitos(chave) != chave) return false;
-    int soma = 0, peso = 2;
-    for (int i = 42; i >= 0; --i) {
-        soma += (chave[i] - '0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int resto = soma % 11;
-    const int dv = resto <= 1 ? 0 : 11 - resto;
-    return dv == chave[43] - '0';
+// Date and time with the offset of the state of that code (91, the national authority, counts as DF).
+std::string dataHoraComFuso(TDateTime d, int codigoUF) {
+    return DataHoraParaTextoXML(d) + FusoHorarioUF(CodigoUFParaUF(codigoUF), d);
 }
 
 void escreverAutor(TGerador& g, const std::string& doc, const char* idCNPJ, const char* idCPF) {
-    const std::string d = digitos(doc);
+    const std::string d = SomenteNumeros(doc);
     if (d.size() == 14) {
         g.EscreverCampo(tcTexto, idCNPJ, "CNPJ", 14, 14, 1, d);
-        if (!cnpjValido(d)) g.AdicionarAlerta(idCNPJ, "CNPJ", "CNPJ(MF)", "Conteúdo inválido");
+        if (!CNPJValido(d)) g.AdicionarAlerta(idCNPJ, "CNPJ", "CNPJ(MF)", "Conteúdo inválido");
     } else if (d.size() == 11) {
         g.EscreverCampo(tcTexto, idCPF, "CPF", 11, 11, 1, d);
-        if (!cpfValido(d)) g.AdicionarAlerta(idCPF, "CPF", "CPF", "Conteúdo inválido");
+        if (!CPFValido(d)) g.AdicionarAlerta(idCPF, "CPF", "CPF", "Conteúdo inválido");
     }
 }
 
@@ -142,7 +112,7 @@ bool TEventoNFe::GerarXML() {
         g.EscreverCampo(tcTexto, "HP09", "tpAmb", 1, 1, 1, TipoAmbienteToStr(ev.tpAmb), "Identificação do Ambiente");
         escreverAutor(g, ev.CNPJ, "HP10", "HP11");
         g.EscreverCampo(tcTexto, "HP12", "chNFe", 44, 44, 1, ev.chNFe, "Chave da NFe");
-        if (!chaveValida(ev.chNFe)) g.AdicionarAlerta("HP12", "chNFe", "Chave da NFe", "Chave de NFe inválida");
+        if (!ValidarChave(ev.chNFe)) g.AdicionarAlerta("HP12", "chNFe", "Chave da NFe", "Chave de NFe inválida");
         g.EscreverCampo(tcTexto, "HP13", "dhEvento", 1, 50, 1, dataHoraComFuso(ev.dhEvento, orgao));
         g.EscreverCampo(tcInteiro, "HP14", "tpEvento", 6, 6, 1, std::stoi(ev.CodigoEvento()));
         g.EscreverCampo(tcInteiro, "HP15", "nSeqEvento", 1, 2, 1, ev.nSeqEvento);

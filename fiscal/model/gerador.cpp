@@ -5,7 +5,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "fiscal/model/codigosfiscais.h"
 #include "fiscal/model/geradorinterno.h"
+#include "fiscal/model/textoxml.h"
+#include "fiscal/model/utf8.h"
+#include "fiscal/model/zorvutil_texto.h"
 
 namespace zorv::fiscal {
 
@@ -19,6 +23,8 @@ const char* const kMaior = "Tamanho maior que o máximo permitido";
 const char* const kInvalido = "Conteúdo inválido";
 const char* const kPlaceholderEnd = "\xC2\xA8";  // "¨"
 
+int comprimento(std::string_view s) { return static_cast<int>(detail::contarCaracteres(s)); }
+
 std::string padZeros(const std::string& s, int min) {
     const int len = comprimento(s);
     if (len >= min) return s;
@@ -30,13 +36,6 @@ std::string two(int v) { return v < 10 ? "0" + std::to_string(v) : std::to_strin
 std::string four(int v) {
     std::string s = std::to_string(v);
     return s.size() < 4 ? std::string(4 - s.size(), '0') + s : s;
-}
-
-std::string digitsOnly(const std::string& s) {
-    std::string r;
-    for (char c : s)
-        if (c >= '0' && c <= '9') r += c;
-    return r;
 }
 
 // Decimal text of the value rounded half away from zero to the places; also tells whether
@@ -129,13 +128,13 @@ void TGerador::LimparArquivos() {
 
 void TGerador::AdicionarAlerta(const std::string& ID, const std::string& TAG,
                                const std::string& Descricao, const std::string& Alerta) {
-    if (aparar(Alerta).empty()) return;
+    if (Aparar(Alerta).empty()) return;
     std::string s = Opcoes.FormatoAlerta;
-    s = substituirTodos(s, "%TAGNIVEL%", TagNivel);
-    s = substituirTodos(s, "%TAG%", TAG);
-    s = substituirTodos(s, "%ID%", ID);
-    s = substituirTodos(s, "%MSG%", Alerta);
-    s = substituirTodos(s, "%DESCRICAO%", aparar(Descricao));
+    s = detail::trocarTudo(s, "%TAGNIVEL%", TagNivel);
+    s = detail::trocarTudo(s, "%TAG%", TAG);
+    s = detail::trocarTudo(s, "%ID%", ID);
+    s = detail::trocarTudo(s, "%MSG%", Alerta);
+    s = detail::trocarTudo(s, "%DESCRICAO%", Aparar(Descricao));
     ListaDeAlertas.push_back(s);
 }
 
@@ -155,7 +154,7 @@ void TGerador::EscreverGrupo(const std::string& TAG, const std::string& ID, bool
         }
     }
     const bool closing = !TAG.empty() && TAG[0] == '/';
-    if (!tagNaLista(TAG, TagsForaDoNivel)) {
+    if (!TagNaLista(TAG, TagsForaDoNivel)) {
         if (!closing) {
             TagNivel += "<" + TAG + ">";
         } else {
@@ -171,7 +170,7 @@ void TGerador::EscreverGrupo(const std::string& TAG, const std::string& ID, bool
         }
     }
     if (closing && Identar) --Opcoes.NivelIdentacao;
-    if (tagNaLista(TAG, TagsSemIdentacao)) --Opcoes.NivelIdentacao;
+    if (TagNaLista(TAG, TagsSemIdentacao)) --Opcoes.NivelIdentacao;
     ArquivoFormatoXML += withIndent(Opcoes, "<" + TAG + ">");
     if (!closing && Identar) ++Opcoes.NivelIdentacao;
 }
@@ -180,7 +179,7 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
                              std::int16_t MinIn, std::int16_t MaxIn, std::int16_t Ocorrencia,
                              const Variant& Valor, const std::string& Descricao,
                              bool TratarTexto, const std::string& AtributoIn) {
-    const std::string ID = aparar(IDIn), TAG = aparar(TAGIn), Atributo = aparar(AtributoIn);
+    const std::string ID = Aparar(IDIn), TAG = Aparar(TAGIn), Atributo = Aparar(AtributoIn);
     int Min = MinIn, Max = MaxIn;
     std::string conteudo;
     bool vazio = false;
@@ -188,7 +187,7 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
 
     switch (Tipo) {
     case tcTexto:
-        conteudo = aparar(Valor.AsString());
+        conteudo = Aparar(Valor.AsString());
         vazio = conteudo.empty();
         break;
     case tcInteiro: {
@@ -222,8 +221,8 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
         case tcData: conteudo = data; vazio = semData; break;
         case tcDataHora: conteudo = data + "T" + hora; vazio = semData; break;
         case tcHora: conteudo = hora; vazio = semHora; break;
-        case tcDataSemSeparador: conteudo = digitsOnly(data); vazio = semData; break;
-        case tcHoraSemSeparador: conteudo = digitsOnly(hora); vazio = semHora; break;
+        case tcDataSemSeparador: conteudo = SomenteNumeros(data); vazio = semData; break;
+        case tcHoraSemSeparador: conteudo = SomenteNumeros(hora); vazio = semHora; break;
         default: conteudo = two(d.day) + "/" + two(d.month) + "/" + four(d.year); vazio = semData; break;
         }
         break;
@@ -231,7 +230,7 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
     case tcNumerico: {
         const std::string bruto = Valor.AsString();
         vazio = bruto.empty();
-        conteudo = aparar(bruto);
+        conteudo = Aparar(bruto);
         if (conteudo.empty() || conteudo.find_first_not_of("0123456789") != std::string::npos)
             AdicionarAlerta(ID, TAG, Descricao, kInvalido);
         break;
@@ -285,7 +284,7 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
                                                     : "<" + TAG + atr + "></" + TAG + ">";
     } else if (Ocorrencia == 1 || !vazio) {
         const std::string texto =
-            TratarTexto ? filtrarTextoXML(conteudo, Opcoes.RetirarAcentos, Opcoes.RetirarEspacos) : conteudo;
+            TratarTexto ? FiltrarTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos) : conteudo;
         elemento = "<" + TAG + atr + ">" + texto + "</" + TAG + ">";
     } else {
         return;
@@ -295,17 +294,17 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
 
 void TGerador::EscreverCampoCNPJCPF(const std::string& IDCNPJ, const std::string& IDCPF,
                                     const std::string& Valor, bool Obrigatorio, bool PreencherZeros) {
-    std::string v = digitsOnly(aparar(Valor));
+    std::string v = SomenteNumeros(Aparar(Valor));
     const std::int16_t oc = Obrigatorio ? 1 : 0;
     if (!v.empty() && v.size() <= 11) {
         if (PreencherZeros && v.size() != 11) v = std::string(11 - v.size(), '0') + v;
         EscreverCampo(tcTexto, IDCPF, "CPF", 0, 11, oc, v, "", true, "");
-        if (!cpfValido(v)) AdicionarAlerta(IDCPF, "CPF", "CPF", kInvalido);
+        if (!CPFValido(v)) AdicionarAlerta(IDCPF, "CPF", "CPF", kInvalido);
     } else {
         if (PreencherZeros && v.size() != 14 && (Obrigatorio || !v.empty()) && v.size() < 14)
             v = std::string(14 - v.size(), '0') + v;
         EscreverCampo(tcTexto, IDCNPJ, "CNPJ", 0, 14, oc, v, "", true, "");
-        if (!v.empty() && !cnpjValido(v)) AdicionarAlerta(IDCNPJ, "CNPJ", "CNPJ", kInvalido);
+        if (!v.empty() && !CNPJValido(v)) AdicionarAlerta(IDCNPJ, "CNPJ", "CNPJ", kInvalido);
     }
     if (!v.empty() && v.size() != 11 && v.size() != 14)
         AdicionarAlerta(IDCNPJ + "-" + IDCPF, "CNPJ-CPF", "CNPJ/CPF", kInvalido);
@@ -324,7 +323,7 @@ void TGerador::SelecionarLinhaTXT(const std::string& ID) {
 void TGerador::AdicionarCampoTXT(const std::string& TAG, const std::string& Valor) {
     if (LayoutArquivoTXT.empty()) return;
     const std::string marca = "<" + IDNivel + ">";
-    const std::string ph = "|" + maiusculas(aparar(TAG)) + kPlaceholderEnd;
+    const std::string ph = "|" + maiusculas(Aparar(TAG)) + kPlaceholderEnd;
     auto linhas = splitLines(ArquivoFormatoTXT);
     for (auto& linha : linhas) {
         if (!containsNoCase(linha, marca) || !containsNoCase(linha, ph)) continue;
@@ -357,7 +356,7 @@ void TGerador::GerarArquivoTXT(const std::string& IDDocumento) {
             pos = bar + 1;
         }
         auto gt = linha.find('>');
-        if (gt != std::string::npos) linha = aparar(linha.substr(gt + 1));
+        if (gt != std::string::npos) linha = Aparar(linha.substr(gt + 1));
         auto bar = linha.find('|');
         std::string nome = linha.substr(0, bar);
         if (nome.size() > 2 && maiusculas(nome) != "NOTA FISCAL" && !(nome.back() >= '0' && nome.back() <= '9')) {

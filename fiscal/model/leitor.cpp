@@ -6,6 +6,9 @@
 
 #include "fiscal/model/excecoes.h"
 #include "fiscal/model/geradorinterno.h"
+#include "fiscal/model/textoxml.h"
+#include "fiscal/model/zorvutil_numero.h"
+#include "fiscal/model/zorvutil_texto.h"
 #include "platform/exception.h"
 
 namespace zorv::fiscal {
@@ -58,17 +61,6 @@ TDateTime makeTime(int h, int n, int s, const std::string& tag, const std::strin
     return *v;
 }
 
-double toFloat(std::string s) {
-    for (char& c : s)
-        if (c == ',') c = '.';
-    double v = 0;
-    const char* first = s.data();
-    if (!s.empty() && *first == '+') ++first;
-    auto r = std::from_chars(first, s.data() + s.size(), v);
-    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return 0.0;
-    return v;
-}
-
 }  // namespace
 
 bool TLeitor::CarregarArquivo(const std::string& NomeArquivo) {
@@ -87,8 +79,8 @@ bool TLeitor::CarregarArquivo(const std::string& NomeArquivo) {
 std::string TLeitor::ExtrairGrupo(int Nivel, const std::string& TagInicioIn, const std::string& TagFimIn, int Item) {
     if (Nivel < 1 || Nivel > 9) throw std::out_of_range("TLeitor::ExtrairGrupo: nível " + std::to_string(Nivel));
     Niveis[0] = Arquivo;
-    const std::string TagInicio = aparar(TagInicioIn);
-    const std::string TagFim = aparar(TagFimIn).empty() ? TagInicio : aparar(TagFimIn);
+    const std::string TagInicio = Aparar(TagInicioIn);
+    const std::string TagFim = Aparar(TagFimIn).empty() ? TagInicio : Aparar(TagFimIn);
     std::string texto = Niveis[static_cast<std::size_t>(Nivel - 1)];
     Grupo.clear();
 
@@ -121,21 +113,21 @@ std::string TLeitor::ExtrairGrupo(int Nivel, const std::string& TagInicioIn, con
 }
 
 Variant TLeitor::LerCampo(TTipoCampo Tipo, const std::string& TAGIn, const std::string& TagParada) {
-    const std::string TAG = maiusculas(aparar(TAGIn));
+    const std::string TAG = maiusculas(Aparar(TAGIn));
     const std::string abre = "<" + TAG + ">";
     std::string conteudo;
     auto start = acharSemCaixa(Grupo, abre);
-    if (start != npos && !aparar(TagParada).empty()) {
-        auto stop = acharSemCaixa(Grupo, "<" + aparar(TagParada) + ">");
+    if (start != npos && !Aparar(TagParada).empty()) {
+        auto stop = acharSemCaixa(Grupo, "<" + Aparar(TagParada) + ">");
         if (stop != npos && start > stop) start = npos;
     }
     if (start != npos) {
         auto fim = acharSemCaixa(Grupo, "</" + TAG + ">", start + abre.size());
-        if (fim != npos) conteudo = aparar(Grupo.substr(start + abre.size(), fim - start - abre.size()));
+        if (fim != npos) conteudo = Aparar(Grupo.substr(start + abre.size(), fim - start - abre.size()));
     }
 
     switch (Tipo) {
-    case tcTexto: return Variant(decodificarTextoXML(conteudo));
+    case tcTexto: return Variant(DecodificarTextoXML(conteudo));
     case tcNumerico: return Variant(conteudo);
     default: break;
     }
@@ -180,7 +172,7 @@ Variant TLeitor::LerCampo(TTipoCampo Tipo, const std::string& TAGIn, const std::
     case tcDecimal4:
     case tcDecimal10:
     case tcDecimal6:
-        return Variant(toFloat(conteudo));
+        return Variant(TextoParaFloatPadrao(conteudo, 0));
     default:
         throw zorv::Exception("Tag <" + TAG + "> com conteúdo inválido. " + conteudo);
     }
@@ -188,12 +180,12 @@ Variant TLeitor::LerCampo(TTipoCampo Tipo, const std::string& TAGIn, const std::
 
 std::string TLeitor::LerCampoCNPJCPF(const std::string& TagParada) {
     std::string r = LerCampo(tcTexto, "CNPJ", TagParada).AsString();
-    if (aparar(r).empty()) r = LerCampo(tcTexto, "CPF", TagParada).AsString();
+    if (Aparar(r).empty()) r = LerCampo(tcTexto, "CPF", TagParada).AsString();
     return r;
 }
 
 std::string TLeitor::LerAtributo(const std::string& AtributoIn, const std::string& TAGIn) {
-    const std::string Atributo = aparar(AtributoIn), TAG = aparar(TAGIn);
+    const std::string Atributo = Aparar(AtributoIn), TAG = Aparar(TAGIn);
     if (Atributo.empty()) return {};
     auto pos = Grupo.find(Atributo);
     if (!TAG.empty()) {
@@ -201,7 +193,7 @@ std::string TLeitor::LerAtributo(const std::string& AtributoIn, const std::strin
         if (tagPos != npos && pos != npos && pos < tagPos) pos = Grupo.find(Atributo, tagPos);
     }
     if (pos == npos) return {};
-    const std::string resto = aparar(std::string_view(Grupo).substr(pos + Atributo.size()));
+    const std::string resto = Aparar(std::string_view(Grupo).substr(pos + Atributo.size()));
     auto dq = resto.find('"'), ap = resto.find('\'');
     std::size_t q = std::min(dq, ap);
     if (q == npos) return {};
@@ -210,7 +202,7 @@ std::string TLeitor::LerAtributo(const std::string& AtributoIn, const std::strin
     while (b < resto.size() && resto[b] == ' ') ++b;
     auto close = resto.find(quote, b);
     if (close == npos) return {};
-    return decodificarTextoXML(resto.substr(b, close - b));
+    return DecodificarTextoXML(resto.substr(b, close - b));
 }
 
 }  // namespace zorv::fiscal

@@ -4,14 +4,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "fiscal/model/geradorinterno.h"
+#include "fiscal/model/chaveacesso.h"
+#include "fiscal/model/codigosfiscais.h"
+#include "fiscal/model/fusohorario.h"
 #include "fiscal/model/leitor.h"
+#include "fiscal/model/textoxml.h"
+#include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/zorvutil_xml.h"
 
 namespace zorv::fiscal {
 
 namespace {
 
-using namespace detail::xmlprim;
 constexpr auto npos = std::string::npos;
 const char* const kNaoEncontrado = "Arquivo não encontrado";
 
@@ -26,13 +30,10 @@ std::optional<std::string> readFile(const std::string& path) {
 }
 
 std::string between(const std::string& text, const std::string& start, const std::string& end) {
-    auto b = text.find(start);
-    if (b == npos) return {};
-    b += start.size();
-    auto e = text.find(end, b);
-    if (e == npos) return {};
-    return text.substr(b, e - b);
+    return ExtrairTextoEntre(text, start, end);
 }
+
+std::string codificarEntidades(const std::string& s) { return TratarEntidadesXML(s, false, false); }
 
 // Inner text of the first element named tag (attributes allowed).
 std::string innerText(const std::string& text, const std::string& tag) {
@@ -54,14 +55,6 @@ std::string element(const std::string& tag, const std::string& content) {
     return "<" + tag + ">" + content + "</" + tag + ">";
 }
 
-std::string two(int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
-
-std::string offsetText(TDateTime local) {
-    int m = LocalUtcOffsetMinutes(local);
-    const char sign = m < 0 ? '-' : '+';
-    if (m < 0) m = -m;
-    return std::string(1, sign) + two(m / 60) + ":" + two(m % 60);
-}
 
 }  // namespace
 
@@ -100,7 +93,7 @@ bool TProcNFe::GerarXML() {
         if (auto t = readFile(PathNFe)) nfe = *t;
         else g.AdicionarAlerta("XR04", "NFE", "NFE", kNaoEncontrado);
         chNFe = between(nfe, "Id=\"NFe", "\"");
-        if (aparar(chNFe).empty())
+        if (Aparar(chNFe).empty())
             g.AdicionarAlerta("XR01", "ID/NFE", "Numero da chave da NFe", "Nenhum valor informado");
 
         std::string prot;
@@ -113,7 +106,7 @@ bool TProcNFe::GerarXML() {
                     if (grupo.empty()) break;
                     if (leitor.LerCampo(tcTexto, "chNFe").AsString() == chNFe)
                         nProt = leitor.LerCampo(tcTexto, "nProt").AsString();
-                    if (!aparar(nProt).empty()) {
+                    if (!Aparar(nProt).empty()) {
                         prot = grupo;
                         g.ListaDeAlertas.clear();
                         break;
@@ -126,7 +119,7 @@ bool TProcNFe::GerarXML() {
         } else if (!PathRetConsSitNFe.empty()) {
             if (auto t = readFile(PathRetConsSitNFe)) {
                 const std::string& s = *t;
-                const std::string stat = aparar(between(s, "<cStat>", "</cStat>"));
+                const std::string stat = Aparar(between(s, "<cStat>", "</cStat>"));
                 const bool cancelada = stat == "101" || stat == "151" || stat == "155";
                 const std::string inner = innerText(s, cancelada ? "infCanc" : "infProt");
                 const std::string innerProt = between(inner, "<nProt>", "</nProt>");
@@ -145,13 +138,13 @@ bool TProcNFe::GerarXML() {
             g.AdicionarAlerta("XR06", "RECIBO/SITUAÇÃO", "RECIBO/SITUAÇÃO", kNaoEncontrado);
         } else {
             const std::string id = nProt.find("ID") != npos ? nProt : "ID" + nProt;
-            DateParts d = DecodeDate(dhRecbto);
-            TimeParts t = DecodeTime(dhRecbto);
-            std::string dh = std::to_string(d.year) + "-" + two(d.month) + "-" + two(d.day) + "T" + two(t.hour) +
-                             ":" + two(t.minute) + ":" + two(t.second);
-            if (Versao >= "3.10") dh += offsetText(dhRecbto);
+            // A virtual authoriser ("SV...") answers in the time of the invoice's state.
+            std::string uf = verAplic.substr(0, 2);
+            if (uf == "SV") uf = CodigoUFParaUF(CodigoUFDaChave(chNFe));
+            std::string dh = DataHoraParaTextoXML(dhRecbto);
+            if (Versao >= "3.10") dh += FusoHorarioUF(uf, dhRecbto);
             prot = "<protNFe versao=\"" + codificarEntidades(Versao) + "\"><infProt Id=\"" + codificarEntidades(id) +
-                   "\">" + element("tpAmb", tpAmb == taHomologacao ? "2" : "1") +
+                   "\">" + element("tpAmb", TipoAmbienteToStr(tpAmb)) +
                    element("verAplic", codificarEntidades(verAplic)) + element("chNFe", codificarEntidades(chNFe)) +
                    element("dhRecbto", dh) + element("nProt", codificarEntidades(nProt)) +
                    element("digVal", codificarEntidades(digVal)) + element("cStat", std::to_string(cStat)) +

@@ -1,14 +1,14 @@
 #include "fiscal/model/retconscad.h"
 
 #include "fiscal/model/consmensagem.h"
-#include "fiscal/model/geradorinterno.h"
+#include "fiscal/model/zorvutil_texto.h"
 
 namespace zorv::fiscal {
 
 namespace {
 
 std::string documento(TLeitor& l, const std::string& tag, std::size_t largura) {
-    std::string v = detail::xmlprim::aparar(detail::lerTexto(l, tag));
+    std::string v = Aparar(detail::lerTexto(l, tag));
     if (!v.empty() && v.size() < largura) v = std::string(largura - v.size(), '0') + v;
     return v;
 }
