@@ -62,6 +62,9 @@ std::string descreverErro(int erro) {
             return "conexão encerrada";
         case EIO:
             return "erro de entrada e saída";
+        case ENXIO:
+        case ENODEV:
+            return "dispositivo não disponível";
         default:
             return "erro " + std::to_string(erro) + ": " + std::strerror(erro);
     }

@@ -1,6 +1,7 @@
 #include "printing/zorvdevice.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -249,7 +250,8 @@ void TZorvDevice::enviaTCP(const std::string& texto) {
 
 void TZorvDevice::enviaArquivo(const std::string& texto) {
     bool anexar = Tipo() == TipoPorta::Texto && std::filesystem::exists(porta_);
-    int modo = O_WRONLY | O_CREAT | O_CLOEXEC | (anexar ? O_APPEND : O_TRUNC);
+    // Non-blocking, so a printer device that stops taking bytes fails within TimeOut instead of hanging.
+    int modo = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (anexar ? O_APPEND : O_TRUNC);
     detail::FdHandle f(::open(porta_.c_str(), modo, 0644));
     if (!f.valid())
         throw Exception("Não foi possível abrir a porta: " + porta_ + " (" + detail::descreverErro(errno) + ")");
@@ -259,10 +261,14 @@ void TZorvDevice::enviaArquivo(const std::string& texto) {
         std::size_t feito = 0;
         while (feito < n) {
             ssize_t r = ::write(f.get(), texto.data() + pos + feito, n - feito);
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0)
+            if (r > 0) {
+                feito += static_cast<std::size_t>(r);
+            } else if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (!detail::esperarDescritor(f.get(), POLLOUT, TimeOut * 1000))
+                    throw Exception("Tempo esgotado ao gravar na porta: " + porta_);
+            } else if (r < 0 && errno != EINTR) {
                 throw Exception("Erro ao gravar na porta: " + porta_ + " (" + detail::descreverErro(errno) + ")");
-            feito += static_cast<std::size_t>(r);
+            }
         }
         pausa(n);
     }

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -346,6 +347,32 @@ TEST(ZorvDeviceTest, AssignCopiesSettingsButNotPort) {
     EXPECT_TRUE(static_cast<bool>(b.HookEnviaString));
     EXPECT_EQ(b.Porta(), "");
     EXPECT_EQ(b.TimeOut, 3);
+}
+
+TEST(ZorvDeviceTest, StalledDeviceFilePortFailsWithinTimeOut) {
+    zorv::test::TempDir dir;
+    std::string fifo = (dir / "lp0").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    TZorvDevice d;
+    d.SetPorta(fifo);
+    d.TimeOut = 1;
+    try {
+        d.Ativar();  // nobody reading the device yet
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Não foi possível abrir a porta: " + fifo + " (dispositivo não disponível)");
+    }
+    int leitor = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // a reader that never reads
+    d.Ativar();
+    auto inicio = std::chrono::steady_clock::now();
+    try {
+        d.EnviaString(std::string(1 << 20, 'x'));
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Tempo esgotado ao gravar na porta: " + fifo);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(3));
+    ::close(leitor);
 }
 
 }  // namespace
