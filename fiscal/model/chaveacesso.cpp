@@ -35,7 +35,9 @@ int lerInteiro(std::string_view s) {
 }
 
 // Digits of the CNPJ/CPF followed by zeros, cut to 14.
-std::string documento14(std::string_view cnpjcpf) { return (SomenteNumeros(cnpjcpf) + std::string(14, '0')).substr(0, 14); }
+std::string documento14(std::string_view cnpjcpf) {
+    return (SomenteNumeros(cnpjcpf) + std::string(14, '0')).substr(0, 14);
+}
 
 bool montar(std::string& Chave, std::string corpo) {
     int digito = 0;
@@ -45,8 +47,8 @@ bool montar(std::string& Chave, std::string corpo) {
 }
 }  // namespace
 
-bool GerarChaveAcesso(std::string& Chave, int cUF, int& cNF, int mod, int serie, int nNF, int tpEmis,
-                      TDateTime dEmi, std::string_view CNPJCPF) {
+bool GerarChaveAcesso(std::string& Chave, int cUF, int& cNF, int mod, int serie, int nNF, int tpEmis, TDateTime dEmi,
+                      std::string_view CNPJCPF) {
     Chave.clear();
     try {
         int codigo = cNF;

@@ -11,11 +11,11 @@ namespace zorv::fiscal {
 // Builds "NFe" + 44 digits. cNF 0 is replaced by a code drawn from a cryptographic source
 // (1..99,999,998, never nNF); -1 uses CodigoNumericoDoNumero(nNF); -2 writes zeros.
 // False with Chave empty on any failure; never throws.
-bool GerarChaveAcesso(std::string& Chave, int cUF, int& cNF, int mod, int serie, int nNF, int tpEmis,
-                      TDateTime dEmi, std::string_view CNPJCPF);
+bool GerarChaveAcesso(std::string& Chave, int cUF, int& cNF, int mod, int serie, int nNF, int tpEmis, TDateTime dEmi,
+                      std::string_view CNPJCPF);
 // Builds "CTe" + 44 digits with a 9-digit code (0 drawn as above, 1..999,999,998; -1 derived).
-bool GerarChaveAcessoCTe(std::string& Chave, int cUF, int& Codigo, int mod, int serie, int numero,
-                         TDateTime dEmi, std::string_view CNPJ);
+bool GerarChaveAcessoCTe(std::string& Chave, int cUF, int& Codigo, int mod, int serie, int numero, TDateTime dEmi,
+                         std::string_view CNPJ);
 // Modulo-11 digit of the first 43 digits of the key; false unless it has exactly 43 digits.
 bool GerarDigitoChave(int& Digito, std::string_view Chave);
 // Eight-digit numeric code derived from a document number; throws EConvertError when negative.

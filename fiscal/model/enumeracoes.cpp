@@ -48,12 +48,12 @@ constexpr std::array<UFIBGE, 27> kEstados{{
 }};
 
 constexpr Tabela<TnfIndicadorPagamento, 3> kIndPag{{"0", "1", "2"}, {ipVista, ipPrazo, ipOutras}};
-constexpr Tabela<TnfTipoImpressao, 7> kTpImp{{"0", "1", "2", "3", "4", "5", "4"},
-                                             {tiSemGeracao, tiRetrato, tiPaisagem, tiSimplificado, tiNFCe,
-                                              tiMsgEletronica, tiNFCeA4}};
-constexpr Tabela<TnfTipoEmissao, 9> kTpEmis{{"1", "2", "3", "4", "5", "6", "7", "8", "9"},
-                                            {teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS,
-                                             teSVCSP, teOffLine}};
+constexpr Tabela<TnfTipoImpressao, 7> kTpImp{
+    {"0", "1", "2", "3", "4", "5", "4"},
+    {tiSemGeracao, tiRetrato, tiPaisagem, tiSimplificado, tiNFCe, tiMsgEletronica, tiNFCeA4}};
+constexpr Tabela<TnfTipoEmissao, 9> kTpEmis{
+    {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+    {teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS, teSVCSP, teOffLine}};
 constexpr Tabela<TnfTipoAmbiente, 2> kTpAmb{{"1", "2"}, {taProducao, taHomologacao}};
 constexpr Tabela<TnfProcessoEmissao, 4> kProcEmi{
     {"0", "1", "2", "3"},
@@ -61,8 +61,7 @@ constexpr Tabela<TnfProcessoEmissao, 4> kProcEmi{
 constexpr Tabela<TnfDestinoOperacao, 3> kIdDest{{"1", "2", "3"}, {doInterna, doInterestadual, doExterior}};
 constexpr Tabela<TnfConsumidorFinal, 2> kIndFinal{{"0", "1"}, {cfNao, cfConsumidorFinal}};
 constexpr Tabela<TnfPresencaComprador, 6> kIndPres{
-    {"0", "1", "2", "3", "4", "9"},
-    {pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio, pcOutros}};
+    {"0", "1", "2", "3", "4", "9"}, {pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio, pcOutros}};
 constexpr Tabela<TnfindIEDest, 3> kIndIEDest{{"1", "2", "9"}, {inContribuinte, inIsento, inNaoContribuinte}};
 constexpr Tabela<TnfIndicadorTotal, 2> kIndTot{{"0", "1"}, {itNaoSomaTotalNFe, itSomaTotalNFe}};
 constexpr Tabela<TnfECFModRef, 4> kECFModRef{{"", "2B", "2C", "2D"},

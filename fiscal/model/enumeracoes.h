@@ -24,7 +24,8 @@ std::string EnumeradoToStr(E valor, std::span<const std::string_view> codigos, s
     return r;
 }
 
-// Value of the last row whose code matches (case-insensitive, not trimmed); ok false and the first row's value when none.
+// Value of the last row whose code matches (case-insensitive, not trimmed); ok false and the first row's value when
+// none.
 template <class E>
 E StrToEnumerado(bool& ok, std::string_view codigo, std::span<const std::string_view> codigos,
                  std::span<const E> valores) {
@@ -53,13 +54,14 @@ enum TnfTipoImpressao : int { tiSemGeracao, tiRetrato, tiPaisagem, tiSimplificad
 enum TnfTipoEmissao : int { teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS, teSVCSP, teOffLine };
 enum TnfTipoAmbiente : int { taProducao, taHomologacao };
 enum TnfProcessoEmissao : int {
-    peAplicativoContribuinte, peAvulsaFisco, peAvulsaContribuinte, peContribuinteAplicativoFisco
+    peAplicativoContribuinte,
+    peAvulsaFisco,
+    peAvulsaContribuinte,
+    peContribuinteAplicativoFisco
 };
 enum TnfDestinoOperacao : int { doInterna, doInterestadual, doExterior };
 enum TnfConsumidorFinal : int { cfNao, cfConsumidorFinal };
-enum TnfPresencaComprador : int {
-    pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio, pcOutros
-};
+enum TnfPresencaComprador : int { pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio, pcOutros };
 enum TnfindIEDest : int { inContribuinte, inIsento, inNaoContribuinte };
 enum TnfIndicadorTotal : int { itSomaTotalNFe, itNaoSomaTotalNFe };
 enum TnfECFModRef : int { ECFModRefVazio, ECFModRef2B, ECFModRef2C, ECFModRef2D };

@@ -7,8 +7,8 @@ namespace zorv::fiscal {
 namespace {
 using detail::Tabela;
 
-constexpr Tabela<TnfModalidadeFrete, 4> kModFrete{
-    {"0", "1", "2", "9"}, {mfContaEmitente, mfContaDestinatario, mfContaTerceiros, mfSemFrete}};
+constexpr Tabela<TnfModalidadeFrete, 4> kModFrete{{"0", "1", "2", "9"},
+                                                  {mfContaEmitente, mfContaDestinatario, mfContaTerceiros, mfSemFrete}};
 constexpr Tabela<TnfTipoViaTransp, 12> kViaTransp{
     {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},
     {tvMaritima, tvFluvial, tvLacustre, tvAerea, tvPostal, tvFerroviaria, tvRodoviaria, tvConduto, tvMeiosProprios,
@@ -21,13 +21,12 @@ constexpr Tabela<TnfFormaPagamento, 10> kTPag{
     {fpDinheiro, fpCheque, fpCartaoCredito, fpCartaoDebito, fpCreditoLoja, fpValeAlimentacao, fpValeRefeicao,
      fpValePresente, fpValeCombustivel, fpOutro}};
 constexpr std::array<std::string_view, 10> kDescricaoPagamento{
-    "Dinheiro",      "Cheque",        "Cartão de Crédito", "Cartão de Débito", "Crédito Loja",
-    "Vale Alimentação", "Vale Refeição", "Vale Presente",  "Vale Combustível", "Outro"};
+    "Dinheiro",         "Cheque",        "Cartão de Crédito", "Cartão de Débito", "Crédito Loja",
+    "Vale Alimentação", "Vale Refeição", "Vale Presente",     "Vale Combustível", "Outro"};
 constexpr Tabela<TnfBandeiraCartao, 5> kTBand{{"01", "02", "03", "04", "99"},
                                               {bcVisa, bcMasterCard, bcAmericanExpress, bcSorocred, bcOutros}};
 constexpr Tabela<TnfIndicadorEmissor, 2> kIndEmi{{"0", "1"}, {ieTodos, ieRaizCNPJDiferente}};
-constexpr Tabela<TnfIndicadorContinuacao, 2> kIndCont{{"0", "1"},
-                                                      {icNaoPossuiMaisDocumentos, icPossuiMaisDocumentos}};
+constexpr Tabela<TnfIndicadorContinuacao, 2> kIndCont{{"0", "1"}, {icNaoPossuiMaisDocumentos, icPossuiMaisDocumentos}};
 constexpr Tabela<TnfIndOperacao, 3> kIndOp{{"1", "2", "3"}, {ioConsultaCSC, ioNovoCSC, ioRevogaCSC}};
 
 constexpr std::array<std::string_view, 5> kSitConf{"0", "1", "2", "3", "4"};
@@ -39,12 +38,37 @@ constexpr std::array<std::string_view, 31> kCodigoEvento{
     "110110", "110111", "210200", "210210", "210220", "210240", "110112", "110113", "110114", "110160", "310620",
     "510620", "110140", "610600", "610501", "610550", "610601", "610611", "990900", "111500", "111501", "111502",
     "111503", "411500", "411501", "411502", "411503", "610500", "990910", "000000", "610610"};
-constexpr std::array<std::string_view, 31> kNomeEvento{
-    "CCe", "Cancelamento", "Confirmacao", "Ciencia", "Desconhecimento", "NaoRealizada", "Encerramento", "EPEC",
-    "IncCondutor", "Multimodal", "RegPassagem", "RegPassagemBRId", "EPEC", "RegCTe", "RegPassagemNFeCancelado",
-    "RegPassagemNFeRFID", "CTeCancelado", "MDFeCancelado", "VistoriaSuframa", "PedProrrog1", "PedProrrog2",
-    "CanPedProrrog1", "CanPedProrrog2", "EventoFiscoPP1", "EventoFiscoPP2", "EventoFiscoCPP1", "EventoFiscoCPP2",
-    "RegPassagemNFe", "ConfInternalizacao", "CTeAutorizado", "MDFeAutorizado"};
+constexpr std::array<std::string_view, 31> kNomeEvento{"CCe",
+                                                       "Cancelamento",
+                                                       "Confirmacao",
+                                                       "Ciencia",
+                                                       "Desconhecimento",
+                                                       "NaoRealizada",
+                                                       "Encerramento",
+                                                       "EPEC",
+                                                       "IncCondutor",
+                                                       "Multimodal",
+                                                       "RegPassagem",
+                                                       "RegPassagemBRId",
+                                                       "EPEC",
+                                                       "RegCTe",
+                                                       "RegPassagemNFeCancelado",
+                                                       "RegPassagemNFeRFID",
+                                                       "CTeCancelado",
+                                                       "MDFeCancelado",
+                                                       "VistoriaSuframa",
+                                                       "PedProrrog1",
+                                                       "PedProrrog2",
+                                                       "CanPedProrrog1",
+                                                       "CanPedProrrog2",
+                                                       "EventoFiscoPP1",
+                                                       "EventoFiscoPP2",
+                                                       "EventoFiscoCPP1",
+                                                       "EventoFiscoCPP2",
+                                                       "RegPassagemNFe",
+                                                       "ConfInternalizacao",
+                                                       "CTeAutorizado",
+                                                       "MDFeAutorizado"};
 }  // namespace
 
 std::string ModalidadeFreteToStr(TnfModalidadeFrete v) { return kModFrete.paraTexto(v); }
@@ -74,7 +98,9 @@ TnfSituacaoConfirmacao StrToSituacaoConfirmacao(bool& ok, std::string_view s) {
 TnfSituacaoNFe StrToSituacaoNFe(bool& ok, std::string_view s) {
     return static_cast<TnfSituacaoNFe>(StrToEnumeradoPorIndice(ok, s, kSitNFe));
 }
-TnfModal StrToModal(bool& ok, std::string_view s) { return static_cast<TnfModal>(StrToEnumeradoPorIndice(ok, s, kModal)); }
+TnfModal StrToModal(bool& ok, std::string_view s) {
+    return static_cast<TnfModal>(StrToEnumeradoPorIndice(ok, s, kModal));
+}
 std::string TipoAutorToStr(TnfTipoAutor v) { return EnumeradoPorIndiceToStr(static_cast<int>(v), kTipoAutor); }
 TnfTipoAutor StrToTipoAutor(bool& ok, std::string_view s) {
     return static_cast<TnfTipoAutor>(StrToEnumeradoPorIndice(ok, s, kTipoAutor));

@@ -10,8 +10,8 @@ using detail::Tabela;
 constexpr Tabela<TnfModeloDF, 2> kModelo{{"55", "65"}, {moNFe, moNFCe}};
 constexpr Tabela<TnfTipoNFe, 2> kTpNF{{"0", "1"}, {tnEntrada, tnSaida}};
 constexpr Tabela<TnfFinalidadeNFe, 4> kFinNFe{{"1", "2", "3", "4"}, {fnNormal, fnComplementar, fnAjuste, fnDevolucao}};
-constexpr Tabela<TnfIndicadorNFe, 3> kIndNFe{
-    {"0", "1", "2"}, {inTodas, inSemManifestacaoComCiencia, inSemManifestacaoSemCiencia}};
+constexpr Tabela<TnfIndicadorNFe, 3> kIndNFe{{"0", "1", "2"},
+                                             {inTodas, inSemManifestacaoComCiencia, inSemManifestacaoSemCiencia}};
 constexpr Tabela<TnfTipoOperacao, 4> kTpOp{{"1", "2", "3", "0"},
                                            {toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros}};
 constexpr Tabela<TnfCondicaoVeiculo, 3> kCondVeic{{"1", "2", "3"}, {cvAcabado, cvInacabado, cvSemiAcabado}};
@@ -19,25 +19,22 @@ constexpr Tabela<TnfTipoArma, 2> kTpArma{{"0", "1"}, {taUsoPermitido, taUsoRestr
 constexpr Tabela<TtpIntegra, 3> kTpIntegra{{"", "1", "2"}, {tiNaoInformado, tiPagIntegrado, tiPagNaoIntegrado}};
 
 constexpr Tabela<TLayoutServico, 17> kLayout{
-    {"NfeRecepcao", "NfeRetRecepcao", "NfeCancelamento", "NfeInutilizacao", "NfeConsultaProtocolo",
-     "NfeStatusServico", "NfeConsultaCadastro", "RecepcaoEvento", "RecepcaoEvento", "RecepcaoEvento",
-     "NfeConsultaDest", "NfeDownloadNF", "NfeAutorizacao", "NfeRetAutorizacao", "AdministrarCSCNFCe",
-     "NFeDistribuicaoDFe", "EventoEPEC"},
-    {lsNfeRecepcao, lsNfeRetRecepcao, lsNfeCancelamento, lsNfeInutilizacao, lsNfeConsultaProtocolo,
-     lsNfeStatusServico, lsNfeConsultaCadastro, lsRecepcaoEventoReserva, lsRecepcaoEvento, lsRecepcaoEventoAN,
-     lsNfeConsultaDest, lsNfeDownloadNF, lsNfeAutorizacao, lsNfeRetAutorizacao, lsAdministrarCSCNFCe,
-     lsNFeDistribuicaoDFe, lsEventoEPEC}};
+    {"NfeRecepcao", "NfeRetRecepcao", "NfeCancelamento", "NfeInutilizacao", "NfeConsultaProtocolo", "NfeStatusServico",
+     "NfeConsultaCadastro", "RecepcaoEvento", "RecepcaoEvento", "RecepcaoEvento", "NfeConsultaDest", "NfeDownloadNF",
+     "NfeAutorizacao", "NfeRetAutorizacao", "AdministrarCSCNFCe", "NFeDistribuicaoDFe", "EventoEPEC"},
+    {lsNfeRecepcao, lsNfeRetRecepcao, lsNfeCancelamento, lsNfeInutilizacao, lsNfeConsultaProtocolo, lsNfeStatusServico,
+     lsNfeConsultaCadastro, lsRecepcaoEventoReserva, lsRecepcaoEvento, lsRecepcaoEventoAN, lsNfeConsultaDest,
+     lsNfeDownloadNF, lsNfeAutorizacao, lsNfeRetAutorizacao, lsAdministrarCSCNFCe, lsNFeDistribuicaoDFe, lsEventoEPEC}};
 constexpr std::array<TSchemaNFe, 17> kSchemaDoLayout{
-    schNfe,         schconsReciNFe, schcancNFe,     schInutNFe,    schconsSitNFe, schconsStatServ,
-    schconsCad,     schenvEvento,   schenvEvento,   schenvEvento,  schconsNFeDest, schdownloadNFe,
-    schNfe,         schretEnviNFe,  schadmCscNFCe,  schdistDFeInt, scheventoEPEC};
+    schNfe,     schconsReciNFe, schcancNFe,    schInutNFe,    schconsSitNFe,  schconsStatServ,
+    schconsCad, schenvEvento,   schenvEvento,  schenvEvento,  schconsNFeDest, schdownloadNFe,
+    schNfe,     schretEnviNFe,  schadmCscNFCe, schdistDFeInt, scheventoEPEC};
 
 constexpr std::array<std::string_view, 23> kNomeSchema{
-    "schErro",        "schNfe",          "schcancNFe",      "schInutNFe",     "schEnvCCe",
-    "schEnvEventoCancNFe", "schEnvConfRecebto", "schEnvEPEC", "schresNFe",     "schresEvento",
-    "schprocNFe",     "schprocEventoNFe", "schconsReciNFe", "schconsSitNFe",  "schconsStatServ",
-    "schconsCad",     "schenvEvento",    "schconsNFeDest",  "schdownloadNFe", "schretEnviNFe",
-    "schadmCscNFCe",  "schdistDFeInt",   "scheventoEPEC"};
+    "schErro",           "schNfe",        "schcancNFe",      "schInutNFe",    "schEnvCCe",    "schEnvEventoCancNFe",
+    "schEnvConfRecebto", "schEnvEPEC",    "schresNFe",       "schresEvento",  "schprocNFe",   "schprocEventoNFe",
+    "schconsReciNFe",    "schconsSitNFe", "schconsStatServ", "schconsCad",    "schenvEvento", "schconsNFeDest",
+    "schdownloadNFe",    "schretEnviNFe", "schadmCscNFCe",   "schdistDFeInt", "scheventoEPEC"};
 }  // namespace
 
 std::string ModeloDFToStr(TnfModeloDF v) { return kModelo.paraTexto(v); }
@@ -46,9 +43,12 @@ std::string ModeloDFToPrefixo(TnfModeloDF v) { return v == moNFCe ? "NFCe" : "NF
 
 double VersaoDFToDbl(TnfVersaoDF v) {
     switch (v) {
-        case ve200: return 2.00;
-        case ve300: return 3.00;
-        case ve310: return 3.10;
+        case ve200:
+            return 2.00;
+        case ve300:
+            return 3.00;
+        case ve310:
+            return 3.10;
     }
     return 0;
 }

@@ -19,16 +19,48 @@ enum TnfTipoArma : int { taUsoPermitido, taUsoRestrito };
 enum TtpIntegra : int { tiNaoInformado, tiPagIntegrado, tiPagNaoIntegrado };
 
 enum TLayoutServico : int {
-    lsNfeRecepcao, lsNfeRetRecepcao, lsNfeCancelamento, lsNfeInutilizacao, lsNfeConsultaProtocolo,
-    lsNfeStatusServico, lsNfeConsultaCadastro, lsRecepcaoEventoReserva, lsRecepcaoEvento, lsRecepcaoEventoAN,
-    lsNfeConsultaDest, lsNfeDownloadNF, lsNfeAutorizacao, lsNfeRetAutorizacao, lsAdministrarCSCNFCe,
-    lsNFeDistribuicaoDFe, lsEventoEPEC
+    lsNfeRecepcao,
+    lsNfeRetRecepcao,
+    lsNfeCancelamento,
+    lsNfeInutilizacao,
+    lsNfeConsultaProtocolo,
+    lsNfeStatusServico,
+    lsNfeConsultaCadastro,
+    lsRecepcaoEventoReserva,
+    lsRecepcaoEvento,
+    lsRecepcaoEventoAN,
+    lsNfeConsultaDest,
+    lsNfeDownloadNF,
+    lsNfeAutorizacao,
+    lsNfeRetAutorizacao,
+    lsAdministrarCSCNFCe,
+    lsNFeDistribuicaoDFe,
+    lsEventoEPEC
 };
 
 enum TSchemaNFe : int {
-    schErro, schNfe, schcancNFe, schInutNFe, schEnvCCe, schEnvEventoCancNFe, schEnvConfRecebto, schEnvEPEC,
-    schresNFe, schresEvento, schprocNFe, schprocEventoNFe, schconsReciNFe, schconsSitNFe, schconsStatServ,
-    schconsCad, schenvEvento, schconsNFeDest, schdownloadNFe, schretEnviNFe, schadmCscNFCe, schdistDFeInt,
+    schErro,
+    schNfe,
+    schcancNFe,
+    schInutNFe,
+    schEnvCCe,
+    schEnvEventoCancNFe,
+    schEnvConfRecebto,
+    schEnvEPEC,
+    schresNFe,
+    schresEvento,
+    schprocNFe,
+    schprocEventoNFe,
+    schconsReciNFe,
+    schconsSitNFe,
+    schconsStatServ,
+    schconsCad,
+    schenvEvento,
+    schconsNFeDest,
+    schdownloadNFe,
+    schretEnviNFe,
+    schadmCscNFCe,
+    schdistDFeInt,
     scheventoEPEC
 };
 

@@ -13,15 +13,15 @@ namespace zorv::fiscal {
 
 namespace {
 constexpr std::array<std::pair<std::string_view, std::string_view>, 27> kZonas{{
-    {"AC", "America/Rio_Branco"}, {"AL", "America/Maceio"},      {"AP", "America/Belem"},
-    {"AM", "America/Manaus"},     {"BA", "America/Bahia"},       {"CE", "America/Fortaleza"},
-    {"DF", "America/Sao_Paulo"},  {"ES", "America/Sao_Paulo"},   {"GO", "America/Sao_Paulo"},
-    {"MA", "America/Fortaleza"},  {"MT", "America/Cuiaba"},      {"MS", "America/Campo_Grande"},
-    {"MG", "America/Sao_Paulo"},  {"PA", "America/Belem"},       {"PB", "America/Fortaleza"},
-    {"PR", "America/Sao_Paulo"},  {"PE", "America/Recife"},      {"PI", "America/Fortaleza"},
-    {"RJ", "America/Sao_Paulo"},  {"RN", "America/Fortaleza"},   {"RS", "America/Sao_Paulo"},
-    {"RO", "America/Porto_Velho"}, {"RR", "America/Boa_Vista"},  {"SC", "America/Sao_Paulo"},
-    {"SP", "America/Sao_Paulo"},  {"SE", "America/Maceio"},      {"TO", "America/Araguaina"},
+    {"AC", "America/Rio_Branco"},  {"AL", "America/Maceio"},    {"AP", "America/Belem"},
+    {"AM", "America/Manaus"},      {"BA", "America/Bahia"},     {"CE", "America/Fortaleza"},
+    {"DF", "America/Sao_Paulo"},   {"ES", "America/Sao_Paulo"}, {"GO", "America/Sao_Paulo"},
+    {"MA", "America/Fortaleza"},   {"MT", "America/Cuiaba"},    {"MS", "America/Campo_Grande"},
+    {"MG", "America/Sao_Paulo"},   {"PA", "America/Belem"},     {"PB", "America/Fortaleza"},
+    {"PR", "America/Sao_Paulo"},   {"PE", "America/Recife"},    {"PI", "America/Fortaleza"},
+    {"RJ", "America/Sao_Paulo"},   {"RN", "America/Fortaleza"}, {"RS", "America/Sao_Paulo"},
+    {"RO", "America/Porto_Velho"}, {"RR", "America/Boa_Vista"}, {"SC", "America/Sao_Paulo"},
+    {"SP", "America/Sao_Paulo"},   {"SE", "America/Maceio"},    {"TO", "America/Araguaina"},
 }};
 
 bool naLista(std::string_view uf, std::initializer_list<std::string_view> lista) {
@@ -68,8 +68,10 @@ void TTimeZoneConf::Assign(const TTimeZoneConf& outro) {
 void TTimeZoneConf::SetModoDeteccao(TTimeZoneModoDeteccao modo) {
     if (modo == modo_) return;
     modo_ = modo;
-    if (modo_ != tzManual) texto_.clear();
-    else if (texto_.empty()) texto_ = FusoHorarioSistema();
+    if (modo_ != tzManual)
+        texto_.clear();
+    else if (texto_.empty())
+        texto_ = FusoHorarioSistema();
 }
 
 void TTimeZoneConf::SetTimeZoneStr(std::string_view valor) {
@@ -122,7 +124,8 @@ std::optional<int> DeslocamentoZona(const std::string& zona, TDateTime local) {
 std::string FusoHorarioUF(std::string_view uf, TDateTime dataHora) {
     const TTimeZoneConf& conf = TimeZoneConf();
     switch (conf.ModoDeteccao()) {
-        case tzManual: return conf.TimeZoneStr();
+        case tzManual:
+            return conf.TimeZoneStr();
         case tzPCN: {
             if (uf.empty() || uf == "90" || uf == "91") uf = "DF";
             const std::string zona = ZonaIANADaUF(uf);
@@ -130,7 +133,8 @@ std::string FusoHorarioUF(std::string_view uf, TDateTime dataHora) {
             if (const auto d = DeslocamentoZona(zona, dataHora)) return textoDeslocamento(*d);
             return deslocamentoPelaRegra(uf, dataHora);
         }
-        case tzSistema: break;
+        case tzSistema:
+            break;
     }
     return FusoHorarioSistema();
 }

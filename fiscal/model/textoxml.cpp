@@ -9,9 +9,7 @@ namespace zorv::fiscal {
 
 using detail::trocarTudo;
 
-std::string DataHoraParaTextoXML(TDateTime dataHora) {
-    return FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", dataHora);
-}
+std::string DataHoraParaTextoXML(TDateTime dataHora) { return FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", dataHora); }
 
 std::string InteiroComZeros(std::int64_t valor, int largura) {
     if (largura <= 0) return {};
@@ -58,8 +56,7 @@ std::string DecodificarTextoXML(std::string_view texto) {
 
 std::string HexParaTexto(std::string_view hex) {
     std::string r;
-    for (std::size_t i = 0; i < hex.size(); i += 2)
-        r += static_cast<char>(HexParaInteiro(hex.substr(i, 2)) & 0xFF);
+    for (std::size_t i = 0; i < hex.size(); i += 2) r += static_cast<char>(HexParaInteiro(hex.substr(i, 2)) & 0xFF);
     return r;
 }
 
@@ -69,9 +66,12 @@ std::int64_t HexParaInteiro(std::string_view hex) {
     std::int64_t v = 0;
     for (char c : hex) {
         int d = -1;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
         if (d < 0) throw EConvertError("'" + std::string(hex) + "' não é um número hexadecimal válido");
         v = v * 16 + d;
     }

@@ -17,9 +17,9 @@ namespace {
 struct Zona {
     std::vector<std::int64_t> transicoes;  // UTC instants
     std::vector<std::uint8_t> tipoDaTransicao;
-    std::vector<int> deslocamentos;         // per local-time type, seconds east of UTC
+    std::vector<int> deslocamentos;  // per local-time type, seconds east of UTC
     std::vector<bool> verao;
-    std::optional<int> rodapeFixo;          // footer rule without daylight saving
+    std::optional<int> rodapeFixo;  // footer rule without daylight saving
 };
 
 std::int64_t lerBE(const std::string& d, std::size_t p, int n) {
@@ -68,7 +68,7 @@ std::optional<Zona> carregar(const std::string& nome) {
     std::ifstream f(std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + nome, std::ios::binary);
     if (!f) return std::nullopt;
     const std::string d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    auto cabecalho = [&](std::size_t p, std::int64_t (&c)[6]) {
+    auto cabecalho = [&](std::size_t p, std::int64_t(&c)[6]) {
         if (d.size() < p + 44 || d.compare(p, 4, "TZif") != 0) return false;
         for (int k = 0; k < 6; ++k) c[k] = lerBE(d, p + 20 + 4 * static_cast<std::size_t>(k), 4);
         return true;
@@ -85,11 +85,12 @@ std::optional<Zona> carregar(const std::string& nome) {
         largura = 8;
     }
     const std::int64_t isut = c[0], isstd = c[1], leap = c[2], n = c[3], tipos = c[4], chars = c[5];
-    const std::size_t tamanho = static_cast<std::size_t>(n * largura + n + tipos * 6 + chars +
-                                                         leap * (largura + 4) + isstd + isut);
+    const std::size_t tamanho =
+        static_cast<std::size_t>(n * largura + n + tipos * 6 + chars + leap * (largura + 4) + isstd + isut);
     if (tipos <= 0 || d.size() < p + tamanho) return std::nullopt;
     Zona z;
-    for (std::int64_t i = 0; i < n; ++i) z.transicoes.push_back(lerBE(d, p + static_cast<std::size_t>(i * largura), largura));
+    for (std::int64_t i = 0; i < n; ++i)
+        z.transicoes.push_back(lerBE(d, p + static_cast<std::size_t>(i * largura), largura));
     p += static_cast<std::size_t>(n * largura);
     for (std::int64_t i = 0; i < n; ++i) {
         const auto t = static_cast<std::uint8_t>(d[p + static_cast<std::size_t>(i)]);

@@ -106,8 +106,8 @@ void GravarLogArquivo(const std::string& arquivo, std::string_view linha, bool t
 
 std::string TraduzirNaoImprimiveis(std::string_view texto) {
     static constexpr std::array<std::string_view, 32> kNomes{
-        "NUL", "SOH", "STX", "ETX", "",  "ENQ", "ACK", "",  "BS", "TAB", "LF", "", "FF", "CR", "", "",
-        "",    "WAK", "",    "",    "",  "NAK", "",    "",  "",   "",    "",   "ESC", "FS", "GS", "", ""};
+        "NUL", "SOH", "STX", "ETX", "", "ENQ", "ACK", "", "BS", "TAB", "LF", "",    "FF", "CR", "", "",
+        "",    "WAK", "",    "",    "", "NAK", "",    "", "",   "",    "",   "ESC", "FS", "GS", "", ""};
     std::string r;
     for (char ch : texto) {
         const auto c = static_cast<unsigned char>(ch);

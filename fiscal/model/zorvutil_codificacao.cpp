@@ -47,12 +47,18 @@ private:
 std::optional<std::string> nomePagina(int pagina) {
     switch (pagina) {
         case 0:
-        case 65001: return std::nullopt;
-        case 437: return std::string("IBM437");
-        case 850: return std::string("IBM850");
-        case 852: return std::string("IBM852");
-        case 860: return std::string("IBM860");
-        default: return "CP" + std::to_string(pagina);
+        case 65001:
+            return std::nullopt;
+        case 437:
+            return std::string("IBM437");
+        case 850:
+            return std::string("IBM850");
+        case 852:
+            return std::string("IBM852");
+        case 860:
+            return std::string("IBM860");
+        default:
+            return "CP" + std::to_string(pagina);
     }
 }
 
@@ -144,8 +150,7 @@ std::string DescompactarGZip(std::string_view dados) {
             if (inflateReset(&z) != Z_OK) break;
             continue;
         }
-        if (r != Z_OK || (z.avail_in == 0 && z.avail_out != 0))
-            throw Exception("Dados GZip inválidos ou incompletos");
+        if (r != Z_OK || (z.avail_in == 0 && z.avail_out != 0)) throw Exception("Dados GZip inválidos ou incompletos");
     }
     return saida;
 }

@@ -16,9 +16,9 @@ namespace {
 // One section of a format mask.
 struct Mascara {
     std::string prefixo, sufixo;
-    int minInteiros = 0;      // '0' positions before the point
-    int decimais = 0;         // '0'/'#' positions after the point
-    int minDecimais = 0;      // up to the last '0' after the point
+    int minInteiros = 0;  // '0' positions before the point
+    int decimais = 0;     // '0'/'#' positions after the point
+    int minDecimais = 0;  // up to the last '0' after the point
     bool agrupar = false;
 };
 
@@ -52,7 +52,10 @@ Mascara lerMascara(std::string_view m) {
             literal += c;
         }
     }
-    if (digitoVisto) r.sufixo = literal; else r.prefixo = literal;
+    if (digitoVisto)
+        r.sufixo = literal;
+    else
+        r.prefixo = literal;
     return r;
 }
 
@@ -95,7 +98,8 @@ std::pair<std::string, std::string> arredondar(double v, int decimais) {
 
 std::string formatarSecao(double valor, const Mascara& m, char decimal, char milhar, bool comSinal) {
     auto [inteira, fracao] = arredondar(valor, m.decimais);
-    while (static_cast<int>(fracao.size()) > m.minDecimais && !fracao.empty() && fracao.back() == '0') fracao.pop_back();
+    while (static_cast<int>(fracao.size()) > m.minDecimais && !fracao.empty() && fracao.back() == '0')
+        fracao.pop_back();
     if (static_cast<int>(inteira.size()) < m.minInteiros)
         inteira.insert(0, static_cast<std::size_t>(m.minInteiros) - inteira.size(), '0');
     if (m.agrupar && milhar != '\0' && inteira.size() > 3) {
@@ -107,8 +111,8 @@ std::string formatarSecao(double valor, const Mascara& m, char decimal, char mil
         }
         inteira = g;
     }
-    const bool zero = inteira.find_first_not_of("0") == std::string::npos &&
-                      fracao.find_first_not_of('0') == std::string::npos;
+    const bool zero =
+        inteira.find_first_not_of("0") == std::string::npos && fracao.find_first_not_of('0') == std::string::npos;
     std::string r = m.prefixo;
     if (comSinal && valor < 0 && !zero) r += '-';
     r += inteira;

@@ -96,7 +96,9 @@ std::string Centralizar(std::string_view texto, int largura, char preenche) {
     return repetir(preenche, esquerda) + std::string(texto) + repetir(preenche, largura - n - esquerda);
 }
 
-std::string ZerosEsquerda(std::string_view texto, int largura) { return PreencherEsquerda(Aparar(texto), largura, '0'); }
+std::string ZerosEsquerda(std::string_view texto, int largura) {
+    return PreencherEsquerda(Aparar(texto), largura, '0');
+}
 
 std::string InteiroParaTextoZeros(std::int64_t valor, int largura) {
     return ZerosEsquerda(std::to_string(valor), largura);
@@ -206,7 +208,9 @@ void DividirTexto(std::string_view texto, std::vector<std::string>& lista, char 
     }
 }
 
-std::string RemoverTexto(std::string_view parte, std::string_view texto) { return trocarTudo(std::string(texto), parte, ""); }
+std::string RemoverTexto(std::string_view parte, std::string_view texto) {
+    return trocarTudo(std::string(texto), parte, "");
+}
 
 int ContarOcorrencias(std::string_view texto, std::string_view parte) {
     if (parte.empty()) return 0;

@@ -27,7 +27,7 @@ TEST(CodigosFiscaisTest, CountryCodes) {
     EXPECT_EQ(ValidarCodigoPais(132), 1);   // listed, written with a leading zero
     EXPECT_EQ(ValidarCodigoPais(19), 0);    // 0019: remainder 2, digit 9
     EXPECT_EQ(ValidarCodigoPais(18), -1);
-    EXPECT_EQ(ValidarCodigoPais(0), 0);     // remainder 0 and last digit 0
+    EXPECT_EQ(ValidarCodigoPais(0), 0);  // remainder 0 and last digit 0
     EXPECT_EQ(ValidarCodigoPais(-5), -1);
 }
 
@@ -35,7 +35,7 @@ TEST(CodigosFiscaisTest, MunicipalityCodes) {
     const struct {
         int codigo;
         bool valido;
-    } casos[] = {{9999999, true}, {2201919, true}, {2201918, false}, {3550308, true}, {3550307, false},
+    } casos[] = {{9999999, true}, {2201919, true},  {2201918, false}, {3550308, true}, {3550307, false},
                  {5300108, true}, {3500008, false}, {9950308, false}, {355030, false}};
     for (const auto& c : casos) EXPECT_EQ(ValidarMunicipio(c.codigo), c.valido) << c.codigo;
 }

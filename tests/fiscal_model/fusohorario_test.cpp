@@ -53,8 +53,8 @@ TEST_F(FusoHorarioTest, AgreesWithTheDateToolAcross2017To2026) {
         for (int mes : {1, 2, 7, 11})
             for (const char* uf : estados) {
                 const TDateTime d = EncodeDate(ano, mes, 15) + EncodeTime(12, 0, 0);
-                const std::string quando = std::to_string(ano) + "-" + (mes < 10 ? "0" : "") + std::to_string(mes) +
-                                           "-15 12:00";
+                const std::string quando =
+                    std::to_string(ano) + "-" + (mes < 10 ? "0" : "") + std::to_string(mes) + "-15 12:00";
                 EXPECT_EQ(FusoHorarioUF(uf, d), dateDoSistema(ZonaIANADaUF(uf), quando)) << uf << " " << quando;
             }
 }

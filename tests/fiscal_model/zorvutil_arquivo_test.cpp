@@ -53,7 +53,11 @@ TEST(ZorvUtilArquivoTest, WriteAppendAndLog) {
     EXPECT_THROW(GravarArquivoTexto((dir / "nao" / "existe.txt").string(), "x"), Exception);
 
     const std::string log = (dir / "log.txt").string();
-    GravarLogArquivo(log, std::string("\x02" "A\r\n\x03", 5), true);
+    GravarLogArquivo(log,
+                     std::string("\x02"
+                                 "A\r\n\x03",
+                                 5),
+                     true);
     GravarLogArquivo(log, "ação", false);
     EXPECT_EQ(zorv::test::ReadFile(log), "[STX]A[CR][LF][ETX]\r\nação\r\n");
     EXPECT_NO_THROW(GravarLogArquivo("", "nada"));
@@ -61,7 +65,10 @@ TEST(ZorvUtilArquivoTest, WriteAppendAndLog) {
 }
 
 TEST(ZorvUtilArquivoTest, NamesControlCharacters) {
-    EXPECT_EQ(TraduzirNaoImprimiveis(std::string("\x02" "A\r\n\x03", 5)), "[STX]A[CR][LF][ETX]");
+    EXPECT_EQ(TraduzirNaoImprimiveis(std::string("\x02"
+                                                 "A\r\n\x03",
+                                                 5)),
+              "[STX]A[CR][LF][ETX]");
     EXPECT_EQ(TraduzirNaoImprimiveis("\x04"), "[4]");
     EXPECT_EQ(TraduzirNaoImprimiveis(std::string("\0\x1b\x7f\xe9", 4)), "[NUL][ESC][127][233]");
     EXPECT_EQ(TraduzirNaoImprimiveis(""), "");

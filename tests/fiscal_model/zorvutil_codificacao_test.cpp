@@ -26,11 +26,24 @@ struct CasoPagina {
 
 TEST(ZorvUtilCodificacaoTest, PrinterCodePagesFallBackToPlainLetters) {
     const CasoPagina casos[] = {
-        {850, "ação", "a\x87\xc6o"},   {437, "ação", "a\x87" "ao"},  {860, "ação", "a\x87\x84o"},
-        {852, "ação ł", "a\x87" "ao \x88"}, {1252, "ação €", "a\xe7\xe3o \x80"}, {850, "€5", "?5"},
-        {65001, "ação", "ação"},        {0, "ação", "ação"},         {850, "Ñandú", "\xa5" "and\xa3"},
+        {850, "ação", "a\x87\xc6o"},
+        {437, "ação",
+         "a\x87"
+         "ao"},
+        {860, "ação", "a\x87\x84o"},
+        {852, "ação ł",
+         "a\x87"
+         "ao \x88"},
+        {1252, "ação €", "a\xe7\xe3o \x80"},
+        {850, "€5", "?5"},
+        {65001, "ação", "ação"},
+        {0, "ação", "ação"},
+        {850, "Ñandú",
+         "\xa5"
+         "and\xa3"},
     };
-    for (const auto& c : casos) EXPECT_EQ(ConverterPaginaCodigo(c.texto, c.pagina, 0), c.bytes) << c.pagina << " " << c.texto;
+    for (const auto& c : casos)
+        EXPECT_EQ(ConverterPaginaCodigo(c.texto, c.pagina, 0), c.bytes) << c.pagina << " " << c.texto;
     // From a printer code page back to UTF-8.
     EXPECT_EQ(ConverterPaginaCodigo("a\x87\xc6o", 65001, 850), "ação");
     // An unknown target page keeps plain letters.
