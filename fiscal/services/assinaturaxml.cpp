@@ -114,15 +114,21 @@ std::string DTDDoElemento(const std::string& infElement) {
     return "<!DOCTYPE test [<!ATTLIST " + infElement + " Id ID #IMPLIED>]>";
 }
 
-std::string AssinarDocumento(const std::string& xml, const std::string& infElement, const std::string& pkcs12,
-                             const std::string& senha) {
+std::shared_ptr<void> CarregarChaveAssinatura(const std::string& pkcs12, const std::string& senha) {
+    IniciarBibliotecasXML();
+    xmlSecKey* chave = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(pkcs12.data()),
+                                                    static_cast<xmlSecSize>(pkcs12.size()), xmlSecKeyDataFormatPkcs12,
+                                                    senha.c_str(), nullptr, nullptr);
+    if (!chave) return nullptr;
+    return std::shared_ptr<void>(chave, [](void* k) { xmlSecKeyDestroy(static_cast<xmlSecKey*>(k)); });
+}
+
+std::string AssinarDocumento(const std::string& xml, const std::string& infElement, const std::shared_ptr<void>& chave) {
     if (vazioAposAparar(xml)) return {};
     IniciarBibliotecasXML();
     DSigCtxPtr ctx(xmlSecDSigCtxCreate(nullptr));
     if (!ctx) throw EZorvDFeException("Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\"");
-    ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(pkcs12.data()),
-                                                static_cast<xmlSecSize>(pkcs12.size()), xmlSecKeyDataFormatPkcs12,
-                                                senha.c_str(), nullptr, nullptr);
+    if (chave) ctx->signKey = xmlSecKeyDuplicate(static_cast<xmlSecKey*>(chave.get()));
     if (!ctx->signKey) throw EZorvDFeException("Erro: Falha ao ler a Chave Privada de DadosPFX");
     DocPtr doc(lerDocumento(xml));
     if (!doc || !xmlDocGetRootElement(doc.get()))

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 namespace zorv::fiscal::detail {
@@ -11,10 +12,12 @@ void CarregarProvedoresOpenSSL();
 // DOCTYPE that declares the signed element's Id attribute as an XML ID.
 std::string DTDDoElemento(const std::string& infElement);
 
+// The signing key of the PKCS#12 bytes, loaded once and copied into each signature; null when unreadable.
+std::shared_ptr<void> CarregarChaveAssinatura(const std::string& pkcs12, const std::string& senha);
+
 // Signs the Signature child of the parent of the first-child path element named infElement with the
-// PKCS#12 key; returns the whole serialised document. Raises EZorvDFeException with the signing messages.
-std::string AssinarDocumento(const std::string& xml, const std::string& infElement, const std::string& pkcs12,
-                             const std::string& senha);
+// key; returns the whole serialised document. Raises EZorvDFeException with the signing messages.
+std::string AssinarDocumento(const std::string& xml, const std::string& infElement, const std::shared_ptr<void>& chave);
 // Verifies that signature with the DER certificate's public key; false with the message otherwise.
 bool VerificarDocumento(const std::string& xml, const std::string& certificadoDER, const std::string& infElement,
                         std::string& msgErro);

@@ -149,6 +149,7 @@ std::string TDFeOpenSSL::CertCNPJ() {
 }
 
 void TDFeOpenSSL::CarregarCertificado() {
+    chaveAssinatura_.reset();
     const std::string arquivo = owner_.ArquivoPFX();
     if (arquivo.empty() && owner_.DadosPFX().empty()) {
         if (!owner_.NumeroSerie().empty())
@@ -217,6 +218,7 @@ bool TDFeOpenSSL::lerCertificado(const std::string& pkcs12, const std::string& s
 
 void TDFeOpenSSL::DescarregarCertificado() {
     chavePrivada_.reset();
+    chaveAssinatura_.reset();
     cnpj_.clear();
     razaoSocial_.clear();
     numeroSerie_.clear();
@@ -234,7 +236,8 @@ std::string TDFeOpenSSL::Assinar(const std::string& xml, const std::string& docE
     if (!XMLAssinado(texto) || !signatureNode.empty())
         texto = InserirSignatureElement(texto, true, docElement, idSignature);
     if (!certificadoLido_) CarregarCertificado();
-    std::string assinado = detail::AssinarDocumento(texto, infElement, owner_.DadosPFX(), owner_.Senha());
+    if (!chaveAssinatura_) chaveAssinatura_ = detail::CarregarChaveAssinatura(owner_.DadosPFX(), owner_.Senha());
+    std::string assinado = detail::AssinarDocumento(texto, infElement, chaveAssinatura_);
     assinado = AjustarXMLAssinado(assinado, certificadoBase64_);
     const auto p = assinado.find(dtd);
     if (p != std::string::npos) assinado.erase(p, dtd.size());

@@ -48,6 +48,7 @@ private:
     };
     detail::ClienteHTTPS http_;
     std::unique_ptr<evp_pkey_st, ChaveFree> chavePrivada_;
+    std::shared_ptr<void> chaveAssinatura_;
     std::string cnpj_, razaoSocial_, numeroSerie_, certificadoBase64_, subject_;
     TDateTime dataValidade_ = 0;
 

@@ -72,6 +72,9 @@ public:
     // Stored trimmed.
     const std::string& CSC() const { return csc_; }
     void SetCSC(const std::string& valor);
+    // Fixed text of the substitute token used in the QR-code hash when no CSC is set.
+    const std::string& TextoCSCSubstituto() const { return textoCSCSubstituto_; }
+    void SetTextoCSCSubstituto(const std::string& v) { textoCSCSubstituto_ = v; }
     bool IncluirQRCodeXMLNFCe() const { return incluirQRCodeXMLNFCe_; }
     void SetIncluirQRCodeXMLNFCe(bool v) { incluirQRCodeXMLNFCe_ = v; }
 
@@ -82,6 +85,7 @@ private:
     bool atualizarXMLCancelado_ = false;
     std::string idCSC_;
     std::string csc_;
+    std::string textoCSCSubstituto_ = "ZorvNFCe";
     bool incluirQRCodeXMLNFCe_ = false;
 };
 

@@ -1,0 +1,144 @@
+#include "fiscal/services/zorvnfe.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include <openssl/evp.h>
+
+#include "fiscal/model/codigosfiscais.h"
+#include "fiscal/model/enumeracoes.h"
+#include "fiscal/model/fusohorario.h"
+#include "fiscal/model/textoxml.h"
+#include "fiscal/model/zorvutil_numero.h"
+#include "fiscal/model/zorvutil_texto.h"
+
+namespace zorv::fiscal {
+
+namespace {
+
+std::string minusculas(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string sha1Hex(const std::string& texto) {
+    unsigned char d[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(texto.data(), texto.size(), d, &n, EVP_sha1(), nullptr);
+    return BinarioParaHex(std::string_view(reinterpret_cast<const char*>(d), n));
+}
+
+}  // namespace
+
+TZorvNFe::TZorvNFe() : TZorvDFe(SemInicializar{}), notasFiscais_(*this) { inicializar(); }
+
+TZorvNFe::~TZorvNFe() {
+    if (danfe_ && danfe_->zorvNFe_ == this) danfe_->zorvNFe_ = nullptr;
+}
+
+std::unique_ptr<TConfiguracoes> TZorvNFe::CriarConfiguracoes() { return std::make_unique<TConfiguracoesNFe>(this); }
+
+void TZorvNFe::SetStatus(TStatusNFe valor) {
+    if (valor == status_) return;
+    status_ = valor;
+    if (OnStatusChange) OnStatusChange(*this);
+}
+
+void TZorvNFe::SetDANFE(DANFEInterface* valor) {
+    if (valor == danfe_) return;
+    if (danfe_ && danfe_->zorvNFe_ == this) danfe_->zorvNFe_ = nullptr;
+    danfe_ = valor;
+    if (!valor) return;
+    if (valor->zorvNFe_ && valor->zorvNFe_ != this && valor->zorvNFe_->danfe_ == valor)
+        valor->zorvNFe_->danfe_ = nullptr;
+    valor->zorvNFe_ = this;
+}
+
+std::string TZorvNFe::GetNomeModeloDFe() const { return ModeloDFToPrefixo(Configuracoes().Geral().ModeloDF()); }
+
+std::string TZorvNFe::GetNomeSchema(const std::string& NomeServico) const {
+    bool ok = false;
+    const TLayoutServico layout = StrToLayoutServico(ok, NomeServico);
+    if (!ok) return {};
+    const TSchemaNFe schema = LayoutServicoToSchema(layout);
+    return schema == schErro ? std::string() : SchemaNFeToStr(schema);
+}
+
+bool TZorvNFe::CstatConfirmada(int cStat) {
+    switch (cStat) {
+        case 100: case 110: case 150: case 301: case 302: case 303: return true;
+        default: return false;
+    }
+}
+
+bool TZorvNFe::CstatProcessado(int cStat) { return CstatConfirmada(cStat); }
+
+bool TZorvNFe::CstatCancelada(int cStat) { return cStat == 101 || cStat == 151 || cStat == 155; }
+
+bool TZorvNFe::UsarAutorizacao(TnfVersaoDF versao, TnfModeloDF modelo, int cUF) {
+    if (modelo == moNFCe) return cUF != 13;
+    return versao == ve310;
+}
+
+void TZorvNFe::LerServicoDeParams(TLayoutServico layout, double& Versao, std::string& URL) {
+    const auto& conf = Configuracoes();
+    std::string local = conf.WebServices().UF();
+    if (conf.Geral().FormaEmissao() == teSVCAN) local = "SVC-AN";
+    else if (conf.Geral().FormaEmissao() == teSVCRS) local = "SVC-RS";
+    Versao = VersaoDFToDbl(conf.Geral().VersaoDF());
+    URL.clear();
+    TZorvDFe::LerServicoDeParams(GetNomeModeloDFe(), local, conf.WebServices().Ambiente(), LayoutServicoToStr(layout),
+                                 Versao, URL);
+}
+
+std::string TZorvNFe::LerVersaoDeParams(TLayoutServico layout) {
+    const auto& conf = Configuracoes();
+    const double v = TZorvDFe::LerVersaoDeParams(GetNomeModeloDFe(), conf.WebServices().UF(),
+                                                 conf.WebServices().Ambiente(), LayoutServicoToStr(layout),
+                                                 VersaoDFToDbl(conf.Geral().VersaoDF()));
+    return FloatParaTexto(v, '.', "0.00");
+}
+
+std::string TZorvNFe::NomeArquivoSchema(TLayoutServico layout, double Versao) {
+    const std::string stem = GetNomeSchema(LayoutServicoToStr(layout));
+    if (stem.empty()) return {};
+    std::string arquivo;
+    LocalizarSchema(stem, Versao, arquivo);
+    return arquivo;
+}
+
+std::string TZorvNFe::GetURLQRCode(int CUF, TnfTipoAmbiente TipoAmbiente, const std::string& AChaveNFe,
+                                   const std::string& Destinatario, TDateTime DataHoraEmissao, Currency ValorTotalNF,
+                                   Currency ValorTotalICMS, const std::string& DigestValue) {
+    const std::string base = LerURLDeParams("NFCe", CodigoIBGEParaUF(CUF), TipoAmbiente, "URL-QRCode", 0);
+    const std::string chave = SomenteNumeros(AChaveNFe);
+    const std::string cDest = SomenteNumeros(Destinatario);
+    std::string dhEmi =
+        BinarioParaHex(DataHoraParaTextoXML(DataHoraEmissao) + FusoHorarioUF(CodigoUFParaUF(CUF), DataHoraEmissao));
+    std::string digVal = BinarioParaHex(DigestValue);
+    if (CUF == 41) {
+        dhEmi = minusculas(dhEmi);
+        digVal = minusculas(digVal);
+    }
+    const auto& geral = Configuracoes().Geral();
+    const std::string id = Aparar(geral.IdCSC());
+    const long long idNumero = TextoSoDigitos(id) && id.size() < 18 ? std::atoll(id.c_str()) : 0;
+    const std::string cIdToken = InteiroComZeros(idNumero, 6);
+    std::string token = geral.CSC();
+    if (token.empty()) {
+        const std::string c = chave + std::string(44, '0');
+        token = c.substr(6, 8) + c.substr(34, 2) + geral.TextoCSCSubstituto() + cIdToken.substr(2, 4);
+    }
+    const std::string parametros = "chNFe=" + chave + "&nVersao=100&tpAmb=" + TipoAmbienteToStr(TipoAmbiente) +
+                                   (cDest.empty() ? std::string() : "&cDest=" + cDest) + "&dhEmi=" + dhEmi +
+                                   "&vNF=" + ValorTotalNF.toString(2) + "&vICMS=" + ValorTotalICMS.toString(2) +
+                                   "&digVal=" + digVal + "&cIdToken=";
+    const std::string hash = sha1Hex(parametros + cIdToken + token);
+    return base + (base.find('?') != std::string::npos ? "&" : "?") + parametros + cIdToken + "&cHashQRCode=" + hash;
+}
+
+std::string TZorvNFe::GetURLConsultaNFCe(int CUF, TnfTipoAmbiente TipoAmbiente) {
+    return LerURLDeParams("NFCe", CodigoIBGEParaUF(CUF), TipoAmbiente, "URL-ConsultaNFCe", 0);
+}
+
+}  // namespace zorv::fiscal

@@ -1,0 +1,84 @@
+#pragma once
+#include <string>
+
+#include "fiscal/model/enumeracoes_nfe.h"
+#include "fiscal/model/eventonfe.h"
+#include "fiscal/services/configuracoes.h"
+#include "fiscal/services/danfeinterface.h"
+#include "fiscal/services/ezorvnfeexception.h"
+#include "fiscal/services/notasfiscais.h"
+#include "fiscal/services/zorvdfe.h"
+#include "platform/currency.h"
+#include "platform/datetime.h"
+
+namespace zorv::fiscal {
+
+// Current activity of the component (the values are the codes of the status event).
+enum TStatusNFe : int {
+    stIdle = 0, stNFeStatusServico = 1, stNFeRecepcao = 2, stNfeRetRecepcao = 3, stNfeConsulta = 4,
+    stNfeInutilizacao = 6, stNFeRecibo = 7, stNFeCadastro = 8, stNFeEmail = 9, stNFeEvento = 11,
+    stConsNFeDest = 12, stDownloadNFe = 13, stAdmCSCNFCe = 14, stDistDFeInt = 15, stEnvioWebService = 16
+};
+
+// The NF-e/NFC-e component: settings, invoices, the event request, the DANFE link, the NF-e
+// endpoint and schema lookups and the NFC-e QR-code and consultation addresses.
+class TZorvNFe : public TZorvDFe {
+public:
+    TZorvNFe();
+    ~TZorvNFe() override;
+
+    TConfiguracoesNFe& Configuracoes() const {
+        return static_cast<TConfiguracoesNFe&>(TZorvDFe::Configuracoes());
+    }
+    TNotasFiscais& NotasFiscais() { return notasFiscais_; }
+    TEventoNFe& EventoNFe() { return eventoNFe_; }
+    TStatusNFe Status() const { return status_; }
+    // Stores a different value and fires OnStatusChange.
+    void SetStatus(TStatusNFe valor);
+
+    // The linked DANFE printer (none when unlinked); linking clears the old printer's back-link.
+    DANFEInterface* DANFE() const { return danfe_; }
+    void SetDANFE(DANFEInterface* valor);
+
+    std::string About() const override { return "ZorvNFe Ver: 2.0.0a"; }
+    // "NFe" or "NFCe" by Geral.ModeloDF.
+    std::string GetNomeModeloDFe() const override;
+    std::string GetNameSpaceURI() const override { return "http://www.portalfiscal.inf.br/nfe"; }
+    // Request schema stem of a service name; empty when the name is not a service.
+    std::string GetNomeSchema(const std::string& NomeServico) const override;
+
+    // Protocol status sets.
+    static bool CstatConfirmada(int cStat);
+    static bool CstatProcessado(int cStat);
+    static bool CstatCancelada(int cStat);
+    // Authorisation services (not the older reception ones) for the layout, model and state.
+    static bool UsarAutorizacao(TnfVersaoDF versao, TnfModeloDF modelo, int cUF);
+
+    using TZorvDFe::LerServicoDeParams;
+    using TZorvDFe::LerVersaoDeParams;
+    // Address and version of a service for the configured model, state (or SVC), environment and layout.
+    void LerServicoDeParams(TLayoutServico layout, double& Versao, std::string& URL);
+    // The version a service uses, written "3.10".
+    std::string LerVersaoDeParams(TLayoutServico layout);
+    // Full name of the request schema of the layout; "" when none.
+    std::string NomeArquivoSchema(TLayoutServico layout, double Versao);
+
+    // QR-code address of an NFC-e (parameters, token id and the SHA-1 hash with the CSC).
+    std::string GetURLQRCode(int CUF, TnfTipoAmbiente TipoAmbiente, const std::string& AChaveNFe,
+                             const std::string& Destinatario, TDateTime DataHoraEmissao, Currency ValorTotalNF,
+                             Currency ValorTotalICMS, const std::string& DigestValue);
+    // Consultation page of the state's NFC-e.
+    std::string GetURLConsultaNFCe(int CUF, TnfTipoAmbiente TipoAmbiente);
+
+protected:
+    std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override;
+
+private:
+    friend class DANFEInterface;
+    TNotasFiscais notasFiscais_;
+    TEventoNFe eventoNFe_;
+    DANFEInterface* danfe_ = nullptr;
+    TStatusNFe status_ = stIdle;
+};
+
+}  // namespace zorv::fiscal
