@@ -183,7 +183,9 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
     int Min = MinIn, Max = MaxIn;
     std::string conteudo;
     bool vazio = false;
-    auto invalid = [&] { AdicionarAlerta(ID, TAG, Descricao, std::string(kInvalido) + " [" + Valor.AsString() + "]"); };
+    // The value as given, for alerts (a date-time as the user reads it).
+    std::string valorTexto = Valor.AsString();
+    auto invalid = [&] { AdicionarAlerta(ID, TAG, Descricao, std::string(kInvalido) + " [" + valorTexto + "]"); };
 
     switch (Tipo) {
     case tcTexto:
@@ -213,6 +215,10 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
         }
         DateParts d = DecodeDate(*dt);
         TimeParts t = DecodeTime(*dt);
+        if (Valor.kind() != Variant::Kind::Text)
+            valorTexto = FormatDateTime(DateOf(*dt) == 0 ? "hh:nn:ss" : TimeOf(*dt) == 0 ? "dd/mm/yyyy"
+                                                                                         : "dd/mm/yyyy hh:nn:ss",
+                                        *dt);
         const std::string data = four(d.year) + "-" + two(d.month) + "-" + two(d.day);
         const std::string hora = two(t.hour) + ":" + two(t.minute) + ":" + two(t.second);
         const bool semData = DataNula(d.year, d.month, d.day);
@@ -272,7 +278,7 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
     if (Ocorrencia == 1 && vazio && Min > 0) msg = kSemValor;
     else if (msg.empty() && len < Min && len > 1) msg = kMenor;
     if (len > Max) msg = kMaior;
-    if (!msg.empty() && msg != kSemValor && !vazio) msg += " [" + Valor.AsString() + "]";
+    if (!msg.empty() && msg != kSemValor && !vazio) msg += " [" + valorTexto + "]";
     AdicionarAlerta(ID, TAG, Descricao, msg);
 
     if (Opcoes.SomenteValidar) return;
