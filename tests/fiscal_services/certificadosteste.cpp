@@ -9,9 +9,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "fiscal/model/excecoes.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::test {
+
+std::string MensagemDe(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const zorv::fiscal::EZorvDFeException& e) {
+        return e.what();
+    }
+    return "(nada)";
+}
 
 const CertificadosTeste& Certificados() {
     static TempDir pasta;

@@ -1,7 +1,11 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace zorv::test {
+
+// Message of the EZorvDFeException the call raises; "(nada)" when it raises none.
+std::string MensagemDe(const std::function<void()>& f);
 
 // Test certificates made once per run by scripts/make-test-certs.
 struct CertificadosTeste {

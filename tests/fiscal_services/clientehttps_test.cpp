@@ -46,10 +46,11 @@ TEST(TDFeOpenSSLEnviarTest, PostsWithTheClientCertificate) {
     EXPECT_NE(req.find("<env>á</env>"), std::string::npos);
 }
 
-TEST(TDFeOpenSSLEnviarTest, GivenMimeTypeAndLocalhostName) {
+TEST(TDFeOpenSSLEnviarTest, GivenMimeTypeLocalhostNameAndLegacyCertificate) {
     ServidorTLS servidor(200, "ok");
     TDFeSSL ssl;
     configurar(ssl);
+    ssl.SetArquivoPFX(Certificados().arquivo("shop-legacy.pfx"));
     EXPECT_EQ(ssl.Enviar("x", servidor.urlLocalhost(), "", "text/xml"), "ok");
     EXPECT_NE(servidor.ultimaRequisicao().find("Content-Type: text/xml; charset=utf-8"), std::string::npos);
 }

@@ -14,6 +14,7 @@
 namespace zorv::fiscal {
 namespace {
 
+using zorv::test::MensagemDe;
 using zorv::test::Certificados;
 using zorv::test::ReadFile;
 using zorv::test::RunCommand;
@@ -35,15 +36,6 @@ void configurar(TDFeSSL& ssl, const std::string& arquivo, const std::string& sen
     ssl.SetSSLLib(libOpenSSL);
     ssl.SetArquivoPFX(Certificados().arquivo(arquivo));
     ssl.SetSenha(senha);
-}
-
-std::string mensagemDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EZorvDFeException& e) {
-        return e.what();
-    }
-    return "(nada)";
 }
 
 TEST(TDFeOpenSSLTest, ReadsTheShopCertificate) {
@@ -77,29 +69,33 @@ TEST_P(CertificadosTest, CnpjAndValidity) {
 INSTANTIATE_TEST_SUITE_P(TDFeOpenSSLTest, CertificadosTest,
                          ::testing::Values(CasoCertificado{"shop-legacy.pfx", false, "31/12/2049"},
                                            CasoCertificado{"expired.pfx", false, "31/12/2020"},
-                                           CasoCertificado{"other.pfx", true, "31/12/2045"}));
+                                           CasoCertificado{"other.pfx", true, "31/12/2045"}),
+                         [](const auto& info) {
+                             std::string nome = info.param.arquivo;
+                             return nome.substr(0, nome.find('-') == std::string::npos ? nome.find('.') : nome.find('-'));
+                         });
 
 TEST(TDFeOpenSSLTest, LoadingFailuresGiveTheMessages) {
-    EXPECT_EQ(mensagemDe([] {
+    EXPECT_EQ(MensagemDe([] {
                   TDFeSSL ssl;
                   configurar(ssl, "shop.pfx", "errada");
                   ssl.CertCNPJ();
               }),
               "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
-    EXPECT_EQ(mensagemDe([] {
+    EXPECT_EQ(MensagemDe([] {
                   TDFeSSL ssl;
                   ssl.SetSSLLib(libOpenSSL);
                   ssl.SetNumeroSerie("ab 12 cd");
                   ssl.CertCNPJ();
               }),
               "TDFeSSL não suporta carga de Certificado pelo número de série.\r\nUtilize \"ArquivoPFX\" ou \"DadosPFX\"");
-    EXPECT_EQ(mensagemDe([] {
+    EXPECT_EQ(MensagemDe([] {
                   TDFeSSL ssl;
                   ssl.SetSSLLib(libOpenSSL);
                   ssl.CertCNPJ();
               }),
               "Certificado não informado.\r\nUtilize \"ArquivoPFX\" ou \"DadosPFX\"");
-    EXPECT_EQ(mensagemDe([] {
+    EXPECT_EQ(MensagemDe([] {
                   TDFeSSL ssl;
                   ssl.SetSSLLib(libOpenSSL);
                   ssl.SetArquivoPFX("/nao/existe.pfx");
@@ -147,6 +143,14 @@ TEST(TDFeOpenSSLTest, SignatureVerifiesWithXmlsecAndValidates) {
     EXPECT_TRUE(ssl.SSLClass().ValidarAssinatura(deNovo, msg, "infNFe")) << msg;
 }
 
+TEST(TDFeOpenSSLTest, SignedTextKeepsTheInputDeclaration) {
+    TDFeSSL ssl;
+    configurar(ssl, "shop.pfx", Certificados().senha);
+    std::string xml = nfceSemAssinatura();
+    xml.replace(0, xml.find("?>") + 2, "<?xml version=\"1.0\"  encoding=\"utf-8\" ?>");
+    EXPECT_EQ(ssl.Assinar(xml, "NFe", "infNFe").rfind("<?xml version=\"1.0\"  encoding=\"utf-8\" ?><NFe", 0), 0u);
+}
+
 TEST(TDFeOpenSSLTest, TamperedDocumentFails) {
     TempDir tmp;
     TDFeSSL ssl;
@@ -187,7 +191,7 @@ TEST(TDFeOpenSSLTest, SigningWithAWrongPasswordRefuses) {
     ssl.SetSSLLib(libOpenSSL);
     ssl.SetDadosPFX(ReadFile(Certificados().arquivo("shop.pfx")));
     ssl.SetSenha("errada");
-    EXPECT_EQ(mensagemDe([&] { ssl.Assinar(nfceSemAssinatura(), "NFe", "infNFe"); }),
+    EXPECT_EQ(MensagemDe([&] { ssl.Assinar(nfceSemAssinatura(), "NFe", "infNFe"); }),
               "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
 }
 
@@ -196,9 +200,9 @@ TEST(TDFeOpenSSLTest, DocumentCnpjRootMustMatchTheCertificate) {
     configurar(ssl, "shop.pfx", Certificados().senha);
     EXPECT_NO_THROW(ssl.ValidarCNPJCertificado("11.222.333/0002-62"));
     EXPECT_NO_THROW(ssl.ValidarCNPJCertificado("12345678909"));
-    EXPECT_EQ(mensagemDe([&] { ssl.ValidarCNPJCertificado(Certificados().outroCnpj); }),
+    EXPECT_EQ(MensagemDe([&] { ssl.ValidarCNPJCertificado(Certificados().outroCnpj); }),
               "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
-    EXPECT_EQ(mensagemDe([&] { ssl.ValidarCNPJCertificado("11222333000100"); }).rfind("Erro CNPJ Documento: ", 0), 0u);
+    EXPECT_EQ(MensagemDe([&] { ssl.ValidarCNPJCertificado("11222333000100"); }).rfind("Erro CNPJ Documento: ", 0), 0u);
 }
 
 TEST(TDFeOpenSSLTest, SchemaValidationMessages) {
@@ -211,8 +215,8 @@ TEST(TDFeOpenSSLTest, SchemaValidationMessages) {
     EXPECT_NE(msg.find("Signature"), std::string::npos) << msg;
     EXPECT_FALSE(ssl.Validar("não é xml", schema, msg));
     EXPECT_EQ(msg, "Erro: unable to parse");
-    EXPECT_EQ(mensagemDe([&] { ssl.Validar("<a/>", "", msg); }), "Arquivo de Schema não especificado");
-    EXPECT_EQ(mensagemDe([&] { ssl.Validar("<a/>", "/nao/ha.xsd", msg); }), "Arquivo \r\n/nao/ha.xsd\r\nNão encontrado");
+    EXPECT_EQ(MensagemDe([&] { ssl.Validar("<a/>", "", msg); }), "Arquivo de Schema não especificado");
+    EXPECT_EQ(MensagemDe([&] { ssl.Validar("<a/>", "/nao/ha.xsd", msg); }), "Arquivo \r\n/nao/ha.xsd\r\nNão encontrado");
 }
 
 TEST(TDFeOpenSSLTest, HashesAndSignaturesOfAStream) {

@@ -6,20 +6,13 @@
 #include <sstream>
 
 #include "fiscal/model/excecoes.h"
+#include "tests/fiscal_services/certificadosteste.h"
 #include "fiscal/services/dfesslclass.h"
 
 namespace zorv::fiscal {
 namespace {
 
-std::string mensagemDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EZorvDFeException& e) {
-        return e.what();
-    }
-    return "(nada)";
-}
-
+using zorv::test::MensagemDe;
 class BackEndsSemImplementacaoTest : public ::testing::TestWithParam<TSSLLib> {};
 
 TEST_P(BackEndsSemImplementacaoTest, RefuseWithTheirMessages) {
@@ -28,13 +21,13 @@ TEST_P(BackEndsSemImplementacaoTest, RefuseWithTheirMessages) {
     auto& b = ssl.SSLClass();
     std::string msg;
     std::istringstream vazio;
-    EXPECT_EQ(mensagemDe([&] { ssl.Assinar("<a/>", "a", "b"); }), "TDFeSSLClass.Assinar, não implementado");
-    EXPECT_EQ(mensagemDe([&] { ssl.Enviar("<a/>", "https://x", ""); }), "TDFeSSLClass.Enviar não implementado");
-    EXPECT_EQ(mensagemDe([&] { b.Validar("<a/>", "x.xsd", msg); }), "\"Validar\" não suportado em: TDFeSSLClass");
-    EXPECT_EQ(mensagemDe([&] { b.ValidarAssinatura("<a/>", msg, "b"); }),
+    EXPECT_EQ(MensagemDe([&] { ssl.Assinar("<a/>", "a", "b"); }), "TDFeSSLClass.Assinar, não implementado");
+    EXPECT_EQ(MensagemDe([&] { ssl.Enviar("<a/>", "https://x", ""); }), "TDFeSSLClass.Enviar não implementado");
+    EXPECT_EQ(MensagemDe([&] { b.Validar("<a/>", "x.xsd", msg); }), "\"Validar\" não suportado em: TDFeSSLClass");
+    EXPECT_EQ(MensagemDe([&] { b.ValidarAssinatura("<a/>", msg, "b"); }),
               "\"ValidarAssinatura\" não suportado em: TDFeSSLClass");
-    EXPECT_EQ(mensagemDe([&] { b.CalcHash(vazio, dgstSHA1); }), "\"CalcHash\" não suportado em: TDFeSSLClass");
-    EXPECT_EQ(mensagemDe([&] { ssl.SelecionarCertificado(); }),
+    EXPECT_EQ(MensagemDe([&] { b.CalcHash(vazio, dgstSHA1); }), "\"CalcHash\" não suportado em: TDFeSSLClass");
+    EXPECT_EQ(MensagemDe([&] { ssl.SelecionarCertificado(); }),
               "\"SelecionarCertificado\" não suportado em: TDFeSSLClass");
     EXPECT_EQ(ssl.CertCNPJ(), "");
     EXPECT_EQ(ssl.CertDataValidade(), 0);
@@ -68,7 +61,7 @@ TEST(TDFeSSLTest, CertificateSettings) {
     EXPECT_EQ(ssl.Senha(), "segredo");
     ssl.SetSenha("outra");
     EXPECT_EQ(ssl.Senha(), "outra");
-    EXPECT_EQ(mensagemDe([&] {
+    EXPECT_EQ(MensagemDe([&] {
                   std::string m;
                   ssl.Validar("<a/>", "", m);
               }),
@@ -95,7 +88,7 @@ TEST(TDFeSSLClassTest, SignatureTemplate) {
     EXPECT_EQ(b.SignatureElement("", false).find("X509Data"), std::string::npos);
     EXPECT_EQ(b.InserirSignatureElement("<NFe><infNFe Id=\"NFe1\"/></NFe>lixo", false, "NFe"),
               "<NFe><infNFe Id=\"NFe1\"/>" + b.SignatureElement("NFe1", false) + "</NFe>");
-    EXPECT_EQ(mensagemDe([&] { b.InserirSignatureElement("<evento/>", true, "NFe"); }),
+    EXPECT_EQ(MensagemDe([&] { b.InserirSignatureElement("<evento/>", true, "NFe"); }),
               "Não encontrei final do elemento: </NFe>");
 }
 

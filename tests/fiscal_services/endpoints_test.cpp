@@ -9,24 +9,17 @@
 #include <vector>
 
 #include "fiscal/model/codigosfiscais.h"
+#include "tests/fiscal_services/certificadosteste.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {
 namespace {
 
+using zorv::test::MensagemDe;
 using zorv::test::SchemaDir;
 using zorv::test::SharedDir;
 using zorv::test::TempDir;
 using zorv::test::WriteFile;
-
-std::string mensagemDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EZorvDFeException& e) {
-        return e.what();
-    }
-    return "(nada)";
-}
 
 // Rows of a CSV file of the endpoint data, by column name (quoted fields may hold commas).
 std::vector<std::map<std::string, std::string>> lerCSV(const std::string& arquivo) {
@@ -131,10 +124,10 @@ TEST_F(EndpointsTest, RedirectsAndAbsentKeys) {
         EXPECT_EQ(url(c.modelo, c.uf, c.amb, c.servico, c.versao, &versao), c.url) << c.uf << " " << c.servico;
         EXPECT_EQ(versao, c.versaoAchada) << c.uf << " " << c.servico;
     }
-    EXPECT_EQ(mensagemDe([&] { url("NFCe", "XX", taHomologacao, "NfeAutorizacao", 3.10); }),
+    EXPECT_EQ(MensagemDe([&] { url("NFCe", "XX", taHomologacao, "NfeAutorizacao", 3.10); }),
               "Sessão \"NFCe_XX_H\", não encontrada no arquivo \"ZorvNFeServicos\"");
-    EXPECT_EQ(mensagemDe([&] { url("", "SP", taHomologacao, "NfeAutorizacao", 3.10); }), "ModeloDFe não pode ser vazio");
-    EXPECT_EQ(mensagemDe([&] { url("NFCe", "", taHomologacao, "NfeAutorizacao", 3.10); }), "UF não pode ser vazia");
+    EXPECT_EQ(MensagemDe([&] { url("", "SP", taHomologacao, "NfeAutorizacao", 3.10); }), "ModeloDFe não pode ser vazio");
+    EXPECT_EQ(MensagemDe([&] { url("NFCe", "", taHomologacao, "NfeAutorizacao", 3.10); }), "UF não pode ser vazia");
 }
 
 TEST_F(EndpointsTest, VersionFallbackPicksTheHighestNotAbove) {
@@ -172,7 +165,7 @@ TEST(EndpointsOverrideTest, FileBesideTheProgramReplacesTheTable) {
     std::string u;
     nfe.LerServicoDeParams("NFCe", "SP", taHomologacao, "NfeStatusServico", v, u);
     EXPECT_EQ(u, "https://127.0.0.1:8443/status");
-    EXPECT_EQ(mensagemDe([&] { nfe.GetURLConsultaNFCe(35, taProducao); }),
+    EXPECT_EQ(MensagemDe([&] { nfe.GetURLConsultaNFCe(35, taProducao); }),
               "Sessão \"NFCe_SP_P\", não encontrada no arquivo \"ZorvNFeServicos\"");
 }
 
@@ -206,7 +199,7 @@ TEST(SchemaLookupTest, NewestVersionNotAboveTheLayout) {
     outra.Configuracoes().Arquivos().SetPathSchemas(vazia.str());
     double v = 3.10;
     std::string arquivo;
-    EXPECT_EQ(mensagemDe([&] { outra.LocalizarSchema("enviNFe", v, arquivo); }),
+    EXPECT_EQ(MensagemDe([&] { outra.LocalizarSchema("enviNFe", v, arquivo); }),
               "Nenhum arquivo de Schema encontrado na pasta: \r\n" + vazia.str() + "/");
 }
 
