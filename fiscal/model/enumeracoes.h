@@ -49,26 +49,38 @@ int UFParaCodigoIBGE(std::string_view uf);
 // State abbreviation of an IBGE code; empty when unknown.
 std::string CodigoIBGEParaUF(int codigo);
 
+// Payment indicator (indPag).
 enum TnfIndicadorPagamento : int { ipVista, ipPrazo, ipOutras };
+// DANFE format (tpImp).
 enum TnfTipoImpressao : int { tiSemGeracao, tiRetrato, tiPaisagem, tiSimplificado, tiNFCe, tiMsgEletronica, tiNFCeA4 };
+// Emission type (tpEmis).
 enum TnfTipoEmissao : int { teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS, teSVCSP, teOffLine };
+// Environment (tpAmb).
 enum TnfTipoAmbiente : int { taProducao, taHomologacao };
+// Emission process (procEmi).
 enum TnfProcessoEmissao : int {
     peAplicativoContribuinte,
     peAvulsaFisco,
     peAvulsaContribuinte,
     peContribuinteAplicativoFisco
 };
+// Destination of the operation (idDest).
 enum TnfDestinoOperacao : int { doInterna, doInterestadual, doExterior };
+// Final consumer (indFinal).
 enum TnfConsumidorFinal : int { cfNao, cfConsumidorFinal };
+// Buyer presence (indPres).
 enum TnfPresencaComprador : int { pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio, pcOutros };
+// Recipient registration indicator (indIEDest).
 enum TnfindIEDest : int { inContribuinte, inIsento, inNaoContribuinte };
+// Whether the item adds to the total (indTot).
 enum TnfIndicadorTotal : int { itSomaTotalNFe, itNaoSomaTotalNFe };
+// Model of a referenced fiscal receipt (refECF/mod).
 enum TnfECFModRef : int { ECFModRefVazio, ECFModRef2B, ECFModRef2C, ECFModRef2D };
 
-// Types without codes.
 enum TDetFormato : int { tdetInteger, tdetMascara };
+// When the writer emits the signature group.
 enum TnfTagAssinatura : int { taSempre, taNunca, taSomenteSeAssinada, taSomenteParaNaoAssinada };
+// Position of the receipt stub.
 enum TPosRecibo : int { prCabecalho, prRodape };
 
 // indPag.

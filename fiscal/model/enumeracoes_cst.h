@@ -7,6 +7,7 @@
 
 namespace zorv::fiscal {
 
+// CST of IPI.
 enum TnfCstIpi : int {
     ipi00,
     ipi49,
@@ -23,6 +24,7 @@ enum TnfCstIpi : int {
     ipi54,
     ipi55
 };
+// CST of PIS.
 enum TnfCstPis : int {
     pis01,
     pis02,
@@ -58,6 +60,7 @@ enum TnfCstPis : int {
     pis98,
     pis99
 };
+// CST of COFINS.
 enum TnfCstCofins : int {
     cof01,
     cof02,
@@ -93,6 +96,7 @@ enum TnfCstCofins : int {
     cof98,
     cof99
 };
+// CST of ICMS (some values only select a group).
 enum TnfCSTIcms : int {
     cst00,
     cst10,
@@ -115,6 +119,7 @@ enum TnfCSTIcms : int {
     cstICMSOutraUF,
     cstICMSSN
 };
+// Simples Nacional operation code (CSOSN).
 enum TnfCSOSNIcms : int {
     csosnVazio,
     csosn101,

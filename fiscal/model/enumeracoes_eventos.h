@@ -7,7 +7,9 @@
 
 namespace zorv::fiscal {
 
+// Freight (modFrete).
 enum TnfModalidadeFrete : int { mfContaEmitente, mfContaDestinatario, mfContaTerceiros, mfSemFrete };
+// Import transport (tpViaTransp).
 enum TnfTipoViaTransp : int {
     tvMaritima,
     tvFluvial,
@@ -22,8 +24,11 @@ enum TnfTipoViaTransp : int {
     tvCourier,
     tvHandcarry
 };
+// Import intermediation (tpIntermedio).
 enum TnfTipoIntermedio : int { tiContaPropria, tiContaOrdem, tiEncomenda };
+// Proceeding origin (indProc).
 enum TnfIndicadorProcesso : int { ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipOutros };
+// Payment form (tPag).
 enum TnfFormaPagamento : int {
     fpDinheiro,
     fpCheque,
@@ -36,17 +41,25 @@ enum TnfFormaPagamento : int {
     fpValeCombustivel,
     fpOutro
 };
+// Card brand (tBand).
 enum TnfBandeiraCartao : int { bcVisa, bcMasterCard, bcAmericanExpress, bcSorocred, bcOutros };
+// Issuer indicator (indEmi).
 enum TnfIndicadorEmissor : int { ieTodos, ieRaizCNPJDiferente };
+// More documents follow (indCont).
 enum TnfIndicadorContinuacao : int { icNaoPossuiMaisDocumentos, icPossuiMaisDocumentos };
+// CSC operation (indOp).
 enum TnfIndOperacao : int { ioConsultaCSC, ioNovoCSC, ioRevogaCSC };
 
-// Code-only enumerations: ordinals in code order (no named values).
+// Code-only enumerations, held as ordinals in code order. cSitConf "0".."4".
 enum TnfSituacaoConfirmacao : int {};
+// cSitNFe "1".."4".
 enum TnfSituacaoNFe : int {};
+// modal "01".."06".
 enum TnfModal : int {};
+// tpAutor "1","2","3","5","6","9".
 enum TnfTipoAutor : int {};
 
+// Event type (tpEvento), coded by ordinal.
 enum TnfTpEvento : int {
     teCCe,
     teCancelamento,

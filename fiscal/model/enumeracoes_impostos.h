@@ -8,7 +8,9 @@
 
 namespace zorv::fiscal {
 
+// Tax regime (CRT).
 enum TnfCRT : int { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal };
+// Origin of the goods (orig).
 enum TnfOrigemMercadoria : int {
     oeNacional,
     oeEstrangeiraImportacaoDireta,
@@ -20,7 +22,9 @@ enum TnfOrigemMercadoria : int {
     oeEstrangeiraAdquiridaBrasilSemSimilar,
     oeNacionalConteudoImportacaoSuperior70
 };
+// ICMS base (modBC).
 enum TnfDeterminacaoBaseIcms : int { dbiMargemValorAgregado, dbiPauta, dbiPrecoTabelado, dbiValorOperacao };
+// ICMS ST base (modBCST).
 enum TnfDeterminacaoBaseIcmsST : int {
     dbisPrecoTabelado,
     dbisListaNegativa,
@@ -29,6 +33,7 @@ enum TnfDeterminacaoBaseIcmsST : int {
     dbisMargemValorAgregado,
     dbisPauta
 };
+// ICMS relief reason (motDesICMS).
 enum TnfMotivoDesoneracaoICMS : int {
     mdiTaxi,
     mdiDeficienteFisico,
@@ -44,6 +49,7 @@ enum TnfMotivoDesoneracaoICMS : int {
     mdiOrgaoFomento,
     mdiOlimpiadaRio2016
 };
+// ISSQN situation (cSitTrib).
 enum TnfISSQNcSitTrib : int {
     ISSQNcSitTribVazio,
     ISSQNcSitTribNORMAL,
@@ -51,6 +57,7 @@ enum TnfISSQNcSitTrib : int {
     ISSQNcSitTribSUBSTITUTA,
     ISSQNcSitTribISENTA
 };
+// Special ISSQN regime (cRegTrib).
 enum TnfRegTribISSQN : int {
     RTISSMicroempresaMunicipal,
     RTISSEstimativa,
@@ -60,6 +67,7 @@ enum TnfRegTribISSQN : int {
     RTISSMEEPP,
     RTISSNenhum
 };
+// ISS due indicator (indISS).
 enum TnfindISS : int {
     iiExigivel,
     iiNaoIncidencia,
@@ -69,7 +77,9 @@ enum TnfindISS : int {
     iiExigSuspDecisaoJudicial,
     iiExigSuspProcessoAdm
 };
+// Tax incentive (indIncentivo).
 enum TnfindIncentivo : int { iiSim, iiNao };
+// ISS withheld (no code).
 enum TnfindISSRet : int { iirSim, iirNao };
 
 // CRT: the empty code reads as crtRegimeNormal.

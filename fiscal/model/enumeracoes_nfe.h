@@ -8,16 +8,26 @@
 
 namespace zorv::fiscal {
 
+// Document model (mod).
 enum TnfModeloDF : int { moNFe, moNFCe };
+// Layout version.
 enum TnfVersaoDF : int { ve200, ve300, ve310 };
+// Entry or exit (tpNF).
 enum TnfTipoNFe : int { tnEntrada, tnSaida };
+// Purpose (finNFe).
 enum TnfFinalidadeNFe : int { fnNormal, fnComplementar, fnAjuste, fnDevolucao };
+// Documents asked for (indNFe).
 enum TnfIndicadorNFe : int { inTodas, inSemManifestacaoComCiencia, inSemManifestacaoSemCiencia };
+// Vehicle operation (tpOp).
 enum TnfTipoOperacao : int { toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros };
+// Vehicle condition (condVeic).
 enum TnfCondicaoVeiculo : int { cvAcabado, cvInacabado, cvSemiAcabado };
+// Weapon use (tpArma).
 enum TnfTipoArma : int { taUsoPermitido, taUsoRestrito };
+// Payment integration (tpIntegra).
 enum TtpIntegra : int { tiNaoInformado, tiPagIntegrado, tiPagNaoIntegrado };
 
+// Web-service kind; its name keys the endpoint table.
 enum TLayoutServico : int {
     lsNfeRecepcao,
     lsNfeRetRecepcao,
@@ -38,6 +48,7 @@ enum TLayoutServico : int {
     lsEventoEPEC
 };
 
+// Published schema of a message.
 enum TSchemaNFe : int {
     schErro,
     schNfe,

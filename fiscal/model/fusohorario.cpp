@@ -117,7 +117,8 @@ std::string ZonaIANADaUF(std::string_view uf) {
 std::optional<int> DeslocamentoZona(const std::string& zona, TDateTime local) {
     const auto segundos = static_cast<std::int64_t>(std::llround((local - 25569.0) * 86400.0));
     const auto d = detail::deslocamentoLocal(zona, segundos);
-    if (!d) return std::nullopt;
+    // Local mean time (before standard zones) is not an offset the layout can carry.
+    if (!d || *d % 60 != 0) return std::nullopt;
     return *d / 60;
 }
 

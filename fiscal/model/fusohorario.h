@@ -35,7 +35,7 @@ TTimeZoneConf& TimeZoneConf();
 std::string FusoHorarioUF(std::string_view uf, TDateTime dataHora);
 // The machine's current offset ("-03:00", UTC "+00:00").
 std::string FusoHorarioSistema();
-// Offset of an IANA zone at a local wall time, in minutes east of UTC; nullopt when the zone is unknown.
+// Offset of an IANA zone at a local wall time, in minutes east of UTC; nullopt when unknown or not whole minutes.
 std::optional<int> DeslocamentoZona(const std::string& zona, TDateTime local);
 // IANA zone of a state ("America/Sao_Paulo"); empty, "90" and "91" give DF's, unknown text empty.
 std::string ZonaIANADaUF(std::string_view uf);

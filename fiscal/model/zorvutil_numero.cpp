@@ -152,7 +152,7 @@ double TextoParaFloat(std::string_view texto) {
     if (b != e && *b == '+') ++b;
     double v = 0;
     const auto r = std::from_chars(b, e, v);
-    if (t.empty() || r.ec != std::errc() || r.ptr != e)
+    if (t.empty() || r.ec != std::errc() || r.ptr != e || !std::isfinite(v))
         throw EConvertError("'" + std::string(texto) + "' não é um valor numérico válido");
     return v;
 }
@@ -169,7 +169,7 @@ double TextoParaFloatPadrao(std::string_view texto, double padrao) {
 std::string FormatarMascara(double valor, std::string_view mascara, char separadorDecimal, char separadorMilhar) {
     if (mascara.empty()) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15g", valor);
+        std::snprintf(buf, sizeof buf, "%.15g", valor == 0 ? 0.0 : valor);
         std::string r(buf);
         for (char& c : r)
             if (c == '.') c = separadorDecimal;

@@ -14,6 +14,8 @@ TEST(ZorvUtilNumeroTest, TextToFloatAcceptsEitherSeparator) {
     EXPECT_THROW(TextoParaFloat("1.234,5"), EConvertError);
     EXPECT_THROW(TextoParaFloat("abc"), EConvertError);
     EXPECT_THROW(TextoParaFloat(""), EConvertError);
+    EXPECT_THROW(TextoParaFloat("nan"), EConvertError);
+    EXPECT_EQ(FloatParaTexto(-0.0), "0");
     EXPECT_EQ(TextoParaFloatPadrao("abc", 0), 0);
     EXPECT_EQ(TextoParaFloatPadrao("", 7), 7);
     EXPECT_EQ(TextoParaFloatPadrao("2,75", 0), 2.75);
