@@ -42,7 +42,7 @@ TEST_F(FusoHorarioTest, PerStateOffsetsFollowTheTzDatabase) {
     EXPECT_EQ(FusoHorarioUF("91", EncodeDate(2015, 11, 20)), "-02:00");
     EXPECT_EQ(FusoHorarioUF("XX", EncodeDate(2015, 11, 20)), "-03:00");
     // Before standard time zones the old rule answers, never a local mean time.
-    EXPECT_EQ(FusoHorarioUF("SP", 0), "-03:00");
+    EXPECT_EQ(FusoHorarioUF("SP", EncodeDate(1900, 6, 1)), "-03:00");
     // The end of the 2011/2012 season, moved by Carnival: 00:00 on 2012-02-26.
     EXPECT_EQ(FusoHorarioUF("SP", EncodeDate(2012, 2, 25) + EncodeTime(23, 30, 0)), "-02:00");
     EXPECT_EQ(FusoHorarioUF("SP", EncodeDate(2012, 2, 26) + EncodeTime(0, 30, 0)), "-03:00");
