@@ -7,6 +7,7 @@
 
 #include "fiscal/model/eventonfe.h"
 #include "fiscal/model/excecoes.h"
+#include "fiscal/model/fusohorario.h"
 #include "fiscal/model/reteventonfe.h"
 #include "platform/datetime.h"
 #include "tests/fiscal_model/esquema_testutil.h"
@@ -228,6 +229,29 @@ TEST(EventoNFeTest, ChaveInvalidaEIdCurtoAvisam) {
     ev.chNFe = "4217";
     EXPECT_FALSE(lote.GerarXML());
     EXPECT_EQ(lote.Gerador.ListaDeAlertas.front(), "HP07:ID de Evento inválido");
+}
+
+TEST(EventoNFeTest, FusoDoOrgaoReceptor) {
+    TTimeZoneConf anterior;
+    anterior.Assign(TimeZoneConf());
+    TimeZoneConf().SetModoDeteccao(tzPCN);
+    struct Caso {
+        int orgao;
+        std::string fuso;
+    };
+    for (const Caso& c : {Caso{91, "-02:00"}, Caso{13, "-04:00"}, Caso{0, "-02:00"}}) {
+        TEventoNFe lote;
+        lote.Versao = "1.00";
+        lote.idLote = 1;
+        TInfEvento& ev = novoEvento(lote, teManifDestCiencia);
+        ev.cOrgao = c.orgao;
+        ev.dhEvento = EncodeDate(2016, 12, 27) + EncodeTime(8, 0, 0);
+        lote.GerarXML();
+        EXPECT_NE(lote.Gerador.ArquivoFormatoXML.find("<dhEvento>2016-12-27T08:00:00" + c.fuso + "</dhEvento>"),
+                  std::string::npos)
+            << c.orgao;
+    }
+    TimeZoneConf().Assign(anterior);
 }
 
 TEST(RetEventoNFeTest, LeProcEventoNFeReal) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fiscal/model/assinatura.h"
+#include "fiscal/model/fusohorario.h"
 #include "fiscal/model/leitor.h"
 #include "platform/datetime.h"
 #include "tests/fiscal_model/esquema_testutil.h"
@@ -142,6 +143,40 @@ TEST(ProcNFeTest, ProtocoloDosCamposIdEFuso) {
     ASSERT_TRUE(q.GerarXML());
     EXPECT_NE(q.XML_prot.find("<infProt Id=\"ID353150000000001\">"), std::string::npos);
     EXPECT_NE(q.XML_prot.find("<dhRecbto>2015-11-13T11:08:10</dhRecbto>"), std::string::npos);
+}
+
+// Per-state offsets for the duration of a test.
+class FusoPorEstado {
+public:
+    FusoPorEstado() {
+        anterior_.Assign(TimeZoneConf());
+        TimeZoneConf().SetModoDeteccao(tzPCN);
+    }
+    ~FusoPorEstado() { TimeZoneConf().Assign(anterior_); }
+
+private:
+    TTimeZoneConf anterior_;
+};
+
+TEST(ProcNFeTest, FusoDoEstadoDoAutorizadorOuDaChave) {
+    FusoPorEstado fuso;
+    test::TempDir dir;
+    test::WriteFile(dir / "nfe.xml", "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe"
+                                     "13161208897094000155550010000000041201601018\"></infNFe></NFe>");
+    struct Caso {
+        std::string verAplic, fuso;
+    };
+    for (const Caso& c : {Caso{"SVAN-3.10", "-04:00"}, Caso{"AM3.10", "-04:00"}, Caso{"SP_NFE", "-02:00"}}) {
+        TProcNFe p;
+        p.Versao = "3.10";
+        p.PathNFe = (dir / "nfe.xml").string();
+        p.verAplic = c.verAplic;
+        p.nProt = "313160000000001";
+        p.dhRecbto = EncodeDate(2016, 12, 27) + EncodeTime(16, 39, 27);
+        ASSERT_TRUE(p.GerarXML());
+        EXPECT_NE(p.XML_prot.find("<dhRecbto>2016-12-27T16:39:27" + c.fuso + "</dhRecbto>"), std::string::npos)
+            << c.verAplic << ": " << p.XML_prot;
+    }
 }
 
 TEST(ProcNFeTest, ProtocoloDaRespostaDoRecibo) {
