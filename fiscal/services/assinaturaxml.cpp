@@ -8,6 +8,7 @@
 #include <libxml/tree.h>
 #include <libxslt/xslt.h>
 #include <openssl/provider.h>
+#include <xmlsec/app.h>
 #include <xmlsec/crypto.h>
 #include <xmlsec/errors.h>
 #include <xmlsec/xmldsig.h>
@@ -62,9 +63,24 @@ xmlNode* noPai(xmlDoc* doc, const std::string& infElement) {
     return no->parent;
 }
 
+// Documents may come from outside: no external entity or DTD is fetched.
 xmlDoc* lerDocumento(const std::string& xml) {
     return xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
-                         XML_PARSE_DTDATTR | XML_PARSE_NOENT | XML_PARSE_NONET);
+                         XML_PARSE_DTDATTR | XML_PARSE_NONET);
+}
+
+// Only same-document references and the fiscal documents' algorithms, so a signature cannot make
+// the verifier read files or the network, nor run an XSLT.
+bool restringir(xmlSecDSigCtx* ctx) {
+    ctx->enabledReferenceUris = static_cast<xmlSecTransformUriType>(xmlSecTransformUriTypeEmpty |
+                                                                    xmlSecTransformUriTypeSameDocument);
+    return xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformEnvelopedId) >= 0 &&
+           xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformInclC14NId) >= 0 &&
+           xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformSha1Id) >= 0 &&
+           xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformSha256Id) >= 0 &&
+           xmlSecDSigCtxEnableSignatureTransform(ctx, xmlSecTransformInclC14NId) >= 0 &&
+           xmlSecDSigCtxEnableSignatureTransform(ctx, xmlSecTransformRsaSha1Id) >= 0 &&
+           xmlSecDSigCtxEnableSignatureTransform(ctx, xmlSecTransformRsaSha256Id) >= 0;
 }
 
 bool vazioAposAparar(const std::string& s) {
@@ -127,7 +143,7 @@ std::string AssinarDocumento(const std::string& xml, const std::string& infEleme
     if (vazioAposAparar(xml)) return {};
     IniciarBibliotecasXML();
     DSigCtxPtr ctx(xmlSecDSigCtxCreate(nullptr));
-    if (!ctx) throw EZorvDFeException("Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\"");
+    if (!ctx || !restringir(ctx.get())) throw EZorvDFeException("Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\"");
     if (chave) ctx->signKey = xmlSecKeyDuplicate(static_cast<xmlSecKey*>(chave.get()));
     if (!ctx->signKey) throw EZorvDFeException("Erro: Falha ao ler a Chave Privada de DadosPFX");
     DocPtr doc(lerDocumento(xml));
@@ -181,7 +197,7 @@ bool VerificarDocumento(const std::string& xml, const std::string& certificadoDE
         return false;
     }
     DSigCtxPtr ctx(xmlSecDSigCtxCreate(mngr.get()));
-    if (!ctx) {
+    if (!ctx || !restringir(ctx.get())) {
         msgErro = "Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\"";
         return false;
     }

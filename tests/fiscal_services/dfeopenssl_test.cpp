@@ -186,6 +186,32 @@ TEST(TDFeOpenSSLTest, VerifiesASignatureMadeByXmlsec) {
     EXPECT_TRUE(ssl.SSLClass().ValidarAssinatura(ReadFile(tmp / "assinado.xml"), msg, "infNFe")) << msg;
 }
 
+TEST(TDFeOpenSSLTest, RefusesReferencesOutsideTheDocument) {
+    TempDir tmp;
+    WriteFile(tmp / "segredo.txt", "conteudo local");
+    const std::string modelo =
+        "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\"/>"
+        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+        "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+        "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>"
+        "<Reference URI=\"file://" + (tmp / "segredo.txt").string() + "\">"
+        "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue/></Reference>"
+        "</SignedInfo><SignatureValue/><KeyInfo><X509Data><X509Certificate/></X509Data></KeyInfo></Signature></NFe>";
+    WriteFile(tmp / "modelo.xml", modelo);
+    std::string saida;
+    ASSERT_EQ(RunCommand("xmlsec1 --sign --privkey-pem '" + Certificados().arquivo("shop.key") + "," +
+                             Certificados().arquivo("shop.pem") + "' --output '" + (tmp / "assinado.xml").string() +
+                             "' '" + (tmp / "modelo.xml").string() + "' 2>&1",
+                         &saida),
+              0)
+        << saida;
+    TDFeSSL ssl;
+    ssl.SetSSLLib(libOpenSSL);
+    std::string msg;
+    EXPECT_FALSE(ssl.SSLClass().ValidarAssinatura(ReadFile(tmp / "assinado.xml"), msg, "infNFe"));
+    EXPECT_EQ(msg, "Erro: Falha na verificação da Assinatura");
+}
+
 TEST(TDFeOpenSSLTest, SigningWithAWrongPasswordRefuses) {
     TDFeSSL ssl;
     ssl.SetSSLLib(libOpenSSL);
