@@ -53,6 +53,12 @@ TEST(LeitorTest, ExtrairGrupoFormasDaTagInicial) {
     EXPECT_EQ(l.ExtrairGrupo(1, "a"), "<a><b>v</b>\r\n  </a>");
 }
 
+TEST(LeitorTest, ExtrairGrupoComPrefixoComoTag) {
+    TLeitor l;
+    l.Arquivo = "<s:Body><ns2:retConsStatServ versao=\"3.10\"><ns2:cStat>107</ns2:cStat></ns2:retConsStatServ>";
+    EXPECT_EQ(l.ExtrairGrupo(1, "ns2"), "<ns2:retConsStatServ versao=\"3.10\"><ns2:cStat>107</ns2:");
+}
+
 TEST(LeitorTest, ExtrairGrupoPrimeiroFimFechaAninhados) {
     TLeitor l;
     l.Arquivo = "<g><g>dentro</g>fora</g>";
@@ -93,6 +99,8 @@ TEST(LeitorTest, LerCampoComAtributosNaoEncontra) {
     TLeitor l;
     l.Grupo = "<g><x a=\"1\">v</x></g>";
     EXPECT_EQ(l.LerCampo(tcTexto, "x").AsString(), "");
+    l.Grupo = "<g><CStat>107</cstat></g>";
+    EXPECT_EQ(l.LerCampo(tcInteiro, "cStat").AsInteger(), 107);
 }
 
 TEST(LeitorTest, LerCampoDepoisDaParadaEAusente) {
