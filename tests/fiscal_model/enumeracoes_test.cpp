@@ -450,3 +450,17 @@ TEST(EnumeracoesTest, CodesAgreeWithPublishedSchemas) {
 
 }  // namespace
 }  // namespace zorv::fiscal
+
+namespace zorv::fiscal {
+namespace {
+
+TEST(EnumeracoesTest, CancellationSchemaEventCodeIsKnown) {
+    const auto xsd = valoresXSD("leiauteEventoCancNFe_v1.00.xsd", enumeracoes("infEvento", "tpEvento"));
+    ASSERT_EQ(xsd, (std::set<std::string>{"110111"}));
+    bool ok = false;
+    EXPECT_EQ(StrToTpEvento(ok, *xsd.begin()), teCancelamento);
+    EXPECT_TRUE(ok);
+}
+
+}  // namespace
+}  // namespace zorv::fiscal
