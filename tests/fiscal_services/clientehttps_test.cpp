@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include "fiscal/model/excecoes.h"
 #include "fiscal/services/dfessl.h"
 #include "tests/fiscal_services/certificadosteste.h"
@@ -77,13 +84,24 @@ TEST(TDFeOpenSSLEnviarTest, FailuresRaiseTheInternalAndHttpCodes) {
 }
 
 TEST(TDFeOpenSSLEnviarTest, TimeOutEndsTheWait) {
+    // A listener that never answers: the connection is made by the kernel, the TLS handshake never ends.
+    const int escuta = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(escuta, 0);
+    sockaddr_in end{};
+    end.sin_family = AF_INET;
+    end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(escuta, reinterpret_cast<sockaddr*>(&end), sizeof end), 0);
+    ASSERT_EQ(listen(escuta, 4), 0);
+    socklen_t tamanho = sizeof end;
+    getsockname(escuta, reinterpret_cast<sockaddr*>(&end), &tamanho);
     TDFeSSL ssl;
     configurar(ssl);
     ssl.SetTimeOut(300);
-    // A port that accepts nothing: 10.255.255.1 is not routed, so only the time-out ends the attempt.
-    const std::string msg = falhaDe(ssl, "https://10.255.255.1:9/ws");
-    EXPECT_EQ(msg.rfind("Erro Interno: ", 0), 0u);
-    EXPECT_NE(ssl.InternalErrorCode(), 0);
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(falhaDe(ssl, "https://127.0.0.1:" + std::to_string(ntohs(end.sin_port)) + "/ws"),
+              "Erro Interno: 28\r\nErro HTTP: 0");
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(3));
+    close(escuta);
 }
 
 }  // namespace
