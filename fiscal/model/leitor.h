@@ -24,6 +24,8 @@ public:
     // Grupo and level Nivel; empty when absent. Throws std::out_of_range for Nivel outside 1-9.
     std::string ExtrairGrupo(int Nivel, const std::string& TagInicio,
                              const std::string& TagFim = "", int Item = 1);
+    // Item-th group of one tag (start and end tag named alike).
+    std::string ExtrairGrupo(int Nivel, const std::string& Tag, int Item) { return ExtrairGrupo(Nivel, Tag, "", Item); }
     // Typed value of the element TAG in Grupo (absent: "" or 0); an element after
     // TagParada counts as absent. Throws zorv::EConvertError for a malformed date or time.
     Variant LerCampo(TTipoCampo Tipo, const std::string& TAG, const std::string& TagParada = "");

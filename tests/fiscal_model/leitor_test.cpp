@@ -26,9 +26,10 @@ TEST(LeitorTest, ExtrairGrupoPorOcorrencia) {
               "<protNFe versao=\"3.10\"><infProt><nProt>2</nProt></infProt></protNFe>");
     EXPECT_EQ(l.Grupo, l.Niveis[1]);
     EXPECT_EQ(l.LerCampo(tcTexto, "nProt").AsString(), "2");
+    EXPECT_EQ(l.ExtrairGrupo(1, "protNFe", 3), "<protNFe versao=\"3.10\"><infProt><nProt>3</nProt></infProt></protNFe>");
     EXPECT_EQ(l.ExtrairGrupo(1, "protNFe", "", 4), "");
     EXPECT_EQ(l.Grupo, "");
-    EXPECT_EQ(l.Niveis[1], "<protNFe versao=\"3.10\"><infProt><nProt>2</nProt></infProt></protNFe>");
+    EXPECT_EQ(l.Niveis[1], "<protNFe versao=\"3.10\"><infProt><nProt>3</nProt></infProt></protNFe>");
 }
 
 TEST(LeitorTest, ExtrairGrupoAninhadoPorNivel) {
