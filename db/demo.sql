@@ -8,3 +8,42 @@ VALUES (1, 1, 'LOJA DEMONSTRACAO LTDA', 'LOJA DEMO', 'N', 'N');
 -- User 1 "DEMO", category "M", password "demo" (stored as its salted hash).
 INSERT INTO usuario (id_usuario, nm_usuario, ds_senha, sn_ativo, ds_categoria) VALUES
   (1, 'DEMO', 'pbkdf2-sha256$120000$5a6f7276446d6f53616c743031323321$173e962d4113d18bd583cb01743077fafa05768bc76b2839f3d91fb78ba5517b', 'S', 'M');
+
+-- Clients, groups and municipalities for the lookups.
+INSERT INTO cli_for (id_clifor, id_empresa, id_almoxarifado, id_tipo, tp_pessoa, nm_cliente, cgc_cpf, ds_rua,
+  ds_numero, ds_bairro, ds_cidade, ds_uf, no_cep, id_cidade) VALUES
+  (1, 1, 1, 1, 'F', 'MARIA DA SILVA', '123.456.789-09', 'RUA DAS FLORES', '100', 'CENTRO', 'SAO PAULO', 'SP',
+   '01001-000', 3550308),
+  (2, 1, 1, 2, 'J', 'COMERCIO BOA VISTA LTDA', '11.222.333/0001-81', 'AVENIDA BRASIL', '2500', 'JARDIM',
+   'CURITIBA', 'PR', '80010-000', 4106902),
+  (3, 1, 1, 3, 'J', 'DISTRIBUIDORA NORTE LTDA', '33.000.167/0001-01', 'RUA DO PORTO', '5', 'CENTRO',
+   'MANAUS', 'AM', '69005-000', 1302603);
+
+INSERT INTO produtogrupo (id_grupo, ds_grupo) VALUES (1, 'MERCEARIA'), (2, 'BEBIDAS'), (3, 'HORTIFRUTI');
+
+INSERT INTO ibge (id, suf, dmunicipio) VALUES
+  (3550308, 'SP', 'SAO PAULO'), (3509502, 'SP', 'CAMPINAS'), (3548500, 'SP', 'SANTOS'),
+  (3543402, 'SP', 'RIBEIRAO PRETO'), (4106902, 'PR', 'CURITIBA'), (4113700, 'PR', 'LONDRINA'),
+  (4115200, 'PR', 'MARINGA'), (3304557, 'RJ', 'RIO DE JANEIRO'), (3303302, 'RJ', 'NITEROI'),
+  (3106200, 'MG', 'BELO HORIZONTE'), (3170206, 'MG', 'UBERLANDIA'), (1302603, 'AM', 'MANAUS');
+
+-- Units, products and payment processes for the sale screen.
+INSERT INTO unidademedida (id_unidade, ds_unidade) VALUES ('UN', 'UNIDADE'), ('KG', 'QUILOGRAMA'),
+  ('LT', 'LITRO'), ('CX', 'CAIXA');
+
+INSERT INTO produto (id_produto, ds_produto, vlr_valor, sn_manipulavalor, id_unidade, ds_ncm, no_cfop, per_icms,
+  id_grupo) VALUES
+  ('1', 'ARROZ TIPO 1 5KG', 24.9000, 'N', 'UN', '10063021', '5102', 18.00, 1),
+  ('2', 'FEIJAO CARIOCA 1KG', 8.4900, 'N', 'UN', '07133399', '5102', 18.00, 1),
+  ('3', 'BANANA PRATA', 6.9900, 'N', 'KG', '08039000', '5102', 0.00, 3),
+  ('4', 'REFRIGERANTE COLA 2L', 9.5000, 'N', 'UN', '22021000', '5405', 18.00, 2),
+  ('5', 'QUEIJO MUSSARELA', 49.9000, 'S', 'KG', '04061010', '5102', 12.00, 1),
+  ('7891000100103', 'LEITE INTEGRAL 1L', 5.2900, 'N', 'LT', '04012010', '5102', 7.00, 2);
+
+INSERT INTO processo (id_processo, ds_processo, sn_ativo, ds_formaemissao, id_vinculodados) VALUES
+  (1, 'Dinheiro', 'S', '01', '01'),
+  (2, 'Cartão de Crédito', 'S', '01', '03'),
+  (3, 'Crediário', 'S', '02', NULL),
+  (4, 'Cheque (inativo)', 'N', '01', '02');
+
+INSERT INTO nfceconfigura (id_nfce, id_serie) VALUES (0, 1);

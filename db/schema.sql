@@ -36,3 +36,79 @@ CREATE TABLE log_gerais (
   ds_computador VARCHAR(60) NOT NULL DEFAULT '',
   PRIMARY KEY (id_empresa, id_almoxarifado, id_log)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Registry lookups (PesquisarCliente, PesquisarGrupo, TfrmConsultaIBGE, carrier dialog) -----------
+CREATE TABLE IF NOT EXISTS cli_for (
+  id_clifor INT NOT NULL PRIMARY KEY,
+  id_empresa INT NULL,
+  id_almoxarifado INT NULL,
+  id_tipo INT NOT NULL DEFAULT 1,
+  tp_pessoa CHAR(1) NOT NULL DEFAULT 'F',
+  nm_cliente VARCHAR(60) NOT NULL DEFAULT '',
+  nm_fantasia VARCHAR(60) NULL,
+  cgc_cpf VARCHAR(20) NULL,
+  ds_rua VARCHAR(60) NULL,
+  ds_numero VARCHAR(10) NULL,
+  ds_complemento VARCHAR(40) NULL,
+  ds_bairro VARCHAR(40) NULL,
+  ds_cidade VARCHAR(40) NULL,
+  ds_uf CHAR(2) NULL,
+  no_cep VARCHAR(10) NULL,
+  id_cidade INT NULL,
+  sn_cancelado CHAR(1) NOT NULL DEFAULT 'N',
+  nm_transportador VARCHAR(60) NULL,
+  id_frete INT NULL,
+  no_placa VARCHAR(8) NULL,
+  ds_uftransportador VARCHAR(3) NULL,
+  no_cnpjtransportador VARCHAR(18) NULL,
+  ds_enderecotransportador VARCHAR(20) NULL,
+  ds_municipiotransportador VARCHAR(20) NULL,
+  no_ietransportador VARCHAR(20) NULL,
+  KEY ind_nm_cliente (nm_cliente)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS ibge (
+  id INT NOT NULL PRIMARY KEY,
+  suf CHAR(2) NOT NULL,
+  dmunicipio VARCHAR(60) NOT NULL,
+  KEY ind_suf_municipio (suf, dmunicipio)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS produtogrupo (
+  id_grupo INT NOT NULL PRIMARY KEY,
+  ds_grupo VARCHAR(50) NOT NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Sale screen and payment (TfrmVenda, TfrmVendaFinaliza, FinalizaVenda) ---------------------------
+CREATE TABLE IF NOT EXISTS unidademedida (
+  id_unidade VARCHAR(6) NOT NULL PRIMARY KEY,
+  ds_unidade VARCHAR(40) NOT NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS produto (
+  id_produto VARCHAR(15) NOT NULL PRIMARY KEY,
+  ds_produto VARCHAR(120) NOT NULL DEFAULT '',
+  vlr_valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+  sn_manipulavalor CHAR(1) NOT NULL DEFAULT 'N',
+  id_unidade VARCHAR(6) NULL,
+  ds_ncm VARCHAR(8) NULL,
+  no_cfop VARCHAR(4) NULL,
+  per_icms DECIMAL(7,2) NULL,
+  id_grupo INT NULL,
+  id_gruposub INT NULL,
+  id_marca INT NULL,
+  KEY ind_ds_produto (ds_produto)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS processo (
+  id_processo INT NOT NULL PRIMARY KEY,
+  ds_processo VARCHAR(50) NOT NULL DEFAULT '',
+  sn_ativo CHAR(1) NOT NULL DEFAULT 'S',
+  ds_formaemissao VARCHAR(2) NULL,
+  id_vinculodados VARCHAR(2) NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS nfceconfigura (
+  id_nfce INT NULL,
+  id_serie INT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
