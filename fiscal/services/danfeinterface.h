@@ -1,4 +1,5 @@
 #pragma once
+#include "fiscal/model/enumeracoes.h"
 
 namespace zorv::fiscal {
 
@@ -19,6 +20,8 @@ public:
     // Links to another component (clearing the old one's DANFE) or unlinks with nullptr.
     void SetZorvNFe(TZorvNFe* componente);
 
+    // Layout kind; a new invoice takes it as its tpImp.
+    virtual TnfTipoImpressao TipoDANFE() const = 0;
     // Each prints the given invoice, or with none the invoices loaded in the component.
     virtual void ImprimirDANFE(const TNFe* NFe = nullptr) = 0;
     virtual void ImprimirDANFEResumido(const TNFe* NFe = nullptr) = 0;

@@ -14,6 +14,7 @@ NotaFiscal::NotaFiscal(TZorvNFe& owner) : owner_(owner) {
     NFe.Ide.verProc = "ZorvNFe";
     NFe.Ide.tpAmb = conf.WebServices().Ambiente();
     NFe.Ide.tpEmis = conf.Geral().FormaEmissao();
+    if (owner_.DANFE()) NFe.Ide.tpImp = owner_.DANFE()->TipoDANFE();
     NFe.Emit.EnderEmit.xPais = "BRASIL";
     NFe.Emit.EnderEmit.cPais = 1058;
     NFe.Emit.EnderEmit.nro = "SEM NUMERO";
@@ -26,6 +27,11 @@ bool NotaFiscal::Confirmada() const { return TZorvNFe::CstatConfirmada(NFe.procN
 bool NotaFiscal::Processada() const { return TZorvNFe::CstatProcessado(NFe.procNFe.cStat); }
 
 std::string NotaFiscal::NumID() const { return SomenteNumeros(NFe.infNFe.ID); }
+
+void TNotasFiscais::Imprimir() {
+    if (!owner_.DANFE()) throw EZorvNFeException("Componente DANFE não associado.");
+    owner_.DANFE()->ImprimirDANFE(nullptr);
+}
 
 NotaFiscal& TNotasFiscais::Add() {
     itens_.push_back(std::make_unique<NotaFiscal>(owner_));

@@ -47,6 +47,8 @@ public:
     const NotaFiscal& Items(std::size_t i) const { return *itens_.at(i); }
     std::size_t Count() const { return itens_.size(); }
     void Clear() { itens_.clear(); }
+    // Prints through the linked DANFE (the first invoice loaded); raises EZorvNFeException without one.
+    void Imprimir();
     TZorvNFe& Owner() const { return owner_; }
 
 private:

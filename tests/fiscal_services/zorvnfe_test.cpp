@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "tests/fiscal_services/certificadosteste.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {
@@ -68,6 +69,7 @@ TEST(TZorvNFeTest, GravarWritesUtf8Files) {
 class DANFEFalso : public DANFEInterface {
 public:
     int impressoes = 0;
+    TnfTipoImpressao TipoDANFE() const override { return tiNFCe; }
     void ImprimirDANFE(const TNFe*) override { ++impressoes; }
     void ImprimirDANFEResumido(const TNFe*) override {}
     void ImprimirDANFEPDF(const TNFe*) override {}
@@ -101,6 +103,17 @@ TEST(TZorvNFeTest, DanfeLinkIsKeptOnBothSides) {
         curto.SetDANFE(&primeiro);
     }
     EXPECT_EQ(primeiro.ZorvNFe(), nullptr);
+}
+
+TEST(TZorvNFeTest, PrintingNeedsALinkedDanfe) {
+    TZorvNFe nfe;
+    EXPECT_THROW(nfe.NotasFiscais().Imprimir(), EZorvNFeException);
+    EXPECT_EQ(zorv::test::MensagemDe([&] { nfe.NotasFiscais().Imprimir(); }), "Componente DANFE não associado.");
+    DANFEFalso danfe;
+    nfe.SetDANFE(&danfe);
+    EXPECT_EQ(nfe.NotasFiscais().Add().NFe.Ide.tpImp, tiNFCe);
+    nfe.NotasFiscais().Imprimir();
+    EXPECT_EQ(danfe.impressoes, 1);
 }
 
 TEST(TZorvNFeTest, StatusChangesFireTheEvent) {
