@@ -11,8 +11,7 @@ bool TSignature::GerarXML() {
     TGerador& g = Gerador;
     g.LimparArquivos();
     g.Opcoes.TagVaziaNoFormatoResumido = false;
-    g.TagsSemIdentacao = "|Reference URI|SignatureMethod|Transform Algorithm=\"" + kC14N +
-                         "\"|/Transforms|/Reference|";
+    g.TagsSemIdentacao = "|Reference URI|SignatureMethod|Transform Algorithm=\"" + kC14N + "\"|/Transforms|/Reference|";
     g.EscreverGrupo("Signature xmlns=\"" + kDSig + "\"", "XS01");
     g.EscreverGrupo("SignedInfo", "XS02");
     g.EscreverGrupo("CanonicalizationMethod Algorithm=\"" + kC14N + "\"/", "XS03");

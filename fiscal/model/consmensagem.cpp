@@ -9,9 +9,7 @@ void abrirRaiz(TGerador& g, const std::string& raiz, const std::string& versao) 
 
 std::string lerTexto(TLeitor& l, const std::string& tag) { return l.LerCampo(tcTexto, tag).AsString(); }
 
-int lerInteiro(TLeitor& l, const std::string& tag) {
-    return static_cast<int>(l.LerCampo(tcInteiro, tag).AsInteger());
-}
+int lerInteiro(TLeitor& l, const std::string& tag) { return static_cast<int>(l.LerCampo(tcInteiro, tag).AsInteger()); }
 
 TDateTime lerDataHora(TLeitor& l, const std::string& tag) { return l.LerCampo(tcDataHora, tag).AsDateTime(); }
 

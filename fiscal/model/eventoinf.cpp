@@ -25,16 +25,37 @@ int TInfEvento::GetcOrgao() const {
 }
 
 std::string TInfEvento::DescricaoEvento() const {
-    static const char* const descricoes[] = {
-        "Carta de Correcao", "Cancelamento", "Confirmacao da Operacao", "Ciencia da Operacao",
-        "Desconhecimento da Operacao", "Operacao nao Realizada", "Encerramento", "EPEC", "Inclusao Condutor",
-        "Registro Multimodal", "Registro de Passagem", "Registro de Passagem BRId", "EPEC",
-        "CT-e Autorizado para NF-e", "Registro de Passagem para NF-e Cancelado",
-        "Registro de Passagem para NF-e RFID", "CT-e Cancelado", "MDF-e Cancelado", "Vistoria SUFRAMA",
-        "Pedido de Prorrogacao", "Pedido de Prorrogacao", "Cancelamento de Pedido de Prorrogacao",
-        "Cancelamento de Pedido de Prorrogacao", "Evento Fisco", "Evento Fisco", "Evento Fisco", "Evento Fisco",
-        "Registro de Passagem NF-e", "Confirmacao de Internalizacao da Mercadoria na SUFRAMA", "CT-e Autorizado",
-        "MDF-e Autorizado"};
+    static const char* const descricoes[] = {"Carta de Correcao",
+                                             "Cancelamento",
+                                             "Confirmacao da Operacao",
+                                             "Ciencia da Operacao",
+                                             "Desconhecimento da Operacao",
+                                             "Operacao nao Realizada",
+                                             "Encerramento",
+                                             "EPEC",
+                                             "Inclusao Condutor",
+                                             "Registro Multimodal",
+                                             "Registro de Passagem",
+                                             "Registro de Passagem BRId",
+                                             "EPEC",
+                                             "CT-e Autorizado para NF-e",
+                                             "Registro de Passagem para NF-e Cancelado",
+                                             "Registro de Passagem para NF-e RFID",
+                                             "CT-e Cancelado",
+                                             "MDF-e Cancelado",
+                                             "Vistoria SUFRAMA",
+                                             "Pedido de Prorrogacao",
+                                             "Pedido de Prorrogacao",
+                                             "Cancelamento de Pedido de Prorrogacao",
+                                             "Cancelamento de Pedido de Prorrogacao",
+                                             "Evento Fisco",
+                                             "Evento Fisco",
+                                             "Evento Fisco",
+                                             "Evento Fisco",
+                                             "Registro de Passagem NF-e",
+                                             "Confirmacao de Internalizacao da Mercadoria na SUFRAMA",
+                                             "CT-e Autorizado",
+                                             "MDF-e Autorizado"};
     const int i = static_cast<int>(tpEvento);
     if (i < 0 || i >= static_cast<int>(std::size(descricoes)))
         throw EventoException("Descrição do Evento não Implementado!");

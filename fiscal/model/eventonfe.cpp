@@ -60,37 +60,37 @@ void escreverDetalhe(TGerador& g, const TInfEvento& ev, const std::string& versa
     g.EscreverGrupo("detEvento versao=\"" + versao + "\"");
     g.EscreverCampo(tcTexto, "HP19", "descEvento", 5, 60, 1, ev.DescricaoEvento());
     switch (ev.tpEvento) {
-    case teCCe:
-        g.EscreverCampo(tcTexto, "HP20", "xCorrecao", 15, 1000, 1, det.xCorrecao);
-        g.EscreverCampo(tcTexto, "HP20a", "xCondUso", 1, 5000, 1, det.xCondUso());
-        break;
-    case teCancelamento:
-        g.EscreverCampo(tcTexto, "HP20", "nProt", 15, 15, 1, det.nProt);
-        g.EscreverCampo(tcTexto, "HP21", "xJust", 15, 255, 1, det.xJust);
-        break;
-    case teManifDestOperNaoRealizada:
-        g.EscreverCampo(tcTexto, "HP21", "xJust", 15, 255, 1, det.xJust);
-        break;
-    case teEPECNFe:
-        escreverEPEC(g, ev);
-        break;
-    case tePedProrrog1:
-    case tePedProrrog2:
-        g.EscreverCampo(tcTexto, "P19", "nProt", 15, 15, 1, det.nProt);
-        for (int i = 0; i < det.itemPedido.Count(); ++i) {
-            const auto& item = det.itemPedido.Items(i);
-            g.EscreverGrupo("itemPedido numItem=\"" + std::to_string(item.numItem) + "\"");
-            g.EscreverCampo(tcDecimal2, "P22", "qtdeItem", 1, 15, 1, item.qtdeItem, "***");
-            g.EscreverGrupo("/itemPedido");
-        }
-        break;
-    case teCanPedProrrog1:
-    case teCanPedProrrog2:
-        g.EscreverCampo(tcTexto, "P19", "idPedidoCancelado", 54, 54, 1, det.idPedidoCancelado);
-        g.EscreverCampo(tcTexto, "P20", "nProt", 15, 15, 1, det.nProt);
-        break;
-    default:
-        break;
+        case teCCe:
+            g.EscreverCampo(tcTexto, "HP20", "xCorrecao", 15, 1000, 1, det.xCorrecao);
+            g.EscreverCampo(tcTexto, "HP20a", "xCondUso", 1, 5000, 1, det.xCondUso());
+            break;
+        case teCancelamento:
+            g.EscreverCampo(tcTexto, "HP20", "nProt", 15, 15, 1, det.nProt);
+            g.EscreverCampo(tcTexto, "HP21", "xJust", 15, 255, 1, det.xJust);
+            break;
+        case teManifDestOperNaoRealizada:
+            g.EscreverCampo(tcTexto, "HP21", "xJust", 15, 255, 1, det.xJust);
+            break;
+        case teEPECNFe:
+            escreverEPEC(g, ev);
+            break;
+        case tePedProrrog1:
+        case tePedProrrog2:
+            g.EscreverCampo(tcTexto, "P19", "nProt", 15, 15, 1, det.nProt);
+            for (int i = 0; i < det.itemPedido.Count(); ++i) {
+                const auto& item = det.itemPedido.Items(i);
+                g.EscreverGrupo("itemPedido numItem=\"" + std::to_string(item.numItem) + "\"");
+                g.EscreverCampo(tcDecimal2, "P22", "qtdeItem", 1, 15, 1, item.qtdeItem, "***");
+                g.EscreverGrupo("/itemPedido");
+            }
+            break;
+        case teCanPedProrrog1:
+        case teCanPedProrrog2:
+            g.EscreverCampo(tcTexto, "P19", "idPedidoCancelado", 54, 54, 1, det.idPedidoCancelado);
+            g.EscreverCampo(tcTexto, "P20", "nProt", 15, 15, 1, det.nProt);
+            break;
+        default:
+            break;
     }
     g.EscreverGrupo("/detEvento");
 }

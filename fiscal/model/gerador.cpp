@@ -126,8 +126,8 @@ void TGerador::LimparArquivos() {
     ListaDeAlertas.clear();
 }
 
-void TGerador::AdicionarAlerta(const std::string& ID, const std::string& TAG,
-                               const std::string& Descricao, const std::string& Alerta) {
+void TGerador::AdicionarAlerta(const std::string& ID, const std::string& TAG, const std::string& Descricao,
+                               const std::string& Alerta) {
     if (Aparar(Alerta).empty()) return;
     std::string s = Opcoes.FormatoAlerta;
     s = detail::trocarTudo(s, "%TAGNIVEL%", TagNivel);
@@ -149,8 +149,7 @@ void TGerador::EscreverGrupo(const std::string& TAG, const std::string& ID, bool
             auto eqAfter = TAG.find('=', blank);
             auto q2 = TAG.find('"', q1 + 1);
             if (eqAfter != std::string::npos && q2 != std::string::npos)
-                AdicionarCampoTXT(TAG.substr(blank + 1, eqAfter - blank - 1),
-                                  TAG.substr(q1 + 1, q2 - q1 - 1));
+                AdicionarCampoTXT(TAG.substr(blank + 1, eqAfter - blank - 1), TAG.substr(q1 + 1, q2 - q1 - 1));
         }
     }
     const bool closing = !TAG.empty() && TAG[0] == '/';
@@ -175,10 +174,9 @@ void TGerador::EscreverGrupo(const std::string& TAG, const std::string& ID, bool
     if (!closing && Identar) ++Opcoes.NivelIdentacao;
 }
 
-void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std::string& TAGIn,
-                             std::int16_t MinIn, std::int16_t MaxIn, std::int16_t Ocorrencia,
-                             const Variant& Valor, const std::string& Descricao,
-                             bool TratarTexto, const std::string& AtributoIn) {
+void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std::string& TAGIn, std::int16_t MinIn,
+                             std::int16_t MaxIn, std::int16_t Ocorrencia, const Variant& Valor,
+                             const std::string& Descricao, bool TratarTexto, const std::string& AtributoIn) {
     const std::string ID = Aparar(IDIn), TAG = Aparar(TAGIn), Atributo = Aparar(AtributoIn);
     int Min = MinIn, Max = MaxIn;
     std::string conteudo;
@@ -188,95 +186,119 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
     auto invalid = [&] { AdicionarAlerta(ID, TAG, Descricao, std::string(kInvalido) + " [" + valorTexto + "]"); };
 
     switch (Tipo) {
-    case tcTexto:
-        conteudo = Aparar(Valor.AsString());
-        vazio = conteudo.empty();
-        break;
-    case tcInteiro: {
-        auto i = Valor.TryInteger();
-        if (!i) {
-            invalid();
-            i = 0;
+        case tcTexto:
+            conteudo = Aparar(Valor.AsString());
+            vazio = conteudo.empty();
+            break;
+        case tcInteiro: {
+            auto i = Valor.TryInteger();
+            if (!i) {
+                invalid();
+                i = 0;
+            }
+            conteudo = padZeros(std::to_string(*i), Min);
+            vazio = *i == 0 && Ocorrencia == 0;
+            break;
         }
-        conteudo = padZeros(std::to_string(*i), Min);
-        vazio = *i == 0 && Ocorrencia == 0;
-        break;
-    }
-    case tcData:
-    case tcDataHora:
-    case tcHora:
-    case tcDataSemSeparador:
-    case tcHoraSemSeparador:
-    case tcDataBR: {
-        auto dt = Valor.TryDateTime();
-        if (!dt) {
-            invalid();
-            return;
+        case tcData:
+        case tcDataHora:
+        case tcHora:
+        case tcDataSemSeparador:
+        case tcHoraSemSeparador:
+        case tcDataBR: {
+            auto dt = Valor.TryDateTime();
+            if (!dt) {
+                invalid();
+                return;
+            }
+            DateParts d = DecodeDate(*dt);
+            TimeParts t = DecodeTime(*dt);
+            if (Valor.kind() != Variant::Kind::Text)
+                valorTexto = FormatDateTime(DateOf(*dt) == 0   ? "hh:nn:ss"
+                                            : TimeOf(*dt) == 0 ? "dd/mm/yyyy"
+                                                               : "dd/mm/yyyy hh:nn:ss",
+                                            *dt);
+            const std::string data = four(d.year) + "-" + two(d.month) + "-" + two(d.day);
+            const std::string hora = two(t.hour) + ":" + two(t.minute) + ":" + two(t.second);
+            const bool semData = DataNula(d.year, d.month, d.day);
+            const bool semHora = t.hour == 0 && t.minute == 0 && t.second == 0;
+            switch (Tipo) {
+                case tcData:
+                    conteudo = data;
+                    vazio = semData;
+                    break;
+                case tcDataHora:
+                    conteudo = data + "T" + hora;
+                    vazio = semData;
+                    break;
+                case tcHora:
+                    conteudo = hora;
+                    vazio = semHora;
+                    break;
+                case tcDataSemSeparador:
+                    conteudo = SomenteNumeros(data);
+                    vazio = semData;
+                    break;
+                case tcHoraSemSeparador:
+                    conteudo = SomenteNumeros(hora);
+                    vazio = semHora;
+                    break;
+                default:
+                    conteudo = two(d.day) + "/" + two(d.month) + "/" + four(d.year);
+                    vazio = semData;
+                    break;
+            }
+            break;
         }
-        DateParts d = DecodeDate(*dt);
-        TimeParts t = DecodeTime(*dt);
-        if (Valor.kind() != Variant::Kind::Text)
-            valorTexto = FormatDateTime(DateOf(*dt) == 0 ? "hh:nn:ss" : TimeOf(*dt) == 0 ? "dd/mm/yyyy"
-                                                                                         : "dd/mm/yyyy hh:nn:ss",
-                                        *dt);
-        const std::string data = four(d.year) + "-" + two(d.month) + "-" + two(d.day);
-        const std::string hora = two(t.hour) + ":" + two(t.minute) + ":" + two(t.second);
-        const bool semData = DataNula(d.year, d.month, d.day);
-        const bool semHora = t.hour == 0 && t.minute == 0 && t.second == 0;
-        switch (Tipo) {
-        case tcData: conteudo = data; vazio = semData; break;
-        case tcDataHora: conteudo = data + "T" + hora; vazio = semData; break;
-        case tcHora: conteudo = hora; vazio = semHora; break;
-        case tcDataSemSeparador: conteudo = SomenteNumeros(data); vazio = semData; break;
-        case tcHoraSemSeparador: conteudo = SomenteNumeros(hora); vazio = semHora; break;
-        default: conteudo = two(d.day) + "/" + two(d.month) + "/" + four(d.year); vazio = semData; break;
+        case tcNumerico: {
+            const std::string bruto = Valor.AsString();
+            vazio = bruto.empty();
+            conteudo = Aparar(bruto);
+            if (conteudo.empty() || conteudo.find_first_not_of("0123456789") != std::string::npos)
+                AdicionarAlerta(ID, TAG, Descricao, kInvalido);
+            break;
         }
-        break;
-    }
-    case tcNumerico: {
-        const std::string bruto = Valor.AsString();
-        vazio = bruto.empty();
-        conteudo = Aparar(bruto);
-        if (conteudo.empty() || conteudo.find_first_not_of("0123456789") != std::string::npos)
-            AdicionarAlerta(ID, TAG, Descricao, kInvalido);
-        break;
-    }
-    case tcDecimal2:
-    case tcDecimal3:
-    case tcDecimal4:
-    case tcDecimal10:
-    case tcDecimal6: {
-        const int places = Tipo == tcDecimal2 ? 2 : Tipo == tcDecimal3 ? 3 : Tipo == tcDecimal4 ? 4
-                         : Tipo == tcDecimal10 ? 10 : 6;
-        if (!Opcoes.SuprimirDecimais) {
-            ++Min;
-            ++Max;
+        case tcDecimal2:
+        case tcDecimal3:
+        case tcDecimal4:
+        case tcDecimal10:
+        case tcDecimal6: {
+            const int places = Tipo == tcDecimal2    ? 2
+                               : Tipo == tcDecimal3  ? 3
+                               : Tipo == tcDecimal4  ? 4
+                               : Tipo == tcDecimal10 ? 10
+                                                     : 6;
+            if (!Opcoes.SuprimirDecimais) {
+                ++Min;
+                ++Max;
+            }
+            auto f = Valor.TryFloat();
+            double numero = 0;
+            if (!f) {
+                invalid();
+                conteudo = "0.00";
+            } else {
+                numero = *f;
+                bool excess = false;
+                conteudo = formatDecimal(Valor, places, Opcoes.DecimalChar, excess);
+                if (excess)
+                    AdicionarAlerta(ID, TAG, Descricao,
+                                    "Numero máximo de casas decimais permitidas " + std::to_string(places));
+                if (Opcoes.SuprimirDecimais && numero == std::trunc(numero))
+                    conteudo = conteudo.substr(0, conteudo.find(Opcoes.DecimalChar));
+            }
+            conteudo = padZeros(conteudo, Min);
+            vazio = numero == 0 && Ocorrencia == 0;
+            break;
         }
-        auto f = Valor.TryFloat();
-        double numero = 0;
-        if (!f) {
-            invalid();
-            conteudo = "0.00";
-        } else {
-            numero = *f;
-            bool excess = false;
-            conteudo = formatDecimal(Valor, places, Opcoes.DecimalChar, excess);
-            if (excess)
-                AdicionarAlerta(ID, TAG, Descricao,
-                                "Numero máximo de casas decimais permitidas " + std::to_string(places));
-            if (Opcoes.SuprimirDecimais && numero == std::trunc(numero))
-                conteudo = conteudo.substr(0, conteudo.find(Opcoes.DecimalChar));
-        }
-        conteudo = padZeros(conteudo, Min);
-        vazio = numero == 0 && Ocorrencia == 0;
-        break;
-    }
     }
 
     const int len = comprimento(conteudo);
     std::string msg;
-    if (Ocorrencia == 1 && vazio && Min > 0) msg = kSemValor;
-    else if (msg.empty() && len < Min && len > 1) msg = kMenor;
+    if (Ocorrencia == 1 && vazio && Min > 0)
+        msg = kSemValor;
+    else if (msg.empty() && len < Min && len > 1)
+        msg = kMenor;
     if (len > Max) msg = kMaior;
     if (!msg.empty() && msg != kSemValor && !vazio) msg += " [" + valorTexto + "]";
     AdicionarAlerta(ID, TAG, Descricao, msg);
@@ -286,8 +308,7 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
     const std::string atr = Atributo.empty() ? std::string() : " " + Atributo;
     std::string elemento;
     if (Ocorrencia == 1 && vazio) {
-        elemento = Opcoes.TagVaziaNoFormatoResumido ? "<" + TAG + atr + "/>"
-                                                    : "<" + TAG + atr + "></" + TAG + ">";
+        elemento = Opcoes.TagVaziaNoFormatoResumido ? "<" + TAG + atr + "/>" : "<" + TAG + atr + "></" + TAG + ">";
     } else if (Ocorrencia == 1 || !vazio) {
         const std::string texto =
             TratarTexto ? FiltrarTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos) : conteudo;
@@ -298,8 +319,8 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
     ArquivoFormatoXML += withIndent(Opcoes, elemento);
 }
 
-void TGerador::EscreverCampoCNPJCPF(const std::string& IDCNPJ, const std::string& IDCPF,
-                                    const std::string& Valor, bool Obrigatorio, bool PreencherZeros) {
+void TGerador::EscreverCampoCNPJCPF(const std::string& IDCNPJ, const std::string& IDCPF, const std::string& Valor,
+                                    bool Obrigatorio, bool PreencherZeros) {
     std::string v = SomenteNumeros(Aparar(Valor));
     const std::int16_t oc = Obrigatorio ? 1 : 0;
     if (!v.empty() && v.size() <= 11) {

@@ -44,12 +44,18 @@ struct TGeradorOpcoes {
 // a line of ListaDeAlertas and the XML is written anyway.
 class TGerador {
 public:
+    // The XML written so far (only appended to; owners empty it before a document).
     std::string ArquivoFormatoXML;
+    // The TXT rendering written so far (TXT mode).
     std::string ArquivoFormatoTXT;
+    // Layout ID of the last group written, upper case.
     std::string IDNivel;
+    // One line per alert, in the order raised; never cleared by the writer itself.
     std::vector<std::string> ListaDeAlertas;
+    // TXT layout lines; empty means no TXT output.
     std::vector<std::string> LayoutArquivoTXT;
     TGeradorOpcoes Opcoes;
+    // Held for callers; the writer does not read it.
     std::string Prefixo;
     // Path of the open groups, used in alerts.
     std::string TagNivel;
@@ -60,19 +66,17 @@ public:
     // Writes "<TAG>" (a leading "/" closes, a trailing "/" is an empty element).
     void EscreverGrupo(const std::string& TAG, const std::string& ID = "", bool Identar = true);
     // Writes one typed leaf element (Ocorrencia 0 optional, 1 mandatory), checking its size.
-    void EscreverCampo(TTipoCampo Tipo, const std::string& ID, const std::string& TAG,
-                       std::int16_t Min, std::int16_t Max, std::int16_t Ocorrencia,
-                       const Variant& Valor, const std::string& Descricao = "",
-                       bool TratarTexto = true, const std::string& Atributo = "");
+    void EscreverCampo(TTipoCampo Tipo, const std::string& ID, const std::string& TAG, std::int16_t Min,
+                       std::int16_t Max, std::int16_t Ocorrencia, const Variant& Valor,
+                       const std::string& Descricao = "", bool TratarTexto = true, const std::string& Atributo = "");
     // Writes a CNPJ or CPF element chosen by the number of digits, checking its digits.
-    void EscreverCampoCNPJCPF(const std::string& IDCNPJ, const std::string& IDCPF,
-                              const std::string& Valor, bool Obrigatorio = true,
-                              bool PreencherZeros = true);
+    void EscreverCampoCNPJCPF(const std::string& IDCNPJ, const std::string& IDCPF, const std::string& Valor,
+                              bool Obrigatorio = true, bool PreencherZeros = true);
     // Appends already written XML unchanged.
     void EscreverTexto(const std::string& Texto);
     // Adds one alert line built from Opcoes.FormatoAlerta (nothing when Alerta is blank).
-    void AdicionarAlerta(const std::string& ID, const std::string& TAG,
-                         const std::string& Descricao, const std::string& Alerta);
+    void AdicionarAlerta(const std::string& ID, const std::string& TAG, const std::string& Descricao,
+                         const std::string& Alerta);
 
     // TXT mode (idle while LayoutArquivoTXT is empty).
     void SelecionarLinhaTXT(const std::string& ID);

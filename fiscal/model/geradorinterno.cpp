@@ -25,10 +25,9 @@ std::string minusculas(std::string_view s) {
 std::size_t acharSemCaixa(std::string_view hay, std::string_view needle, std::size_t pos) {
     if (pos > hay.size()) return std::string_view::npos;
     const auto igual = [](char a, char b) { return upper(a) == upper(b); };
-    const auto it = std::search(hay.begin() + static_cast<std::ptrdiff_t>(pos), hay.end(), needle.begin(),
-                                needle.end(), igual);
-    return it == hay.end() && !needle.empty() ? std::string_view::npos
-                                              : static_cast<std::size_t>(it - hay.begin());
+    const auto it =
+        std::search(hay.begin() + static_cast<std::ptrdiff_t>(pos), hay.end(), needle.begin(), needle.end(), igual);
+    return it == hay.end() && !needle.empty() ? std::string_view::npos : static_cast<std::size_t>(it - hay.begin());
 }
 
 }  // namespace zorv::fiscal::detail::xmlprim

@@ -62,52 +62,65 @@ std::optional<TDateTime> parseIso(const std::string& t) {
 
 std::string Variant::AsString() const {
     switch (kind_) {
-    case Kind::Null: return {};
-    case Kind::Text: return text_;
-    case Kind::Integer: return std::to_string(int_);
-    case Kind::Float: return shortestText(float_);
-    case Kind::Money: {
-        std::string s = money_.toString(4);
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
-        return s;
-    }
-    case Kind::Boolean: return int_ ? "True" : "False";
+        case Kind::Null:
+            return {};
+        case Kind::Text:
+            return text_;
+        case Kind::Integer:
+            return std::to_string(int_);
+        case Kind::Float:
+            return shortestText(float_);
+        case Kind::Money: {
+            std::string s = money_.toString(4);
+            while (!s.empty() && s.back() == '0') s.pop_back();
+            if (!s.empty() && s.back() == '.') s.pop_back();
+            return s;
+        }
+        case Kind::Boolean:
+            return int_ ? "True" : "False";
     }
     return {};
 }
 
 std::optional<std::int64_t> Variant::TryInteger() const {
     switch (kind_) {
-    case Kind::Null: return std::nullopt;
-    case Kind::Integer:
-    case Kind::Boolean: return int_;
-    case Kind::Float:
-        if (!std::isfinite(float_) || std::fabs(float_) > 9.2e18) return std::nullopt;
-        return static_cast<std::int64_t>(std::nearbyint(float_));
-    case Kind::Money: return static_cast<std::int64_t>(std::nearbyint(money_.toDouble()));
-    case Kind::Text: {
-        const std::string t = trimmed(text_);
-        if (t.empty()) return std::nullopt;
-        std::int64_t v = 0;
-        const char* first = t.data();
-        if (*first == '+') ++first;
-        auto r = std::from_chars(first, t.data() + t.size(), v);
-        if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
-        return v;
-    }
+        case Kind::Null:
+            return std::nullopt;
+        case Kind::Integer:
+        case Kind::Boolean:
+            return int_;
+        case Kind::Float:
+            if (!std::isfinite(float_) || std::fabs(float_) > 9.2e18) return std::nullopt;
+            return static_cast<std::int64_t>(std::nearbyint(float_));
+        case Kind::Money:
+            return static_cast<std::int64_t>(std::nearbyint(money_.toDouble()));
+        case Kind::Text: {
+            const std::string t = trimmed(text_);
+            if (t.empty()) return std::nullopt;
+            std::int64_t v = 0;
+            const char* first = t.data();
+            if (*first == '+') ++first;
+            auto r = std::from_chars(first, t.data() + t.size(), v);
+            if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
+            return v;
+        }
     }
     return std::nullopt;
 }
 
 std::optional<double> Variant::TryFloat() const {
     switch (kind_) {
-    case Kind::Null: return std::nullopt;
-    case Kind::Integer:
-    case Kind::Boolean: return static_cast<double>(int_);
-    case Kind::Float: return float_;
-    case Kind::Money: return money_.toDouble();
-    case Kind::Text: return parseDouble(text_);
+        case Kind::Null:
+            return std::nullopt;
+        case Kind::Integer:
+        case Kind::Boolean:
+            return static_cast<double>(int_);
+        case Kind::Float:
+            return float_;
+        case Kind::Money:
+            return money_.toDouble();
+        case Kind::Text:
+            return parseDouble(text_);
     }
     return std::nullopt;
 }

@@ -22,8 +22,8 @@ public:
     Variant(std::string_view v) : kind_(Kind::Text), text_(v) {}
     Variant(const char* v) : kind_(Kind::Text), text_(v ? v : "") {}
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    Variant(T v) : kind_(Kind::Integer), int_(static_cast<std::int64_t>(v)) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) Variant(T v)
+        : kind_(Kind::Integer), int_(static_cast<std::int64_t>(v)) {}
     Variant(double v) : kind_(Kind::Float), float_(v) {}
     Variant(Currency v) : kind_(Kind::Money), money_(v) {}
     Variant(bool v) : kind_(Kind::Boolean), int_(v ? 1 : 0) {}

@@ -19,8 +19,7 @@ using namespace detail::xmlprim;
 constexpr auto npos = std::string::npos;
 
 std::string trimRight(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n' || s.back() == '\t'))
-        s.pop_back();
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n' || s.back() == '\t')) s.pop_back();
     return s;
 }
 
@@ -127,54 +126,57 @@ Variant TLeitor::LerCampo(TTipoCampo Tipo, const std::string& TAGIn, const std::
     }
 
     switch (Tipo) {
-    case tcTexto: return Variant(DecodificarTextoXML(conteudo));
-    case tcNumerico: return Variant(conteudo);
-    default: break;
+        case tcTexto:
+            return Variant(DecodificarTextoXML(conteudo));
+        case tcNumerico:
+            return Variant(conteudo);
+        default:
+            break;
     }
     if (conteudo.empty()) {
         if (Tipo == tcInteiro) return Variant(std::int64_t{0});
         return Variant(0.0);
     }
     switch (Tipo) {
-    case tcInteiro: {
-        std::string d;
-        for (char c : conteudo)
-            if (c >= '0' && c <= '9') d += c;
-        std::int64_t v = 0;
-        if (!d.empty()) {
-            auto r = std::from_chars(d.data(), d.data() + d.size(), v);
-            if (r.ec != std::errc()) v = 0;
+        case tcInteiro: {
+            std::string d;
+            for (char c : conteudo)
+                if (c >= '0' && c <= '9') d += c;
+            std::int64_t v = 0;
+            if (!d.empty()) {
+                auto r = std::from_chars(d.data(), d.data() + d.size(), v);
+                if (r.ec != std::errc()) v = 0;
+            }
+            return Variant(v);
         }
-        return Variant(v);
-    }
-    case tcData:
-        return Variant(makeDate(part(conteudo, 1, 4, TAG), part(conteudo, 6, 2, TAG), part(conteudo, 9, 2, TAG),
-                                TAG, conteudo));
-    case tcDataHora:
-        return Variant(makeDate(part(conteudo, 1, 4, TAG), part(conteudo, 6, 2, TAG), part(conteudo, 9, 2, TAG),
-                                TAG, conteudo) +
-                       makeTime(part(conteudo, 12, 2, TAG), part(conteudo, 15, 2, TAG), part(conteudo, 18, 2, TAG),
-                                TAG, conteudo));
-    case tcHora:
-        return Variant(makeTime(part(conteudo, 1, 2, TAG), part(conteudo, 4, 2, TAG), part(conteudo, 7, 2, TAG),
-                                TAG, conteudo));
-    case tcDataSemSeparador:
-        return Variant(makeDate(part(conteudo, 1, 4, TAG), part(conteudo, 5, 2, TAG), part(conteudo, 7, 2, TAG),
-                                TAG, conteudo));
-    case tcHoraSemSeparador:
-        return Variant(makeTime(part(conteudo, 1, 2, TAG), part(conteudo, 3, 2, TAG), part(conteudo, 5, 2, TAG),
-                                TAG, conteudo));
-    case tcDataBR:
-        return Variant(makeDate(part(conteudo, 7, 4, TAG), part(conteudo, 4, 2, TAG), part(conteudo, 1, 2, TAG),
-                                TAG, conteudo));
-    case tcDecimal2:
-    case tcDecimal3:
-    case tcDecimal4:
-    case tcDecimal10:
-    case tcDecimal6:
-        return Variant(TextoParaFloatPadrao(conteudo, 0));
-    default:
-        throw zorv::Exception("Tag <" + TAG + "> com conteúdo inválido. " + conteudo);
+        case tcData:
+            return Variant(makeDate(part(conteudo, 1, 4, TAG), part(conteudo, 6, 2, TAG), part(conteudo, 9, 2, TAG),
+                                    TAG, conteudo));
+        case tcDataHora:
+            return Variant(makeDate(part(conteudo, 1, 4, TAG), part(conteudo, 6, 2, TAG), part(conteudo, 9, 2, TAG),
+                                    TAG, conteudo) +
+                           makeTime(part(conteudo, 12, 2, TAG), part(conteudo, 15, 2, TAG), part(conteudo, 18, 2, TAG),
+                                    TAG, conteudo));
+        case tcHora:
+            return Variant(makeTime(part(conteudo, 1, 2, TAG), part(conteudo, 4, 2, TAG), part(conteudo, 7, 2, TAG),
+                                    TAG, conteudo));
+        case tcDataSemSeparador:
+            return Variant(makeDate(part(conteudo, 1, 4, TAG), part(conteudo, 5, 2, TAG), part(conteudo, 7, 2, TAG),
+                                    TAG, conteudo));
+        case tcHoraSemSeparador:
+            return Variant(makeTime(part(conteudo, 1, 2, TAG), part(conteudo, 3, 2, TAG), part(conteudo, 5, 2, TAG),
+                                    TAG, conteudo));
+        case tcDataBR:
+            return Variant(makeDate(part(conteudo, 7, 4, TAG), part(conteudo, 4, 2, TAG), part(conteudo, 1, 2, TAG),
+                                    TAG, conteudo));
+        case tcDecimal2:
+        case tcDecimal3:
+        case tcDecimal4:
+        case tcDecimal10:
+        case tcDecimal6:
+            return Variant(TextoParaFloatPadrao(conteudo, 0));
+        default:
+            throw zorv::Exception("Tag <" + TAG + "> com conteúdo inválido. " + conteudo);
     }
 }
 

@@ -11,6 +11,7 @@ namespace zorv::fiscal {
 // leaf values out of the current group. No tree, no namespaces.
 class TLeitor {
 public:
+    // The whole document.
     std::string Arquivo;
     // The current group; LerCampo, LerCampoCNPJCPF and LerAtributo read from it.
     std::string Grupo;
@@ -22,8 +23,7 @@ public:
     bool CarregarArquivo(const std::string& NomeArquivo);
     // Item-th group TagInicio...TagFim of level Nivel - 1 (tags included), also set as
     // Grupo and level Nivel; empty when absent. Throws std::out_of_range for Nivel outside 1-9.
-    std::string ExtrairGrupo(int Nivel, const std::string& TagInicio,
-                             const std::string& TagFim = "", int Item = 1);
+    std::string ExtrairGrupo(int Nivel, const std::string& TagInicio, const std::string& TagFim = "", int Item = 1);
     // Item-th group of one tag (start and end tag named alike).
     std::string ExtrairGrupo(int Nivel, const std::string& Tag, int Item) { return ExtrairGrupo(Nivel, Tag, "", Item); }
     // Typed value of the element TAG in Grupo (absent: "" or 0); an element after

@@ -55,15 +55,13 @@ std::string element(const std::string& tag, const std::string& content) {
     return "<" + tag + ">" + content + "</" + tag + ">";
 }
 
-
 }  // namespace
 
 bool TProcNFe::operator==(const TProcNFe& o) const {
     return PathNFe == o.PathNFe && PathRetConsReciNFe == o.PathRetConsReciNFe &&
-           PathRetConsSitNFe == o.PathRetConsSitNFe && tpAmb == o.tpAmb && verAplic == o.verAplic &&
-           chNFe == o.chNFe && dhRecbto == o.dhRecbto && nProt == o.nProt && digVal == o.digVal &&
-           cStat == o.cStat && xMotivo == o.xMotivo && Versao == o.Versao && XML_NFe == o.XML_NFe &&
-           XML_prot == o.XML_prot;
+           PathRetConsSitNFe == o.PathRetConsSitNFe && tpAmb == o.tpAmb && verAplic == o.verAplic && chNFe == o.chNFe &&
+           dhRecbto == o.dhRecbto && nProt == o.nProt && digVal == o.digVal && cStat == o.cStat &&
+           xMotivo == o.xMotivo && Versao == o.Versao && XML_NFe == o.XML_NFe && XML_prot == o.XML_prot;
 }
 
 void TProcNFe::copyValues(const TProcNFe& o) {
@@ -90,8 +88,10 @@ bool TProcNFe::GerarXML() {
 
     if (XML_NFe.empty() && XML_prot.empty()) {
         std::string nfe;
-        if (auto t = readFile(PathNFe)) nfe = *t;
-        else g.AdicionarAlerta("XR04", "NFE", "NFE", kNaoEncontrado);
+        if (auto t = readFile(PathNFe))
+            nfe = *t;
+        else
+            g.AdicionarAlerta("XR04", "NFE", "NFE", kNaoEncontrado);
         chNFe = between(nfe, "Id=\"NFe", "\"");
         if (Aparar(chNFe).empty())
             g.AdicionarAlerta("XR01", "ID/NFE", "Numero da chave da NFe", "Nenhum valor informado");
@@ -127,8 +127,8 @@ bool TProcNFe::GerarXML() {
                        element("tpAmb", between(s, "<tpAmb>", "</tpAmb>")) +
                        element("verAplic", between(s, "<verAplic>", "</verAplic>")) +
                        element("chNFe", between(s, "<chNFe>", "</chNFe>")) +
-                       element("dhRecbto", between(inner, "<dhRecbto>", "</dhRecbto>")) +
-                       element("nProt", innerProt) + element("digVal", between(s, "<digVal>", "</digVal>")) +
+                       element("dhRecbto", between(inner, "<dhRecbto>", "</dhRecbto>")) + element("nProt", innerProt) +
+                       element("digVal", between(s, "<digVal>", "</digVal>")) +
                        element("cStat", between(s, "<cStat>", "</cStat>")) +
                        element("xMotivo", between(s, "<xMotivo>", "</xMotivo>")) + "</infProt></protNFe>";
             } else {

@@ -19,23 +19,32 @@ bool TRetConsSitNFe::LerXML() {
     chNfe = lerTexto(l, "chNFe");
 
     switch (cStat) {
-    case 100: case 101: case 104: case 110: case 150: case 151: case 155: case 301: case 302: case 303: {
-        const std::string grupo = l.ExtrairGrupo(1, "protNFe");
-        if (grupo.empty()) break;
-        XMLprotNFe = grupo;
-        if (l.ExtrairGrupo(2, "infProt").empty()) break;
-        protNFe.tpAmb = lerAmbiente(l);
-        protNFe.verAplic = lerTexto(l, "verAplic");
-        protNFe.chNFe = lerTexto(l, "chNFe");
-        protNFe.dhRecbto = lerDataHora(l, "dhRecbto");
-        protNFe.nProt = lerTexto(l, "nProt");
-        protNFe.digVal = lerTexto(l, "digVal");
-        protNFe.cStat = lerInteiro(l, "cStat");
-        protNFe.xMotivo = lerTexto(l, "xMotivo");
-        break;
-    }
-    default:
-        break;
+        case 100:
+        case 101:
+        case 104:
+        case 110:
+        case 150:
+        case 151:
+        case 155:
+        case 301:
+        case 302:
+        case 303: {
+            const std::string grupo = l.ExtrairGrupo(1, "protNFe");
+            if (grupo.empty()) break;
+            XMLprotNFe = grupo;
+            if (l.ExtrairGrupo(2, "infProt").empty()) break;
+            protNFe.tpAmb = lerAmbiente(l);
+            protNFe.verAplic = lerTexto(l, "verAplic");
+            protNFe.chNFe = lerTexto(l, "chNFe");
+            protNFe.dhRecbto = lerDataHora(l, "dhRecbto");
+            protNFe.nProt = lerTexto(l, "nProt");
+            protNFe.digVal = lerTexto(l, "digVal");
+            protNFe.cStat = lerInteiro(l, "cStat");
+            protNFe.xMotivo = lerTexto(l, "xMotivo");
+            break;
+        }
+        default:
+            break;
     }
 
     retCancNFe.cStat = 0;

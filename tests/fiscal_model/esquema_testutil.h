@@ -14,9 +14,9 @@ inline ::testing::AssertionResult ValidaNoEsquema(const std::string& xml, const 
     const auto arquivo = dir / "doc.xml";
     test::WriteFile(arquivo, xml);
     std::string saida;
-    const int rc = test::RunCommand("xmllint --noout --schema '" + (test::SchemaDir() / esquema).string() + "' '" +
-                                        arquivo.string() + "' 2>&1",
-                                    &saida);
+    const int rc = test::RunCommand(
+        "xmllint --noout --schema '" + (test::SchemaDir() / esquema).string() + "' '" + arquivo.string() + "' 2>&1",
+        &saida);
     if (rc == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << saida;
 }

@@ -35,8 +35,7 @@ public:
 private:
     ChaveDeTeste() {
         test::RunCommand("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=zorv-teste -days 2 -keyout '" +
-                         (dir_ / "key.pem").string() + "' -out '" + (dir_ / "cert.pem").string() +
-                         "' >/dev/null 2>&1");
+                         (dir_ / "key.pem").string() + "' -out '" + (dir_ / "cert.pem").string() + "' >/dev/null 2>&1");
     }
     test::TempDir dir_;
 };
@@ -286,10 +285,11 @@ TEST(RetEventoNFeTest, LeRetEnvEventoComPendencias) {
         "<CPFDest>11144477735</CPFDest><emailDest>a@b.com</emailDest>"
         "<dhRegEvento>2017-01-03T08:55:10-02:00</dhRegEvento><nProt>342170000001234</nProt></infEvento>"
         "</retEvento>";
-    const std::string xmlValido = std::string("<retEnvEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
-                                              "versao=\"1.00\"><idLote>15</idLote><tpAmb>2</tpAmb>"
-                                              "<verAplic>SVRS</verAplic><cOrgao>42</cOrgao><cStat>128</cStat>"
-                                              "<xMotivo>Lote de Evento Processado</xMotivo>") +
+    const std::string xmlValido = std::string(
+                                      "<retEnvEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+                                      "versao=\"1.00\"><idLote>15</idLote><tpAmb>2</tpAmb>"
+                                      "<verAplic>SVRS</verAplic><cOrgao>42</cOrgao><cStat>128</cStat>"
+                                      "<xMotivo>Lote de Evento Processado</xMotivo>") +
                                   ret1 + "</retEnvEvento>";
     ASSERT_TRUE(ValidaNoEsquema(xmlValido, "retEnvEvento_v1.00.xsd"));
     const std::string ret2 =

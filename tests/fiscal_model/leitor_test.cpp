@@ -26,7 +26,8 @@ TEST(LeitorTest, ExtrairGrupoPorOcorrencia) {
               "<protNFe versao=\"3.10\"><infProt><nProt>2</nProt></infProt></protNFe>");
     EXPECT_EQ(l.Grupo, l.Niveis[1]);
     EXPECT_EQ(l.LerCampo(tcTexto, "nProt").AsString(), "2");
-    EXPECT_EQ(l.ExtrairGrupo(1, "protNFe", 3), "<protNFe versao=\"3.10\"><infProt><nProt>3</nProt></infProt></protNFe>");
+    EXPECT_EQ(l.ExtrairGrupo(1, "protNFe", 3),
+              "<protNFe versao=\"3.10\"><infProt><nProt>3</nProt></infProt></protNFe>");
     EXPECT_EQ(l.ExtrairGrupo(1, "protNFe", "", 4), "");
     EXPECT_EQ(l.Grupo, "");
     EXPECT_EQ(l.Niveis[1], "<protNFe versao=\"3.10\"><infProt><nProt>3</nProt></infProt></protNFe>");
@@ -78,8 +79,7 @@ TEST(LeitorTest, LerCampoPorTipo) {
         "<g><dhRecbto>2016-03-15T10:20:30-03:00</dhRecbto><DATABR>15/03/2016</DATABR><d>2016-03-15</d>"
         "<h>10:20:30</h><ds>20160315</ds><hs>102030</hs><n>1.234</n><v1>10,55</v1><v2>10.55</v2>"
         "<t>a &amp; b</t><num>00&amp;1</num><vazio></vazio></g>";
-    EXPECT_EQ(l.LerCampo(tcDataHora, "dhRecbto").AsDateTime(),
-              EncodeDate(2016, 3, 15) + EncodeTime(10, 20, 30));
+    EXPECT_EQ(l.LerCampo(tcDataHora, "dhRecbto").AsDateTime(), EncodeDate(2016, 3, 15) + EncodeTime(10, 20, 30));
     EXPECT_EQ(l.LerCampo(tcDataBR, "databr").AsDateTime(), EncodeDate(2016, 3, 15));
     EXPECT_EQ(l.LerCampo(tcData, "d").AsDateTime(), EncodeDate(2016, 3, 15));
     EXPECT_EQ(l.LerCampo(tcHora, "h").AsDateTime(), EncodeTime(10, 20, 30));

@@ -248,9 +248,9 @@ TEST(RetConsReciNFeTest, LeDoisProtocolosReais) {
 }
 
 TEST(RetConsReciNFeTest, LoteEmProcessamentoNaoTemProtocolos) {
-    const std::string xml = troca(troca(Amostra("soap_retConsReciNFe_two_ok_SC.xml"), "<cStat>104</cStat>",
-                                        "<cStat>105</cStat>"),
-                                  "Lote processado", "Lote em processamento");
+    const std::string xml =
+        troca(troca(Amostra("soap_retConsReciNFe_two_ok_SC.xml"), "<cStat>104</cStat>", "<cStat>105</cStat>"),
+              "Lote processado", "Lote em processamento");
     TRetConsReciNFe r;
     r.Leitor.Arquivo = xml;
     ASSERT_TRUE(r.LerXML());
@@ -306,8 +306,9 @@ TEST(RetConsCadTest, SemEntradasDaUmaVazia) {
 
 TEST(RetConsCadTest, CNPJCurtoGanhaZeros) {
     TRetConsCad r;
-    r.Leitor.Arquivo = "<retConsCad versao=\"2.00\"><infCons><cStat>111</cStat><CNPJ>8897094000155</CNPJ>"
-                       "<infCad><CNPJ> </CNPJ><CPF>1144477735</CPF></infCad></infCons></retConsCad>";
+    r.Leitor.Arquivo =
+        "<retConsCad versao=\"2.00\"><infCons><cStat>111</cStat><CNPJ>8897094000155</CNPJ>"
+        "<infCad><CNPJ> </CNPJ><CPF>1144477735</CPF></infCad></infCons></retConsCad>";
     ASSERT_TRUE(r.LerXML());
     ASSERT_EQ(r.InfCad.Count(), 1);
     EXPECT_EQ(r.InfCad.Items(0).CNPJ, "");
@@ -348,8 +349,9 @@ TEST(RespostasTest, TruncadasOuMalformadasNaoQuebram) {
 
 TEST(RespostasTest, DataCortadaDaErroClaro) {
     TRetConsStatServ r;
-    r.Leitor.Arquivo = "<retConsStatServ versao=\"3.10\"><cStat>107</cStat><dhRecbto>2015-05-3</dhRecbto>"
-                       "</retConsStatServ>";
+    r.Leitor.Arquivo =
+        "<retConsStatServ versao=\"3.10\"><cStat>107</cStat><dhRecbto>2015-05-3</dhRecbto>"
+        "</retConsStatServ>";
     EXPECT_THROW(r.LerXML(), EConvertError);
 }
 

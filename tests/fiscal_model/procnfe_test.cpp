@@ -161,8 +161,9 @@ private:
 TEST(ProcNFeTest, FusoDoEstadoDoAutorizadorOuDaChave) {
     FusoPorEstado fuso;
     test::TempDir dir;
-    test::WriteFile(dir / "nfe.xml", "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe"
-                                     "13161208897094000155550010000000041201601018\"></infNFe></NFe>");
+    test::WriteFile(dir / "nfe.xml",
+                    "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe"
+                    "13161208897094000155550010000000041201601018\"></infNFe></NFe>");
     struct Caso {
         std::string verAplic, fuso;
     };
