@@ -104,6 +104,20 @@ TEST(TDFeOpenSSLTest, LoadingFailuresGiveTheMessages) {
               "Arquivo: /nao/existe.pfx não encontrado, e DadosPFX não informado");
 }
 
+TEST(TDFeOpenSSLTest, CertificateSettingsUnloadTheCertificate) {
+    TDFeSSL ssl;
+    configurar(ssl, "shop.pfx", Certificados().senha);
+    ssl.SSLClass().CarregarCertificado();
+    EXPECT_TRUE(ssl.SSLClass().CertificadoLido());
+    ssl.SetSenha(Certificados().senha);
+    EXPECT_TRUE(ssl.SSLClass().CertificadoLido());
+    ssl.SetSenha("outra");
+    EXPECT_FALSE(ssl.SSLClass().CertificadoLido());
+    ssl.SetSenha(Certificados().senha);
+    ssl.SetArquivoPFX(Certificados().arquivo("other.pfx"));
+    EXPECT_EQ(ssl.CertCNPJ(), Certificados().outroCnpj);
+}
+
 TEST(TDFeOpenSSLTest, MissingFileFallsBackToTheBytes) {
     TDFeSSL ssl;
     ssl.SetSSLLib(libOpenSSL);
