@@ -77,6 +77,26 @@ TEST_F(QRCodeTest, BaseWithQueryAndStateWithoutAddress) {
     EXPECT_EQ(pi.rfind("?chNFe=", 0), 0u) << pi;
 }
 
+// The address written into a signed NFC-e meets the published schema's pattern.
+TEST_F(QRCodeTest, AddressValidatesInsideTheInvoice) {
+    std::string xml = zorv::test::ReadFile(zorv::test::SharedDir() / "samples" / "nfce65_NFe_DF_hom_com_qrcode.xml");
+    const std::string digest = "ZgHodfrzedxyTEhf0eDA5KWnCm0=";
+    const std::string url = nfe.GetURLQRCode(53, taHomologacao, "NFe53151158716523000119650010000001752000001754",
+                                             "603.622.195-91", EncodeDate(2015, 11, 13) + EncodeTime(11, 8, 2),
+                                             Currency::parse("10.00"), Currency::parse("1.80"), digest);
+    const auto a = xml.find("<![CDATA[") + 9;
+    xml.replace(a, xml.find("]]>") - a, url);
+    TempDir tmp;
+    WriteFile(tmp / "nfce.xml", xml);
+    std::string saida;
+    EXPECT_EQ(RunCommand("xmllint --noout --schema '" + (SchemaDir() / "nfe_v3.10.xsd").string() + "' '" +
+                             (tmp / "nfce.xml").string() + "' 2>&1",
+                         &saida),
+              0)
+        << saida << url;
+    EXPECT_NE(url.find("&digVal=5A67486F6466727A656478795445686630654441354B576E436D303D&"), std::string::npos);
+}
+
 TEST_F(QRCodeTest, TokenIdAndSubstituteToken) {
     nfe.Configuracoes().Geral().SetIdCSC("abc");
     nfe.Configuracoes().Geral().SetCSC("");
