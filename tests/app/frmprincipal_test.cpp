@@ -14,6 +14,7 @@
 #include "app/globais.h"
 #include "app/registro_janelas.h"
 #include "app/teclastrava.h"
+#include "app/tratateclas.h"
 #include "platform/db/conexao.h"
 #include "platform/ui/dialogs.h"
 #include "tests/support/testdb.h"
@@ -207,4 +208,23 @@ TEST(PrincipalTest, SidePanelPagesAndStatusBar) {
     EXPECT_EQ(painel(3), "");
     zorv::app::DefineEstadoTeclaTrava({});
     EXPECT_EQ(zorv::app::frmPrincipal, &f);
+}
+
+TEST_F(PrincipalDb, StartsUpThenLogsTheDemoUserIn) {
+    zorv::test::TempDir config;
+    setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+    TfrmPrincipal f;
+    ui::teste::ResponderTexto(QString::fromStdString(zorv::test::TestDbUser()));
+    ui::teste::ResponderTexto(QString::fromStdString(zorv::test::TestDbHost()));
+    ui::teste::ResponderTexto(QString::fromStdString(zorv::test::TestDbPassword()));
+    ASSERT_TRUE(f.FormCreate({QStringLiteral("zorv-vendas"), QString::fromStdString(db_->nome()),
+                              QString::number(zorv::test::TestDbPort())}));
+    EXPECT_TRUE(f.ConexaoMySQL().Connected());
+    EXPECT_EQ(&zorv::app::ConexaoMySQL(), &f.ConexaoMySQL());
+    login("1", "demo");
+    f.FormActivate();
+    EXPECT_EQ(f.windowTitle().toStdString(), "[ PDV - Ponto de Venda de Produtos ] Seja bem-vindo DEMO / 1");
+    EXPECT_EQ(vendas_, 1);
+    unsetenv("XDG_CONFIG_HOME");
+    zorv::app::EnterComoTab = false;  // the key handler stays installed in this test program
 }
