@@ -114,6 +114,58 @@ std::string QrCodeFicticio(const std::string& chave) {
            std::string(56, 'b') + "&cIdToken=000001&cHashQRCode=" + std::string(40, 'c');
 }
 
+std::string CompararInfNFe(const std::string& nosso, const std::string& amostra, const std::string& ignorar) {
+    static const char* const script = R"(
+import sys, unicodedata, xml.etree.ElementTree as ET
+from decimal import Decimal, InvalidOperation
+NS = '{http://www.portalfiscal.inf.br/nfe}'
+def inf(path):
+    for e in ET.parse(path).getroot().iter():
+        if e.tag == NS + 'infNFe':
+            return e
+def norm(t):
+    t = unicodedata.normalize('NFKD', (t or '').strip())
+    return ''.join(c for c in t if not unicodedata.combining(c))
+def same(a, b):
+    a, b = norm(a), norm(b)
+    if a == b:
+        return True
+    try:
+        return Decimal(a) == Decimal(b)
+    except InvalidOperation:
+        return False
+skip = set(x for x in sys.argv[3].split(',') if x)
+name = lambda e: e.tag.replace(NS, '')
+def cmp(x, y, path):
+    if name(x) != name(y):
+        return path + ': ' + name(x) + ' != ' + name(y)
+    if {k: norm(v) for k, v in x.attrib.items()} != {k: norm(v) for k, v in y.attrib.items()}:
+        return path + ': attributes ' + str(x.attrib) + ' != ' + str(y.attrib)
+    xs = [c for c in x if path + '/' + name(c) not in skip]
+    ys = [c for c in y if path + '/' + name(c) not in skip]
+    if not xs and not ys:
+        return None if same(x.text, y.text) else path + ': "' + str(x.text) + '" != "' + str(y.text) + '"'
+    if [name(c) for c in xs] != [name(c) for c in ys]:
+        return path + ': ' + str([name(c) for c in xs]) + ' != ' + str([name(c) for c in ys])
+    for a, b in zip(xs, ys):
+        r = cmp(a, b, path + '/' + name(a))
+        if r:
+            return r
+    return None
+print(cmp(inf(sys.argv[1]), inf(sys.argv[2]), 'infNFe') or '', end='')
+)";
+    zorv::test::TempDir dir;
+    zorv::test::WriteFile(dir / "comparar.py", script);
+    zorv::test::WriteFile(dir / "nosso.xml", nosso);
+    zorv::test::WriteFile(dir / "amostra.xml", amostra);
+    std::string saida;
+    const int rc = zorv::test::RunCommand("python3 '" + (dir / "comparar.py").string() + "' '" +
+                                              (dir / "nosso.xml").string() + "' '" + (dir / "amostra.xml").string() +
+                                              "' '" + ignorar + "' 2>&1",
+                                          &saida);
+    return rc == 0 ? saida : "python3 falhou: " + saida;
+}
+
 std::string Elemento(const std::string& xml, const std::string& tag) {
     const auto ini = xml.find("<" + tag + ">");
     if (ini == std::string::npos) return {};

@@ -23,6 +23,12 @@ void AssinaturaFicticia(TNFe& nfe);
 // A QR-code text of the layout's form for the key.
 std::string QrCodeFicticio(const std::string& chave);
 
+// Compares the infNFe elements of two documents: the same elements in the same order with the
+// same attributes and values (numbers by value, texts without regard to accents); the children
+// named in ignorar ("infNFe/emit/enderEmit/cPais,...") are left out on both sides.
+// Empty when equal, otherwise the first difference.
+std::string CompararInfNFe(const std::string& nosso, const std::string& amostra, const std::string& ignorar);
+
 // The text between the first <tag> and its </tag>; empty when missing.
 std::string Elemento(const std::string& xml, const std::string& tag);
 
