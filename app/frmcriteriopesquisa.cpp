@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/textosql.h"
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "platform/datetime.h"
@@ -20,15 +21,8 @@
 namespace zorv::app {
 
 namespace {
-std::string trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
 std::optional<long long> inteiro(const std::string& s) {
-    std::string t = trim(s);
+    std::string t = Apara(s);
     if (t.empty()) return std::nullopt;
     std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
     if (i == t.size()) return std::nullopt;
@@ -80,7 +74,7 @@ QPushButton* botoes(QWidget* pagina, QVBoxLayout* layout, const char* nomeOk, QD
 }
 
 std::string captionOu(const std::string& caption) {
-    return trim(caption).empty() ? std::string("Critério de Pesquisa") : caption;
+    return Apara(caption).empty() ? std::string("Critério de Pesquisa") : caption;
 }
 
 // Creates the dialog into the global, shows it on a page, and releases it afterwards.
@@ -210,8 +204,8 @@ void TfrmCriterioPesquisa::edtCompra1Exit() {
 
 void TfrmCriterioPesquisa::BtNCentroClick() {
     // An empty start counts as 0 and an empty end as the start, as the result gives them.
-    if (trim(texto(edtCompra1)).empty()) poe(edtCompra1, "0");
-    if (trim(texto(edtCompra2)).empty()) edtCompra2->setText(edtCompra1->text());
+    if (Apara(texto(edtCompra1)).empty()) poe(edtCompra1, "0");
+    if (Apara(texto(edtCompra2)).empty()) edtCompra2->setText(edtCompra1->text());
     auto ini = inteiro(texto(edtCompra1));
     if (!ini) {
         Mensagem("Valor inválido !", tmErro);
@@ -308,8 +302,8 @@ bool CriterioIntervalo(std::string& inicio, std::string& fim, const std::string&
         [&](TfrmCriterioPesquisa& f) {
             inicio = texto(f.edtCompra1);
             fim = texto(f.edtCompra2);
-            if (trim(inicio).empty()) inicio = "0";
-            if (trim(fim).empty()) fim = inicio;
+            if (Apara(inicio).empty()) inicio = "0";
+            if (Apara(fim).empty()) fim = inicio;
         });
 }
 

@@ -1,6 +1,7 @@
 #include "app/frmprocurar.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "app/textosql.h"
 #include "app/erropadrao.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
@@ -24,24 +26,11 @@
 namespace zorv::app {
 
 namespace {
-std::string upper(std::string s) {
-    for (char& ch : s)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return s;
-}
-
-std::string trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
 // The where part without a leading WHERE keyword.
 std::string corpoWhere(const std::string& where) {
-    std::string t = trim(where);
-    if (upper(t.substr(0, 5)) == "WHERE" && (t.size() == 5 || static_cast<unsigned char>(t[5]) <= ' '))
-        return trim(t.substr(5));
+    std::string t = Apara(where);
+    if (MaiusculasAscii(t.substr(0, 5)) == "WHERE" && (t.size() == 5 || static_cast<unsigned char>(t[5]) <= ' '))
+        return Apara(t.substr(5));
     return t;
 }
 
@@ -68,7 +57,7 @@ InstrucaoSQL MontaListaProcura(const PartesProcura& p) {
     InstrucaoSQL i;
     std::string sql = p.select + "\n" + p.from + "\n";
     if (!p.where.vazia()) {
-        sql += upper(p.where.texto).find("WHERE") != std::string::npos ? p.where.texto : "WHERE " + p.where.texto;
+        sql += MaiusculasAscii(p.where.texto).find("WHERE") != std::string::npos ? p.where.texto : "WHERE " + p.where.texto;
         sql += "\n";
         adicionaValores(i, p.where);
     }
@@ -82,7 +71,7 @@ InstrucaoSQL MontaFiltroProcura(const PartesProcura& p, const std::string& texto
     std::string cond;
     std::string padrao;
     if (criterio == cbIniciaCom) {
-        cond = upper(*expr) + " Like Upper(?)";
+        cond = MaiusculasAscii(*expr) + " Like Upper(?)";
         padrao = EscapaLike(texto) + "%";
     } else {
         cond = *expr + " Like Upper(?)";
@@ -205,7 +194,7 @@ void TfrmProcurar::FormActivate() { abre(MontaListaProcura(partes_)); }
 void TfrmProcurar::Edit1Change() {
     const std::string texto = Edit1->text().toStdString();
     if (texto.empty()) FormActivate();
-    if (trim(partes_.select).empty() || trim(partes_.from).empty()) return;
+    if (Apara(partes_.select).empty() || Apara(partes_.from).empty()) return;
     DBGrid1->setUpdatesEnabled(false);
     try {
         abre(MontaFiltroProcura(partes_, texto, static_cast<CriterioBusca>(tag_)));

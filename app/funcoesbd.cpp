@@ -6,8 +6,10 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
+#include "app/textosql.h"
 #include "app/mensagens.h"
 #include "platform/db/conexao.h"
 #include "platform/formatos.h"
@@ -16,12 +18,6 @@ namespace zorv::app {
 
 namespace {
 thread_local std::string ultimoErro;
-
-std::string upper(std::string s) {
-    for (char& ch : s)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return s;
-}
 
 bool branco(const std::string& s) {
     for (unsigned char ch : s)
@@ -128,7 +124,7 @@ std::string buscaCampo(platform::Conexao& c, const std::string& tabela, const st
     i.sql = q("Select " + coluna + " \rfrom " + tabela + " ");
     if (!condicao.vazia()) {
         std::string t = condicao.texto;
-        i.sql += q("\r" + (upper(t).find("WHERE") != std::string::npos ? " " + t : "Where " + t));
+        i.sql += q("\r" + (MaiusculasAscii(t).find("WHERE") != std::string::npos ? " " + t : "Where " + t));
         for (const auto& v : condicao.valores) i.params.push_back(ParametroCondicao(v));
     }
     QSqlQuery r = c.Consultar(i.sql, i.params);
@@ -187,7 +183,7 @@ void ConfereNomeSQL(const std::string& nome) {
 }
 
 std::string ClausulaWhere(const std::string& condicao) {
-    if (upper(condicao).find("WHERE") != std::string::npos) return condicao;
+    if (MaiusculasAscii(condicao).find("WHERE") != std::string::npos) return condicao;
     return "Where " + condicao;
 }
 

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "app/textosql.h"
 #include "app/globais.h"
 #include "platform/db/conexao.h"
 #include "platform/senha.h"
@@ -10,22 +11,9 @@
 namespace zorv::app {
 
 namespace {
-std::string trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
-std::string upper(std::string s) {
-    for (char& ch : s)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return s;
-}
-
 // The user number as a bound value; nullopt when it is not a number (no row can match).
 std::optional<qlonglong> numero(const std::string& id) {
-    std::string t = trim(id);
+    std::string t = Apara(id);
     if (t.empty() || t.size() > 18) return std::nullopt;
     for (char ch : t)
         if (ch < '0' || ch > '9') return std::nullopt;
@@ -33,7 +21,7 @@ std::optional<qlonglong> numero(const std::string& id) {
 }
 }  // namespace
 
-std::string NormalizaSenha(const std::string& senha) { return upper(trim(senha)); }
+std::string NormalizaSenha(const std::string& senha) { return MaiusculasAscii(Apara(senha)); }
 
 bool SenhaConfere(const std::string& digitada, const std::string& armazenada) {
     const std::string n = NormalizaSenha(digitada);
@@ -52,7 +40,7 @@ ResultadoLogin ConfereUsuario(platform::Conexao& c, const std::string& idUsuario
         {*id});
     if (!q.next()) return ResultadoLogin::NaoEncontrado;
     const std::string armazenada = q.value(0).toString().toStdString();
-    const std::string cat = upper(q.value(q.record().indexOf(QStringLiteral("ds_categoria"))).toString().toStdString());
+    const std::string cat = MaiusculasAscii(q.value(q.record().indexOf(QStringLiteral("ds_categoria"))).toString().toStdString());
     if (!SenhaConfere(senha, armazenada)) return ResultadoLogin::SenhaInvalida;
     if (categoria) *categoria = cat;
     if (armazenada.empty()) return ResultadoLogin::SemSenha;
