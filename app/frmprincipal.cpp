@@ -171,6 +171,8 @@ bool TfrmPrincipal::FormCreate(const QStringList& argumentos) {
 void TfrmPrincipal::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     FormShow();
+    // Also when no activation comes (a display without a window manager).
+    if (IdUsuario.empty() && !ativando_) QTimer::singleShot(0, this, [this] { FormActivate(); });
 }
 
 void TfrmPrincipal::FormShow() {

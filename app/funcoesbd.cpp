@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/textosql.h"
 #include "app/mensagens.h"
+#include "app/textosql.h"
 #include "platform/db/conexao.h"
 #include "platform/formatos.h"
 

@@ -3,8 +3,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "app/textosql.h"
 #include "app/globais.h"
+#include "app/textosql.h"
 #include "platform/db/conexao.h"
 #include "platform/senha.h"
 

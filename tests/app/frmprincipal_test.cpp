@@ -144,6 +144,7 @@ TEST_F(PrincipalDb, UserWithoutPasswordIsWarnedAndMissingCompanyRowMeansNoSharin
 
 TEST_F(PrincipalDb, MdiListsAreCreatedOnceAndFreedOnClose) {
     TfrmPrincipal f(&db_->conexao());
+    zorv::app::IdUsuario = "1";  // logged in: showing the window asks for no login
     f.resize(1000, 700);
     f.show();
     int criadas = 0;
