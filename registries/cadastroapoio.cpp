@@ -1,0 +1,42 @@
+#include "registries/cadastroapoio.h"
+
+#include "app/frmprocurar.h"
+#include "app/mensagens.h"
+#include "app/registro_janelas.h"
+
+namespace zorv::registries {
+
+bool TfrmCadastroApoio::SelecionarProduto(std::string& codigo) {
+    codigo.clear();
+    app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso);
+    return false;
+}
+
+void TfrmCadastroApoio::SelecionarGrupo(QLineEdit* /*edit*/, std::string& codigo) {
+    codigo.clear();
+    app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso);
+}
+
+bool TfrmCadastroApoio::PesquisarGrupo(std::string& codigo, std::string& descricao) {
+    app::PartesProcura partes{"Select id_Grupo as Codigo,        ds_Grupo as Descricao ", "From ProdutoGrupo \r", {},
+                              "Order By ds_Grupo "};
+    auto r = app::Procurar(partes, "Pesquisa por Grupo");
+    if (!r) return false;
+    codigo = r->codigo;
+    descricao = r->descricao;
+    return true;
+}
+
+bool TfrmCadastroApoio::PesquisarCliente(std::string& codigo, std::string& nome) {
+    codigo.clear();
+    nome.clear();
+    app::PartesProcura partes{"Select id_clifor  as Codigo,        nm_cliente as Nome ", "From Cli_For ",
+                              app::SqlCond("Where id_tipo in(1,2,4) "), "Order By nm_cliente"};
+    auto r = app::Procurar(partes);
+    if (!r || r->codigo.empty()) return false;
+    codigo = r->codigo;
+    nome = r->descricao;
+    return true;
+}
+
+}  // namespace zorv::registries

@@ -1,0 +1,32 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/globais.h"
+#include "platform/ui/dialogs.h"
+#include "tests/support/testdb.h"
+
+namespace zorv::test {
+
+// A demo database as the program's connection, dialogs answered by the test, category "M".
+class BancoRegistros : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZORV_REQUIRE_DB();
+        db_ = std::make_unique<TestDatabase>(true);
+        app::ConexaoMySQLPtr = &db_->conexao();
+        app::CategoriaUsuario = "M";
+        platform::ui::teste::Ativar(true);
+        platform::ui::teste::Limpar();
+    }
+    void TearDown() override {
+        platform::ui::teste::Ativar(false);
+        app::ConexaoMySQLPtr = nullptr;
+        app::CategoriaUsuario.clear();
+    }
+    platform::Conexao& c() { return db_->conexao(); }
+    std::unique_ptr<TestDatabase> db_;
+};
+
+}  // namespace zorv::test
