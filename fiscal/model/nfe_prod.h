@@ -1,12 +1,13 @@
 #pragma once
 // Product of an invoice item with its optional details: NVE codes, import declarations,
-// export details, new vehicle, medicines, weapons and fuel.
+// export details, new vehicle, medicines, weapons and fuel (nfe_comb.h).
 #include <string>
 
 #include "fiscal/model/enumeracoes.h"
 #include "fiscal/model/enumeracoes_impostos.h"
 #include "fiscal/model/enumeracoes_nfe.h"
 #include "fiscal/model/nfe_colecao.h"
+#include "fiscal/model/nfe_comb.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"
 
@@ -109,63 +110,6 @@ struct TarmaCollectionItem : TPersistentOf<TarmaCollectionItem> {
     std::string descr;
 };
 using TarmaCollection = TCollection<TarmaCollectionItem>;
-
-// CIDE on fuel.
-struct TCIDE : TPersistentOf<TCIDE> {
-    bool operator==(const TCIDE&) const = default;
-    Currency qBCProd;
-    Currency vAliqProd;
-    Currency vCIDE;
-};
-
-// ICMS on fuel.
-struct TICMSComb : TPersistentOf<TICMSComb> {
-    bool operator==(const TICMSComb&) const = default;
-    Currency vBCICMS;
-    Currency vICMS;
-    Currency vBCICMSST;
-    Currency vICMSST;
-};
-
-// ICMS-ST to the destination state.
-struct TICMSInter : TPersistentOf<TICMSInter> {
-    bool operator==(const TICMSInter&) const = default;
-    Currency vBCICMSSTDest;
-    Currency vICMSSTDest;
-};
-
-// ICMS-ST of the consuming state.
-struct TICMSCons : TPersistentOf<TICMSCons> {
-    bool operator==(const TICMSCons&) const = default;
-    Currency vBCICMSSTCons;
-    Currency vICMSSTCons;
-    std::string UFcons;
-};
-
-// The pump meter reading.
-struct Tencerrante : TPersistentOf<Tencerrante> {
-    bool operator==(const Tencerrante&) const = default;
-    int nBico = 0;
-    int nBomba = 0;
-    int nTanque = 0;
-    Currency vEncIni;
-    Currency vEncFin;
-};
-
-// Fuel.
-struct TComb : TPersistentOf<TComb> {
-    bool operator==(const TComb&) const = default;
-    int cProdANP = 0;
-    Currency pMixGN;
-    std::string CODIF;
-    Currency qTemp;
-    std::string UFcons;
-    TCIDE CIDE;
-    TICMSComb ICMS;
-    TICMSInter ICMSInter;
-    TICMSCons ICMSCons;
-    Tencerrante encerrante;
-};
 
 // The product of an item.
 struct TProd : TPersistentOf<TProd> {
