@@ -1,6 +1,7 @@
 #include "app/frmprocurar.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -125,7 +126,10 @@ TEST_F(ProcurarDb, FiltersByCriterionAndReturnsTheChosenCode) {
     EXPECT_EQ(r->descricao, "joana");
     EXPECT_EQ(zorv::app::frmProcurar, nullptr);
     EXPECT_EQ(db_->conexao().Escalar(QStringLiteral("SELECT COUNT(*) FROM pessoa")).toInt(), 10);
-    for (const auto& entrada : zorv::test::TextosDoLog(db_->conexao()))
+    const auto log = zorv::test::TextosDoLog(db_->conexao());
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                            [](const std::string& e) { return e.find("Like Upper(?)") != std::string::npos; }));
+    for (const auto& entrada : log)
         for (const char* hostil : {"50%", "a_b", "o'brien", "日", "jo"})
             EXPECT_EQ(entrada.find(hostil), std::string::npos) << entrada;
 }

@@ -1,6 +1,7 @@
 #include "app/funcoesbd.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -140,7 +141,10 @@ TEST_F(FuncoesBDDb, HostileTextsAreStoredAndFoundAsTyped) {
         EXPECT_EQ(ler("ds", id).toString().toStdString(), outro);
     }
     EXPECT_EQ(c().Escalar(QStringLiteral("SELECT COUNT(*) FROM tst")).toInt(), static_cast<int>(kHostis.size()));
-    for (const auto& entrada : zorv::test::TextosDoLog(c()))
+    const auto log = zorv::test::TextosDoLog(c());
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                            [](const std::string& e) { return e.find("INSERT INTO tst") != std::string::npos; }));
+    for (const auto& entrada : log)
         for (const auto& texto : kHostis) {
             if (texto == "null" || texto == "NULL") continue;  // "null" is also an SQL word
             EXPECT_EQ(entrada.find(texto), std::string::npos) << entrada;
