@@ -49,7 +49,7 @@ TNFe NFCe(int itens) {
     e.EnderEmit.UF = "SP";
     e.EnderEmit.CEP = 1001000;
     e.EnderEmit.fone = "(11) 3333-4444";
-    e.IE = "111.111.111.119";
+    e.IE = "110.042.490.114";
     e.CRT = crtSimplesNacional;
     Currency total;
     for (int i = 1; i <= itens; ++i) {

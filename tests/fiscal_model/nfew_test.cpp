@@ -268,6 +268,73 @@ TEST(TNFeWTest, AlertsOfTheFrame) {
     }
 }
 
+TEST(TNFeWTest, AlertsOfPartiesAndItems) {
+    struct Caso {
+        const char* nome;
+        void (*preparar)(TNFe&);
+        bool validarInscricoes;
+        const char* alerta;
+    };
+    const Caso casos[] = {
+        {"issuer without IE", [](TNFe& n) { n.Emit.IE.clear(); }, true,
+         "ID:C17/IE(Inscrição Estadual) - Nenhum valor informado"},
+        {"issuer with a bad IE", [](TNFe& n) { n.Emit.IE = "123"; }, true,
+         "ID:C17/IE(Inscrição Estadual) - Conteúdo inválido"},
+        {"recipient with a bad IE", [](TNFe& n) { n.Dest.IE = "123"; n.Dest.indIEDest = inContribuinte; }, true,
+         "ID:E17/IE(Inscrição Estadual) - Conteúdo inválido"},
+        {"recipient with a bad SUFRAMA", [](TNFe& n) { n.Dest.ISUF = "123456789"; }, true,
+         "ID:E18/ISUF(Inscrição na SUFRAMA) - Conteúdo inválido"},
+        {"issuer's bad municipality", [](TNFe& n) { n.Emit.EnderEmit.cMun = 3550309; }, false,
+         "ID:C10/cMun(Código do Município) - Conteúdo inválido"},
+        {"recipient's bad state", [](TNFe& n) { n.Dest.EnderDest.UF = "XX"; }, false,
+         "ID:E12/UF(Sigla da UF) - Conteúdo inválido"},
+        {"nine NVE codes",
+         [](TNFe& n) {
+             for (int i = 0; i < 9; ++i) n.Det.Items(0).Prod.NVE.Add().NVE = "AA0001";
+         },
+         false, "ID:I05a/NVE(Numero do item) - Número de ocorrências maior que o máximo permitido - Máximo 8"},
+        {"bad RECOPI", [](TNFe& n) { n.Det.Items(0).Prod.nRECOPI = "12345678901234567890"; }, false,
+         "ID:L109/nRECOPI(Número do RECOPI) - Conteúdo inválido"},
+        {"bad import declaration", [](TNFe& n) { n.Det.Items(0).Prod.DI.Add().nDi = "123"; }, false,
+         "ID:I19/nDI(Numero do Documento de Importação DI/DSI/DA) - Conteúdo inválido"},
+        {"bad export key", [](TNFe& n) { n.Det.Items(0).Prod.detExport.Add().chNFe = "123"; }, false,
+         "ID:I54/chNFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido"},
+        {"bad referenced key", [](TNFe& n) { n.Ide.NFref.Add().refNFe = "35261211222333000181550010000000011000000010"; },
+         false, "ID:B13/refNFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido"},
+        {"referenced paper invoice of model 2",
+         [](TNFe& n) {
+             auto& r = n.Ide.NFref.Add().RefNF;
+             r.cUF = 35;
+             r.AAMM = "2613";
+             r.CNPJ = "11222333000181";
+             r.modelo = 2;
+             r.nNF = 1;
+         },
+         false, "ID:B18/mod(Modelo) - Modelo de documento inválido"},
+        {"bad year and month",
+         [](TNFe& n) {
+             auto& r = n.Ide.NFref.Add().RefNF;
+             r.cUF = 35;
+             r.AAMM = "2613";
+             r.modelo = 1;
+             r.nNF = 1;
+         },
+         false, "ID:B16/AAMM(Ano e Mês) - Periodo inválido"},
+    };
+    for (const auto& c : casos) {
+        TNFe n = test::NFe55(1);
+        c.preparar(n);
+        TNFeW w(n);
+        w.Opcoes.ValidarInscricoes = c.validarInscricoes;
+        EXPECT_FALSE(w.GerarXML()) << c.nome;
+        EXPECT_TRUE(temAlerta(w, c.alerta)) << c.nome << "\n" << alertas(w);
+    }
+    TNFe valida = test::NFe55(1);
+    TNFeW w(valida);
+    w.Opcoes.ValidarInscricoes = true;
+    EXPECT_TRUE(w.GerarXML()) << alertas(w);
+}
+
 TEST(TNFeWTest, AlertsStayAcrossRuns) {
     TNFe n = test::NFCe(1);
     n.Ide.cMunFG = 1;
