@@ -1,5 +1,7 @@
 #include "app/funcoesbd.h"
 
+#include "platform/datetime.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QMetaType>
@@ -370,6 +372,12 @@ std::string TextoCampo(const QVariant& v, bool decimal) {
         for (char& ch : s)
             if (ch == '.') ch = platform::Formatos::Padrao().DecimalSeparator;
     return s;
+}
+
+std::string DataSQL(const std::string& texto) {
+    if (texto.find_first_not_of(' ') == std::string::npos || texto == "  /  /    ") return "    -  -  ";
+    auto d = ParseDateBR(texto);
+    return d ? FormatDateTime("yyyy-mm-dd", *d) : texto;
 }
 
 }  // namespace zorv::app

@@ -85,6 +85,9 @@ struct InstrucaoSQL {
     std::vector<QVariant> params;
 };
 
+// A display date ("dd/mm/yyyy") as "yyyy-mm-dd"; the empty text and the empty mask give
+// "    -  -  "; a text that is not a date comes back unchanged.
+std::string DataSQL(const std::string& texto);
 // Throws zorv::Exception unless the table or column name matches [A-Za-z0-9_]+.
 void ConfereNomeSQL(const std::string& nome);
 // A condition line: unchanged when it holds "WHERE" (any case), otherwise "Where " + text.

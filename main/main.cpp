@@ -1,10 +1,8 @@
 #include <QApplication>
-#include <QMainWindow>
 #include <clocale>
 
-#include "app/inicializacao.h"
-#include "app/globais.h"
-#include "platform/db/conexao.h"
+#include "app/frmprincipal.h"
+#include "main/registro.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -12,13 +10,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Módulo de Vendas"));
     QApplication::setApplicationDisplayName(QStringLiteral("Módulo de Vendas"));
 
-    zorv::platform::Conexao conexao;
-    zorv::app::ConexaoMySQLPtr = &conexao;
-    if (!zorv::app::ExecutaInicializacao(QApplication::arguments(), conexao)) return 1;
+    zorv::vendas::RegistraModulos();
 
-    QMainWindow principal;
-    principal.setObjectName(QStringLiteral("frmPrincipal"));
-    principal.setWindowTitle(QStringLiteral("PDV - Ponto de Venda de Produtos"));
+    zorv::app::TfrmPrincipal principal;
+    if (!principal.FormCreate(QApplication::arguments())) return 1;
     principal.showMaximized();
-    return QApplication::exec();
+    const int rc = QApplication::exec();
+    return rc;
 }

@@ -240,3 +240,10 @@ TEST_F(FuncoesBDDb, LookupsLetDatabaseErrorsThrough) {
     EXPECT_THROW(zorv::app::ExisteRegistro(c(), "nao_existe", SqlCond("id = 1")), zorv::platform::EDatabaseError);
     EXPECT_FALSE(zorv::app::ExisteRegistro(c(), "tst", SqlCond("id = ?", {1})));
 }
+
+TEST(DataSQLTest, DisplayDateToSqlText) {
+    struct Caso { const char* entrada; const char* saida; } casos[] = {
+        {"", "    -  -  "}, {"  /  /    ", "    -  -  "}, {"25/12/2023", "2023-12-25"}, {"31/02/2023", "31/02/2023"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(zorv::app::DataSQL(c.entrada), c.saida) << c.entrada;
+}
