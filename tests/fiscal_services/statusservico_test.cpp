@@ -1,0 +1,191 @@
+#include "fiscal/services/statusservico.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <vector>
+
+#include "fiscal/services/zorvnfe.h"
+#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/fiscal_services/simulador.h"
+#include "tests/support/testsupport.h"
+
+namespace zorv::fiscal {
+namespace {
+
+using zorv::test::MensagemDe;
+using zorv::test::ReadFile;
+using zorv::test::Simulador;
+using zorv::test::TempDir;
+
+std::vector<std::string> arquivos(const TempDir& d) {
+    std::vector<std::string> r;
+    for (const auto& e : std::filesystem::directory_iterator(d.path())) r.push_back(e.path().filename().string());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+class TNFeStatusServicoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sim_ = std::make_unique<Simulador>(); }
+    static void TearDownTestSuite() { sim_.reset(); }
+    void SetUp() override {
+        sim_->reiniciar();
+        sim_->configurar(nfe_, docs_.str());
+    }
+    static std::unique_ptr<Simulador> sim_;
+    TempDir docs_;
+    TZorvNFe nfe_;
+};
+std::unique_ptr<Simulador> TNFeStatusServicoTest::sim_;
+
+TEST_F(TNFeStatusServicoTest, InOperationOverTlsWritesTheFourFiles) {
+    nfe_.Configuracoes().WebServices().SetSalvar(true);
+    nfe_.Configuracoes().WebServices().SetAjustaAguardaConsultaRet(true);
+    std::vector<std::string> log;
+    nfe_.OnGerarLog = [&](const std::string& l, bool&) { log.push_back(l); };
+    std::vector<int> estados;
+    nfe_.OnStatusChange = [&](TZorvDFe&) { estados.push_back(nfe_.Status()); };
+    sim_->enfileirar(R"({"service": "NfeStatusServico2", "cStat": 107, "tMed": 3})");
+    TNFeStatusServico st(nfe_);
+    ASSERT_TRUE(st.Executar()) << st.Msg;
+    EXPECT_EQ(st.cStat, 107);
+    EXPECT_EQ(st.cUF, 35);
+    EXPECT_EQ(st.tpAmb, taHomologacao);
+    EXPECT_EQ(st.versao, "3.10");
+    EXPECT_EQ(st.tMed, 3);
+    EXPECT_EQ(nfe_.Configuracoes().WebServices().AguardarConsultaRet(), 3000u);
+    EXPECT_EQ(st.Msg, st.xMotivo + "\r\n" + st.xObs);
+    EXPECT_EQ(estados, (std::vector<int>{stNFeStatusServico, stIdle}));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("Versão Layout: 3.10 \r\nAmbiente: 2\r\n", 0), 0u) << log[0];
+    EXPECT_NE(log[0].find("Status Código: 107\r\n"), std::string::npos);
+
+    const auto nomes = arquivos(docs_);
+    ASSERT_EQ(nomes.size(), 4u);
+    const std::string prefixo = nomes[0].substr(0, 14);
+    EXPECT_TRUE(std::regex_match(prefixo, std::regex("[0-9]{14}"))) << prefixo;
+    EXPECT_EQ(nomes, (std::vector<std::string>{prefixo + "-ped-sta-soap.xml", prefixo + "-ped-sta.xml",
+                                               prefixo + "-sta-soap.xml", prefixo + "-sta.xml"}));
+    const std::string pedido = ReadFile(docs_ / (prefixo + "-ped-sta.xml"));
+    EXPECT_NE(pedido.find("<consStatServ"), std::string::npos) << pedido;
+    const std::string envelope = ReadFile(docs_ / (prefixo + "-ped-sta-soap.xml"));
+    EXPECT_NE(envelope.find("<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                            "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                            "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Header>"
+                            "<nfeCabecMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NfeStatusServico2\">"
+                            "<cUF>35</cUF><versaoDados>3.10</versaoDados></nfeCabecMsg></soap12:Header>"
+                            "<soap12:Body><nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
+                            "NfeStatusServico2\"><consStatServ"),
+              std::string::npos)
+        << envelope;
+    EXPECT_NE(ReadFile(docs_ / (prefixo + "-sta.xml")).find("<retConsStatServ"), std::string::npos);
+    EXPECT_NE(ReadFile(docs_ / (prefixo + "-sta-soap.xml")).find("nfeStatusServicoNF2Result"), std::string::npos);
+    EXPECT_EQ(sim_->pedidos("NfeStatusServico2"), 1);
+}
+
+TEST_F(TNFeStatusServicoTest, ServiceStoppedIsNotASuccess) {
+    sim_->enfileirar(
+        R"({"service": "NfeStatusServico2", "cStat": 109, "xMotivo": "Servico Paralisado Temporariamente", "xObs": "Manutencao"})");
+    TNFeStatusServico st(nfe_);
+    EXPECT_FALSE(st.Executar());
+    EXPECT_EQ(st.cStat, 109);
+    EXPECT_EQ(st.Msg, "Servico Paralisado Temporariamente\r\nManutencao");
+}
+
+struct Falha {
+    const char* nome;
+    const char* roteiro;
+    const char* texto;
+};
+
+class TNFeStatusServicoFalhaTest : public TNFeStatusServicoTest, public ::testing::WithParamInterface<Falha> {};
+
+TEST_P(TNFeStatusServicoFalhaTest, BadAnswersRaiseAnErrorNamingTheService) {
+    sim_->enfileirar(GetParam().roteiro);
+    TNFeStatusServico st(nfe_);
+    const std::string msg = MensagemDe([&] { st.Executar(); });
+    EXPECT_EQ(msg.rfind("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n", 0), 0u)
+        << msg;
+    EXPECT_NE(msg.find(GetParam().texto), std::string::npos) << msg;
+    EXPECT_NE(msg.find("NfeStatusServico2"), std::string::npos) << msg;
+    EXPECT_EQ(st.cStat, 0);
+    EXPECT_EQ(nfe_.Status(), stIdle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roteiros, TNFeStatusServicoFalhaTest,
+    ::testing::Values(
+        Falha{"reset", R"({"service": "NfeStatusServico2", "fault": "reset"})", "interrompida sem resposta"},
+        Falha{"http500", R"({"service": "NfeStatusServico2", "fault": "http500"})", "respondeu com o erro HTTP 500"},
+        Falha{"malformado", R"({"service": "NfeStatusServico2", "fault": "malformed"})", "não é um XML válido"},
+        Falha{"cortado", R"({"service": "NfeStatusServico2", "fault": "cut"})", "não é um XML válido"},
+        Falha{"html", R"({"service": "NfeStatusServico2", "fault": "notxml"})", "não é um XML válido"},
+        Falha{"outroNamespace", R"({"service": "NfeStatusServico2", "fault": "wrongns"})", "de outro namespace"}),
+    [](const ::testing::TestParamInfo<Falha>& i) { return std::string(i.param.nome); });
+
+TEST_F(TNFeStatusServicoTest, TimeOutIsReportedAfterTheConfiguredTime) {
+    nfe_.Configuracoes().WebServices().SetTimeOut(1500);
+    sim_->enfileirar(R"({"service": "NfeStatusServico2", "fault": "timeout", "seconds": 5})");
+    TNFeStatusServico st(nfe_);
+    const auto inicio = std::chrono::steady_clock::now();
+    const std::string msg = MensagemDe([&] { st.Executar(); });
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
+    EXPECT_NE(msg.find("Tempo limite de 1500 ms esgotado sem resposta do serviço NfeStatusServico2"),
+              std::string::npos)
+        << msg;
+    EXPECT_GE(ms, 1400);
+    EXPECT_LT(ms, 4500);
+}
+
+TEST_F(TNFeStatusServicoTest, TransmitErrorHandlerRetriesOnce) {
+    int chamadas = 0;
+    nfe_.OnTransmitError = [&](int http, int interno, const std::string& url, const std::string& dados,
+                               const std::string& action, bool& retentar, bool&) {
+        ++chamadas;
+        EXPECT_EQ(url, sim_->url("NfeStatusServico2"));
+        EXPECT_NE(dados.find("<consStatServ"), std::string::npos);
+        EXPECT_EQ(action, "http://www.portalfiscal.inf.br/nfe/wsdl/NfeStatusServico2");
+        EXPECT_NE(interno, 0);
+        retentar = chamadas == 1;
+    };
+    sim_->enfileirar(R"({"service": "NfeStatusServico2", "fault": "reset"})");
+    TNFeStatusServico st(nfe_);
+    EXPECT_TRUE(st.Executar()) << st.Msg;
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_EQ(sim_->pedidos("NfeStatusServico2"), 2) << sim_->log();
+}
+
+TEST_F(TNFeStatusServicoTest, HandledTransmitErrorGivesAnEmptyReply) {
+    nfe_.OnTransmitError = [&](int, int, const std::string&, const std::string&, const std::string&, bool&,
+                               bool& tratado) { tratado = true; };
+    sim_->enfileirar(R"({"service": "NfeStatusServico2", "fault": "http500"})");
+    TNFeStatusServico st(nfe_);
+    EXPECT_FALSE(st.Executar());
+    EXPECT_EQ(st.Msg, "");
+    EXPECT_EQ(st.RespostaBruta, "");
+    EXPECT_EQ(sim_->pedidos("NfeStatusServico2"), 1);
+}
+
+TEST_F(TNFeStatusServicoTest, MissingEndpointRaisesBeforeWritingFiles) {
+    nfe_.Configuracoes().WebServices().SetParams("[NFCe_SP_H]\nNfeAutorizacao_3.10=" + sim_->url("NfeAutorizacao") +
+                                                 "\n");
+    TNFeStatusServico st(nfe_);
+    EXPECT_EQ(MensagemDe([&] { st.Executar(); }), "URL não definida para: TNFeStatusServico");
+    EXPECT_TRUE(arquivos(docs_).empty());
+    EXPECT_EQ(sim_->pedidos("NfeStatusServico2"), 0);
+}
+
+TEST(NomeArquivoSeguroTest, KeepsOnePathComponent) {
+    EXPECT_EQ(NomeArquivoSeguro("20261221123000"), "20261221123000");
+    EXPECT_EQ(NomeArquivoSeguro("../../etc/passwd"), ".._.._etc_passwd");
+    EXPECT_EQ(NomeArquivoSeguro(".."), "_");
+    EXPECT_EQ(NomeArquivoSeguro("a\\b c"), "a_b_c");
+}
+
+}  // namespace
+}  // namespace zorv::fiscal
