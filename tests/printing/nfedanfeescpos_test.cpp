@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <regex>
 
+#include "fiscal/model/nfer.h"
 #include "fiscal/model/utf8.h"
 #include "fiscal/model/zorvutil_texto.h"
 #include "tests/printing/danfecupom.h"
@@ -383,6 +384,30 @@ TEST(TZorvNFeDANFeESCPOSTest, SubtotalLinesByDiscountAndAddition) {
     }
 }
 
+TEST(TZorvNFeDANFeESCPOSTest, TaxLinesTotalOrSeparate) {
+    Cupom c(M::ppTexto);
+    c.danfe.TributosSeparadamente = true;
+    c.danfe.vTribFed = Currency::parse("4.10");
+    c.danfe.vTribMun = Currency::parse("0.25");
+    c.danfe.FonteTributos = "IBPT";
+    c.danfe.ChaveTributos = "A1B2C3";
+    c.danfe.ImprimirDANFE();
+    const std::string b = c.saida();
+    const int w = c.impressora.ColunasFonteCondensada();
+    auto j = [&](const std::string& t) { return fiscal::JustificarColunas(t, w) + "\r\n"; };
+    EXPECT_TRUE(contem(b, "Informação dos Tributos Totais (Lei Federal 12.741/2012)\r\n" +
+                              j("Tributos Federais   R$ :|4,10") + j("Tributos Estaduais  R$ :|0,00") +
+                              j("Tributos Municipais R$ :|0,25") + j("Fonte : IBPT|A1B2C3")))
+        << b;
+    EXPECT_FALSE(contem(b, "Incidentes"));
+
+    // Separate taxes asked but none given: no tax lines at all.
+    Cupom nenhum(M::ppTexto);
+    nenhum.danfe.TributosSeparadamente = true;
+    nenhum.danfe.ImprimirDANFE();
+    EXPECT_FALSE(contem(nenhum.saida(), "Tributos"));
+}
+
 TEST(TZorvNFeDANFeESCPOSTest, ItemWithDiscountAndAdditionShowsTheNetOnce) {
     Cupom c(M::ppEscBematech);
     auto& prod = c.nota().Det.Items(1).Prod;
@@ -519,13 +544,46 @@ TEST(TZorvNFeDANFeESCPOSTest, EventReceiptFields) {
     EXPECT_TRUE(contem(b2, "Ambiente:  HOMOLOGAÇÃO - SEM VALOR FISCAL\r\n")) << b2;
 }
 
-TEST(TZorvNFeDANFeESCPOSTest, CollectionPrintsThroughTheLinkedReceiptPrinter) {
+// An authorised nfeProc of Paraná, read from its XML, printed by the collection.
+TEST(TZorvNFeDANFeESCPOSTest, CollectionPrintsALoadedNfeProc) {
     Cupom c(M::ppEscBematech);
     c.nfe.SetDANFE(&c.danfe);
+    c.nfe.NotasFiscais().Clear();
+    const std::string xml = ReadFile(zorv::test::SharedDir() / "samples/nfce65_nfeProc_PR_prod_NFCeProd1.xml");
+    fiscal::TNFeR leitor(c.nfe.NotasFiscais().Add().NFe);
+    leitor.Leitor.Arquivo = xml;
+    ASSERT_TRUE(leitor.LerXML());
+    c.danfe.vTroco = Currency(0);
     c.nfe.NotasFiscais().Imprimir();
+
     const std::string b = c.saida();
-    EXPECT_TRUE(contem(b, "DANFE NFC-e - Documento Auxiliar"));
-    EXPECT_EQ(conteudoQRCode(M::ppEscBematech, b), c.urlQRCode());
+    const std::size_t q = xml.find("<![CDATA[") + 9;
+    const std::string qrCode = xml.substr(q, xml.find("]]>", q) - q);
+    EXPECT_EQ(conteudoQRCode(M::ppEscBematech, b), qrCode);
+    const std::string consulta = c.nfe.GetURLConsultaNFCe(41, fiscal::taProducao);
+    ASSERT_FALSE(consulta.empty());
+    const std::string textos[] = {
+        "Lumer Informática LTDA",
+        "Compusoft",
+        "CNPJ: 10.422.724/0001-87",
+        "Cabo USB 1.8M AB",
+        "VALOR TOTAL R$",
+        "9,90",
+        "Dinheiro",
+        "Número 000000007 Série 001 Emissão 27/04/2017 13:25:44",
+        "Consulte pela Chave de Acesso em:\r\n" + consulta + "\r\n",
+        "4117 0410 4227 2400 0187 6500 1000 0000 0710 0001 2588",
+        "CONSUMIDOR NÃO IDENTIFICADO",
+        "141170488039743 27/04/2017 13:25:46",
+        "PDV - Keldra",
+    };
+    std::size_t posicao = 0;
+    for (const std::string& t : textos) {
+        const std::size_t p = b.find(t, posicao);
+        ASSERT_NE(p, std::string::npos) << "falta, nesta ordem: " << t << "\n" << legivel(b);
+        posicao = p + t.size();
+    }
+    EXPECT_FALSE(contem(b, "Troco"));
 }
 
 }  // namespace
