@@ -7,18 +7,19 @@
 #include "fiscal/model/nfe.h"
 #include "fiscal/model/nfew.h"
 #include "nfew_apoio.h"
+#include "tests/fiscal_model/esquema_testutil.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {
 namespace {
 
-using test::CompararInfNFe;
-using test::Elemento;
-using test::ValidarXsd;
+using nfeteste::CompararInfNFe;
+using nfeteste::Elemento;
+using nfeteste::ValidarXsd;
 
 Currency c(const char* v) { return Currency::parse(v); }
 
-std::string amostra(const std::string& nome) { return zorv::test::ReadFile(zorv::test::SharedDir() / "samples" / nome); }
+using testutil::Amostra;
 
 // The samples carry the issuer's UTC offset of their day; the machine's may differ.
 class TNFeWAmostrasTest : public ::testing::Test {
@@ -79,7 +80,7 @@ const std::string semFCP = "infNFe/total/ICMSTot/vFCPUFDest";
 
 TEST_F(TNFeWAmostrasTest, NFCeOfTheFederalDistrictInHomologation) {
     fuso("-02:00");
-    const std::string original = amostra("nfce65_NFe_DF_hom_com_qrcode.xml");
+    const std::string original = Amostra("nfce65_NFe_DF_hom_com_qrcode.xml");
     TNFe n;
     n.infNFe.Versao(3.10);
     identificacao(n.Ide, 53, 175, "Venda ao consumidor", 65, 175, EncodeDate(2015, 11, 13) + EncodeTime(11, 8, 2),
@@ -171,7 +172,7 @@ TEST_F(TNFeWAmostrasTest, NFCeOfTheFederalDistrictInHomologation) {
 
 TEST_F(TNFeWAmostrasTest, AuthorisedNFCeOfParana) {
     fuso("-03:00");
-    const std::string original = amostra("nfce65_nfeProc_PR_prod_NFCeProd1.xml");
+    const std::string original = Amostra("nfce65_nfeProc_PR_prod_NFCeProd1.xml");
     TNFe n;
     n.infNFe.Versao(3.10);
     identificacao(n.Ide, 41, 1258, "VENDA CONSULMIDOR", 65, 7, EncodeDate(2017, 4, 27) + EncodeTime(13, 25, 44),
@@ -234,7 +235,7 @@ TEST_F(TNFeWAmostrasTest, AuthorisedNFCeOfParana) {
 
 TEST_F(TNFeWAmostrasTest, AuthorisedNFeOfSantaCatarina) {
     fuso("-02:00");
-    const std::string original = amostra("nfe55_nfeProc_SC_hom_with_proc.xml");
+    const std::string original = Amostra("nfe55_nfeProc_SC_hom_with_proc.xml");
     TNFe n;
     n.infNFe.Versao(3.10);
     const TDateTime emissao = EncodeDate(2016, 12, 27) + EncodeTime(16, 39, 22);

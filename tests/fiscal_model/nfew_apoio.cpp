@@ -1,18 +1,13 @@
 #include "nfew_apoio.h"
 
+#include "tests/fiscal_model/esquema_testutil.h"
 #include "tests/support/testsupport.h"
 
-namespace zorv::fiscal::test {
+namespace zorv::fiscal::nfeteste {
 
 std::string ValidarXsd(const std::string& xml, const std::string& schema) {
-    zorv::test::TempDir dir;
-    const auto arquivo = dir / "doc.xml";
-    zorv::test::WriteFile(arquivo, xml);
-    std::string saida;
-    const int rc = zorv::test::RunCommand("xmllint --noout --schema '" + (zorv::test::SchemaDir() / schema).string() +
-                                              "' '" + arquivo.string() + "' 2>&1",
-                                          &saida);
-    return rc == 0 ? std::string() : (saida.empty() ? "xmllint falhou" : saida);
+    const auto r = testutil::ValidaNoEsquema(xml, schema);
+    return r ? std::string() : std::string(r.message());
 }
 
 TNFe NFCe(int itens) {
@@ -174,4 +169,4 @@ std::string Elemento(const std::string& xml, const std::string& tag) {
     return fim == std::string::npos ? std::string() : xml.substr(conteudo, fim - conteudo);
 }
 
-}  // namespace zorv::fiscal::test
+}  // namespace zorv::fiscal::nfeteste

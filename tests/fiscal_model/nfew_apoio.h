@@ -4,7 +4,7 @@
 
 #include "fiscal/model/nfe.h"
 
-namespace zorv::fiscal::test {
+namespace zorv::fiscal::nfeteste {
 
 // Validates an XML text against a schema of the shared folder with xmllint;
 // empty when valid, otherwise xmllint's messages.
@@ -32,4 +32,4 @@ std::string CompararInfNFe(const std::string& nosso, const std::string& amostra,
 // The text between the first <tag> and its </tag>; empty when missing.
 std::string Elemento(const std::string& xml, const std::string& tag);
 
-}  // namespace zorv::fiscal::test
+}  // namespace zorv::fiscal::nfeteste

@@ -20,11 +20,11 @@ TEST(TNFeWAssinaturaTest, SignatureTemplateIsSignedAndVerifiedByXmlsec) {
     ASSERT_EQ(t::RunCommand("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=zorv-teste -days 2 -keyout '" + chave +
                             "' -out '" + certificado + "' >/dev/null 2>&1"),
               0);
-    TNFe n = test::NFCe(3);
+    TNFe n = nfeteste::NFCe(3);
     TNFeW w(n);
     w.Opcoes.GerarTagAssinatura = taSomenteParaNaoAssinada;
     ASSERT_TRUE(w.GerarXML());
-    n.infNFeSupl.qrCode = test::QrCodeFicticio(n.infNFe.ID.substr(3));
+    n.infNFeSupl.qrCode = nfeteste::QrCodeFicticio(n.infNFe.ID.substr(3));
     ASSERT_TRUE(w.GerarXML());
     t::WriteFile(dir / "nfce.xml", w.Gerador.ArquivoFormatoXML);
     const std::string idAttr = " --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe ";
@@ -36,7 +36,7 @@ TEST(TNFeWAssinaturaTest, SignatureTemplateIsSignedAndVerifiedByXmlsec) {
               0)
         << saida << "\n" << w.Gerador.ArquivoFormatoXML;
     const std::string assinada = t::ReadFile(dir / "assinada.xml");
-    EXPECT_EQ(test::ValidarXsd(assinada), "") << assinada;
+    EXPECT_EQ(nfeteste::ValidarXsd(assinada), "") << assinada;
     EXPECT_EQ(t::RunCommand("xmlsec1 --verify --trusted-pem '" + certificado + "'" + idAttr + "'" +
                                 (dir / "assinada.xml").string() + "' 2>&1",
                             &saida),

@@ -10,9 +10,9 @@
 namespace zorv::fiscal {
 namespace {
 
-using test::AssinaturaFicticia;
-using test::Elemento;
-using test::ValidarXsd;
+using nfeteste::AssinaturaFicticia;
+using nfeteste::Elemento;
+using nfeteste::ValidarXsd;
 
 Currency c(const char* valor) { return Currency::parse(valor); }
 
@@ -30,7 +30,7 @@ struct Escrita {
     std::vector<std::string> alertas;
 };
 Escrita escrever(const std::function<void(TNFe&, TImposto&)>& preparar, int modelo = 55, double versao = 3.10) {
-    TNFe n = modelo == 55 ? test::NFe55(1) : test::NFCe(1);
+    TNFe n = modelo == 55 ? nfeteste::NFe55(1) : nfeteste::NFCe(1);
     n.infNFe.Versao(versao);
     n.Emit.CRT = crtRegimeNormal;
     auto& imp = n.Det.Items(0).Imposto;
@@ -117,7 +117,7 @@ TEST(TNFeWImpostosTest, EveryTaxSituationOfTheNormalRegime) {
 }
 
 TEST(TNFeWImpostosTest, AdjustedSituationStaysInTheModel) {
-    TNFe n = test::NFe55(1);
+    TNFe n = nfeteste::NFe55(1);
     n.Emit.CRT = crtRegimeNormal;
     auto& icms = n.Det.Items(0).Imposto.ICMS;
     icms.CST = cst41;
@@ -210,7 +210,7 @@ TEST(TNFeWImpostosTest, IPI) {
         {"not taxed, option off", 55, [](TIPI& i) { i.CST = ipi52; }, false, ""},
     };
     for (const auto& caso : casos) {
-        TNFe n = caso.modelo == 55 ? test::NFe55(1) : test::NFCe(1);
+        TNFe n = caso.modelo == 55 ? nfeteste::NFe55(1) : nfeteste::NFCe(1);
         caso.preparar(n.Det.Items(0).Imposto.IPI);
         AssinaturaFicticia(n);
         TNFeW w(n);
@@ -331,7 +331,7 @@ TEST(TNFeWImpostosTest, ServiceItem) {
         << e.imposto;
     EXPECT_EQ(ValidarXsd(e.xml), "") << e.imposto;
 
-    TNFe n = test::NFe55(1);
+    TNFe n = nfeteste::NFe55(1);
     servico(n, n.Det.Items(0).Imposto);
     n.Det.Items(0).Imposto.ISSQN.cListServ = "99.99";
     TNFeW w(n);

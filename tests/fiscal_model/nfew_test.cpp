@@ -13,9 +13,9 @@
 namespace zorv::fiscal {
 namespace {
 
-using test::AssinaturaFicticia;
-using test::Elemento;
-using test::ValidarXsd;
+using nfeteste::AssinaturaFicticia;
+using nfeteste::Elemento;
+using nfeteste::ValidarXsd;
 
 std::string alertas(const TNFeW& w) {
     std::string r;
@@ -39,7 +39,7 @@ int ocorrencias(const std::string& xml, const std::string& trecho) {
 // and writes it again.
 std::string escreverCompleta(TNFe& n, TNFeW& w) {
     w.GerarXML();
-    n.infNFeSupl.qrCode = test::QrCodeFicticio(n.infNFe.ID.substr(3));
+    n.infNFeSupl.qrCode = nfeteste::QrCodeFicticio(n.infNFe.ID.substr(3));
     AssinaturaFicticia(n);
     w.Gerador.ListaDeAlertas.clear();
     w.GerarXML();
@@ -48,7 +48,7 @@ std::string escreverCompleta(TNFe& n, TNFeW& w) {
 
 TEST(TNFeWTest, CompleteNFCeValidatesWithOneTenAndHundredItems) {
     for (int itens : {1, 10, 100}) {
-        TNFe n = test::NFCe(itens);
+        TNFe n = nfeteste::NFCe(itens);
         n.pag.Items(0).vPag = Currency(1);
         auto& cartao = n.pag.Add();
         cartao.tPag = fpCartaoCredito;
@@ -71,14 +71,14 @@ TEST(TNFeWTest, CompleteNFCeValidatesWithOneTenAndHundredItems) {
 
 TEST(TNFeWTest, SchemaCheckRejectsAnIncompleteInvoice) {
     EXPECT_NE(ValidarXsd("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"/>"), "");
-    TNFe n = test::NFCe(1);
+    TNFe n = nfeteste::NFCe(1);
     TNFeW w(n);
     w.GerarXML();
     EXPECT_NE(ValidarXsd(w.Gerador.ArquivoFormatoXML), "") << "an unsigned invoice lacks its Signature";
 }
 
 TEST(TNFeWTest, AccessKeyIsWrittenBackAndKeptOnTheNextRun) {
-    TNFe n = test::NFCe(1);
+    TNFe n = nfeteste::NFCe(1);
     ASSERT_EQ(n.Ide.cNF, 0);
     TNFeW w(n);
     w.GerarXML();
@@ -120,7 +120,7 @@ TEST(TNFeWTest, ConsumerOfAnNFCe) {
         {"identified with address", "12345678909", "JOSE", "RUA A", taProducao, true, "JOSE", true},
     };
     for (const auto& c : casos) {
-        TNFe n = test::NFCe(1);
+        TNFe n = nfeteste::NFCe(1);
         n.Ide.tpAmb = c.ambiente;
         n.Dest.CNPJCPF = c.cpf;
         n.Dest.xNome = c.xNome;
@@ -145,7 +145,7 @@ TEST(TNFeWTest, ConsumerOfAnNFCe) {
 }
 
 TEST(TNFeWTest, NFeModel55HasRecipientAndNoPayments) {
-    TNFe n = test::NFe55(2);
+    TNFe n = nfeteste::NFe55(2);
     n.pag.Add().vPag = Currency(1);
     AssinaturaFicticia(n);
     TNFeW w(n);
@@ -156,7 +156,7 @@ TEST(TNFeWTest, NFeModel55HasRecipientAndNoPayments) {
     EXPECT_NE(xml.find("<enderDest>"), std::string::npos);
     EXPECT_EQ(Elemento(xml, "xProd"), "PRODUTO DE TESTE 1") << "only an NFC-e has the fixed item text";
 
-    TNFe semDocumento = test::NFe55(1);
+    TNFe semDocumento = nfeteste::NFe55(1);
     semDocumento.Dest.CNPJCPF.clear();
     TNFeW w2(semDocumento);
     EXPECT_FALSE(w2.GerarXML());
@@ -166,7 +166,7 @@ TEST(TNFeWTest, NFeModel55HasRecipientAndNoPayments) {
 }
 
 TEST(TNFeWTest, ProtocolWrapsTheInvoiceInNfeProc) {
-    TNFe n = test::NFCe(1);
+    TNFe n = nfeteste::NFCe(1);
     TNFeW w(n);
     escreverCompleta(n, w);
     n.procNFe.tpAmb = taHomologacao;
@@ -187,7 +187,7 @@ TEST(TNFeWTest, ProtocolWrapsTheInvoiceInNfeProc) {
 }
 
 TEST(TNFeWTest, Layout200WritesTheOldIdentification) {
-    TNFe n = test::NFe55(1);
+    TNFe n = nfeteste::NFe55(1);
     n.infNFe.Versao(2.00);
     n.Ide.dSaiEnt = EncodeDate(2026, 12, 22);
     n.Ide.hSaiEnt = EncodeTime(8, 0, 0);
@@ -208,7 +208,7 @@ TEST(TNFeWTest, Layout200WritesTheOldIdentification) {
 }
 
 TEST(TNFeWTest, Layout310PutsReferencesAfterContingency) {
-    TNFe n = test::NFe55(1);
+    TNFe n = nfeteste::NFe55(1);
     n.Ide.dSaiEnt = EncodeDate(2026, 12, 22) + EncodeTime(8, 0, 0);
     n.Ide.dhCont = EncodeDate(2026, 12, 21) + EncodeTime(9, 0, 0);
     n.Ide.xJust = "SEM COMUNICACAO COM A SEFAZ DO ESTADO";
@@ -260,7 +260,7 @@ TEST(TNFeWTest, AlertsOfTheFrame) {
          "ID:H02/nItem(Numero do item) - Número de ocorrências maior que o máximo permitido - Máximo 990"},
     };
     for (const auto& c : casos) {
-        TNFe n = test::NFCe(1);
+        TNFe n = nfeteste::NFCe(1);
         c.preparar(n);
         TNFeW w(n);
         EXPECT_FALSE(w.GerarXML()) << c.nome;
@@ -322,21 +322,21 @@ TEST(TNFeWTest, AlertsOfPartiesAndItems) {
          false, "ID:B16/AAMM(Ano e Mês) - Periodo inválido"},
     };
     for (const auto& c : casos) {
-        TNFe n = test::NFe55(1);
+        TNFe n = nfeteste::NFe55(1);
         c.preparar(n);
         TNFeW w(n);
         w.Opcoes.ValidarInscricoes = c.validarInscricoes;
         EXPECT_FALSE(w.GerarXML()) << c.nome;
         EXPECT_TRUE(temAlerta(w, c.alerta)) << c.nome << "\n" << alertas(w);
     }
-    TNFe valida = test::NFe55(1);
+    TNFe valida = nfeteste::NFe55(1);
     TNFeW w(valida);
     w.Opcoes.ValidarInscricoes = true;
     EXPECT_TRUE(w.GerarXML()) << alertas(w);
 }
 
 TEST(TNFeWTest, AlertsStayAcrossRuns) {
-    TNFe n = test::NFCe(1);
+    TNFe n = nfeteste::NFCe(1);
     n.Ide.cMunFG = 1;
     TNFeW w(n);
     EXPECT_FALSE(w.GerarXML());
@@ -358,7 +358,7 @@ TEST(TNFeWTest, SignatureIsWrittenAsTheOptionSays) {
         {taSomenteParaNaoAssinada, false, true}, {taSomenteParaNaoAssinada, true, false},
     };
     for (const auto& c : casos) {
-        TNFe n = test::NFCe(1);
+        TNFe n = nfeteste::NFCe(1);
         if (c.assinada) AssinaturaFicticia(n);
         TNFeW w(n);
         w.Opcoes.GerarTagAssinatura = c.opcao;
@@ -375,7 +375,7 @@ TEST(TNFeWTest, SignatureIsWrittenAsTheOptionSays) {
 
 TEST(TNFeWTest, RecipientRules) {
     {  // country 0: a CPF, no cPais, the address as foreign
-        TNFe n = test::NFe55(1);
+        TNFe n = nfeteste::NFe55(1);
         n.Dest.EnderDest.cPais = 0;
         TNFeW w(n);
         w.GerarXML();
@@ -385,7 +385,7 @@ TEST(TNFeWTest, RecipientRules) {
         EXPECT_NE(end.find("<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF>"), std::string::npos) << end;
     }
     {  // foreign country without a foreign id: an empty mandatory idEstrangeiro
-        TNFe n = test::NFe55(1);
+        TNFe n = nfeteste::NFe55(1);
         n.Dest.EnderDest.cPais = 1600;
         n.Dest.EnderDest.xPais = "CHINA";
         TNFeW w(n);
@@ -406,7 +406,7 @@ TEST(TNFeWTest, RecipientRules) {
         {3.10, inContribuinte, "123.456.789", "<IE>123456789</IE>"},
     };
     for (const auto& c : casos) {
-        TNFe n = test::NFe55(1);
+        TNFe n = nfeteste::NFe55(1);
         n.infNFe.Versao(c.versao);
         n.Dest.indIEDest = c.indicador;
         n.Dest.IE = c.ie;
@@ -425,7 +425,7 @@ TEST(TNFeWTest, RecipientRules) {
 }
 
 TEST(TNFeWTest, IssuerRules) {
-    TNFe n = test::NFCe(1);
+    TNFe n = nfeteste::NFCe(1);
     n.Emit.EnderEmit.cPais = 1600;
     n.Emit.IE = "isento";
     n.Emit.IM.clear();
@@ -453,7 +453,7 @@ TEST(TNFeWTest, MunicipalityNamesFromTheFile) {
     };
     const Caso casos[] = {{true, 1058, "Sao Paulo Capital"}, {false, 1058, "SAO PAULO"}, {true, 1600, "EXTERIOR"}};
     for (const auto& c : casos) {
-        TNFe n = test::NFe55(1);
+        TNFe n = nfeteste::NFe55(1);
         n.Dest.EnderDest.cPais = c.cPais;
         TNFeW w(n);
         w.Opcoes.NormatizarMunicipios = c.opcao;
@@ -466,7 +466,7 @@ TEST(TNFeWTest, MunicipalityNamesFromTheFile) {
 }
 
 TEST(TNFeWTest, PlacesAndReaders) {
-    TNFe n = test::NFe55(1);
+    TNFe n = nfeteste::NFe55(1);
     n.Retirada.CNPJCPF = "11222333000181";
     n.Retirada.xLgr = "RUA B";
     n.Retirada.nro = "7";
@@ -492,7 +492,7 @@ TEST(TNFeWTest, PlacesAndReaders) {
 }
 
 TEST(TNFeWTest, ItemDetails) {
-    TNFe n = test::NFCe(2);
+    TNFe n = nfeteste::NFCe(2);
     // The homologation text goes to the item numbered 1, not to the first of the list.
     n.Det.Items(0).Prod.nItem = 2;
     n.Det.Items(1).Prod.nItem = 1;
@@ -515,7 +515,7 @@ TEST(TNFeWTest, ItemDetails) {
 }
 
 TEST(TNFeWTest, ProductDetailGroups) {
-    TNFe n = test::NFe55(1);
+    TNFe n = nfeteste::NFe55(1);
     auto& p = n.Det.Items(0).Prod;
     p.NVE.Add().NVE = "AA0001";
     p.CEST = "01.001.00";
@@ -560,7 +560,7 @@ TEST(TNFeWTest, ProductDetailGroups) {
 }
 
 TEST(TNFeWTest, VehicleAndMedicineValidate) {
-    TNFe n = test::NFe55(1);
+    TNFe n = nfeteste::NFe55(1);
     auto& v = n.Det.Items(0).Prod.veicProd;
     v.tpOP = toVendaConcessionaria;
     v.chassi = "9BWZZZ377VT004251";
@@ -592,7 +592,7 @@ TEST(TNFeWTest, VehicleAndMedicineValidate) {
     EXPECT_EQ(ValidarXsd(w.Gerador.ArquivoFormatoXML), "") << w.Gerador.ArquivoFormatoXML;
     EXPECT_NE(w.Gerador.ArquivoFormatoXML.find("<veicProd><tpOp>1</tpOp><chassi>"), std::string::npos);
 
-    TNFe m = test::NFe55(1);
+    TNFe m = nfeteste::NFe55(1);
     auto& med = m.Det.Items(0).Prod.med.Add();
     med.nLote = "L1";
     med.qLote = Currency(10);
@@ -608,7 +608,7 @@ TEST(TNFeWTest, VehicleAndMedicineValidate) {
 
 TEST(TNFeWTest, TxtLayoutIsEmpty) {
     EXPECT_TRUE(LayoutTXTNFe("3.10").empty());
-    TNFe n = test::NFCe(1);
+    TNFe n = nfeteste::NFCe(1);
     TNFeW w(n);
     w.Opcoes.GerarTXTSimultaneamente = true;
     w.GerarXML();

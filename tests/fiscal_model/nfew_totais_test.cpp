@@ -10,9 +10,9 @@
 namespace zorv::fiscal {
 namespace {
 
-using test::AssinaturaFicticia;
-using test::Elemento;
-using test::ValidarXsd;
+using nfeteste::AssinaturaFicticia;
+using nfeteste::Elemento;
+using nfeteste::ValidarXsd;
 
 struct Escrita {
     std::string xml;
@@ -36,13 +36,13 @@ Escrita escrever(TNFe n) {
 }
 
 Escrita nfce(const std::function<void(TNFe&)>& preparar) {
-    TNFe n = test::NFCe(1);
+    TNFe n = nfeteste::NFCe(1);
     preparar(n);
     return escrever(std::move(n));
 }
 
 Escrita nfe(const std::function<void(TNFe&)>& preparar) {
-    TNFe n = test::NFe55(1);
+    TNFe n = nfeteste::NFe55(1);
     preparar(n);
     return escrever(std::move(n));
 }
