@@ -108,10 +108,7 @@ void TZorvNFeDANFeESCPOS::MontarEnviarDANFE(const fiscal::TNFe* NFe, bool Resumi
     GerarMensagemFiscal();
     GerarConsumidor();
     GerarRodape();
-    TZorvPosPrinter& p = impressora();
-    p.Buffer.AddStrings(linhas_);
-    linhas_.clear();
-    p.Imprimir("", false, true, true, NumCopias);
+    enviar(NumCopias);
 }
 
 void TZorvNFeDANFeESCPOS::ImprimirEvento(const fiscal::TNFe* NFe) {
@@ -126,10 +123,17 @@ void TZorvNFeDANFeESCPOS::ImprimirEvento(const fiscal::TNFe* NFe) {
     GerarConsumidor();
     GerarObservacoesEvento();
     GerarRodape();
+    enviar(1);
+}
+
+void TZorvNFeDANFeESCPOS::enviar(int copias) {
+    // Only a complete receipt reaches the buffer; the printer empties it even when sending fails.
     TZorvPosPrinter& p = impressora();
     p.Buffer.AddStrings(linhas_);
     linhas_.clear();
-    p.Imprimir("", false, true, true, 1);
+    FpNFe = nullptr;
+    FpEvento = nullptr;
+    p.Imprimir("", false, true, true, copias);
 }
 
 void TZorvNFeDANFeESCPOS::GerarCabecalho() {

@@ -36,6 +36,7 @@ public:
 
 private:
     void MontarEnviarDANFE(const fiscal::TNFe* NFe, bool Resumido);
+    void enviar(int copias);
     const fiscal::TNFe& escolherNFe(const fiscal::TNFe* NFe) const;
     TZorvPosPrinter& impressora() const;
     int largura() const;
