@@ -75,6 +75,21 @@ void identificacao(TIde& ide, int cUF, int cNF, const char* natOp, int modelo, i
     ide.procEmi = peAplicativoContribuinte;
 }
 
+// Fills an address (the issuer's or the recipient's) as a sample wrote it.
+template <class Endereco>
+void endereco(Endereco& e, const char* xLgr, const char* nro, const char* xCpl, const char* xBairro, int cMun,
+              const char* xMun, const char* uf, int cep, const char* fone) {
+    e.xLgr = xLgr;
+    e.nro = nro;
+    e.xCpl = xCpl;
+    e.xBairro = xBairro;
+    e.cMun = cMun;
+    e.xMun = xMun;
+    e.UF = uf;
+    e.CEP = cep;
+    e.fone = fone;
+}
+
 // Written before 2016, the samples lack the FCP total that layout 3.10 now has.
 const std::string semFCP = "infNFe/total/ICMSTot/vFCPUFDest";
 
@@ -92,15 +107,8 @@ TEST_F(TNFeWAmostrasTest, NFCeOfTheFederalDistrictInHomologation) {
     e.CNPJCPF = "58716523000119";
     e.xNome = "FIMATEC TEXTIL LTDA";
     e.xFant = "FIMATEC";
-    e.EnderEmit.xLgr = "RUA DOS PATRIOTAS";
-    e.EnderEmit.nro = "897";
-    e.EnderEmit.xCpl = "ARMAZEM 42";
-    e.EnderEmit.xBairro = "IPIRANGA";
-    e.EnderEmit.cMun = 3550308;
-    e.EnderEmit.xMun = "Sao Paulo";
-    e.EnderEmit.UF = "SP";
-    e.EnderEmit.CEP = 4207040;
-    e.EnderEmit.fone = "1120677300";
+    endereco(e.EnderEmit, "RUA DOS PATRIOTAS", "897", "ARMAZEM 42", "IPIRANGA", 3550308, "Sao Paulo", "SP",
+             4207040, "1120677300");
     e.IE = "112006603110";
     e.IM = "95095870";
     e.CNAE = "0131380";
@@ -108,14 +116,8 @@ TEST_F(TNFeWAmostrasTest, NFCeOfTheFederalDistrictInHomologation) {
     auto& d = n.Dest;
     d.CNPJCPF = "60362219591";
     d.xNome = "SILVIO TEIXEIRA";
-    d.EnderDest.xLgr = "R. Tobias da Silva";
-    d.EnderDest.nro = "287";
-    d.EnderDest.xBairro = "CENTRO";
-    d.EnderDest.cMun = 4314902;
-    d.EnderDest.xMun = "Porto Alegre";
-    d.EnderDest.UF = "RS";
-    d.EnderDest.CEP = 90570020;
-    d.EnderDest.fone = "4199007993";
+    endereco(d.EnderDest, "R. Tobias da Silva", "287", "", "CENTRO", 4314902, "Porto Alegre", "RS",
+             90570020, "4199007993");
     d.indIEDest = inNaoContribuinte;
     d.Email = "silvio@teixeira.com.br";
     auto& item = n.Det.Add();
@@ -183,16 +185,9 @@ TEST_F(TNFeWAmostrasTest, AuthorisedNFCeOfParana) {
     e.CNPJCPF = "10422724000187";
     e.xNome = "Lumer Informática LTDA";
     e.xFant = "Compusoft";
-    e.EnderEmit.xLgr = "Av. Rio de Janeiro";
-    e.EnderEmit.nro = "1060";
-    e.EnderEmit.xCpl = "Comercial";
-    e.EnderEmit.xBairro = "Centro";
-    e.EnderEmit.cMun = 4101903;
-    e.EnderEmit.xMun = "Assaí";
-    e.EnderEmit.UF = "PR";
-    e.EnderEmit.CEP = 86220000;
+    endereco(e.EnderEmit, "Av. Rio de Janeiro", "1060", "Comercial", "Centro", 4101903, "Assaí", "PR",
+             86220000, "4332624001");
     e.EnderEmit.xPais = "Brasil";
-    e.EnderEmit.fone = "4332624001";
     e.IE = "9045932653";
     e.IM = "14058";
     e.CNAE = "4751201";
@@ -249,31 +244,17 @@ TEST_F(TNFeWAmostrasTest, AuthorisedNFeOfSantaCatarina) {
     e.CNPJCPF = "08897094000155";
     e.xNome = "NEOHOME COMERCIO DE SISTEMAS PARA AUTOMACAO RESIDENCIAL LTDA";
     e.xFant = "NEOHOME";
-    e.EnderEmit.xLgr = "AV. GETULIO VARGAS - N";
-    e.EnderEmit.nro = "3425";
-    e.EnderEmit.xCpl = "D";
-    e.EnderEmit.xBairro = "LIDER";
-    e.EnderEmit.cMun = 4204202;
-    e.EnderEmit.xMun = "CHAPECO";
-    e.EnderEmit.UF = "SC";
-    e.EnderEmit.CEP = 89805184;
+    endereco(e.EnderEmit, "AV. GETULIO VARGAS - N", "3425", "D", "LIDER", 4204202, "CHAPECO", "SC",
+             89805184, "4933161107");
     e.EnderEmit.xPais.clear();
-    e.EnderEmit.fone = "4933161107";
     e.IE = "255422890";
     e.IM = "326070";
     e.CRT = crtSimplesNacional;
     auto& d = n.Dest;
     d.CNPJCPF = "90742403050";
-    d.EnderDest.xLgr = "RUA MARECHAL FLORIANO";
-    d.EnderDest.nro = "969";
-    d.EnderDest.xCpl = "LETRA E";
-    d.EnderDest.xBairro = "PIRATINI";
-    d.EnderDest.cMun = 4300604;
-    d.EnderDest.xMun = "ALVORADA";
-    d.EnderDest.UF = "RS";
-    d.EnderDest.CEP = 94838420;
+    endereco(d.EnderDest, "RUA MARECHAL FLORIANO", "969", "LETRA E", "PIRATINI", 4300604, "ALVORADA", "RS",
+             94838420, "4920493900");
     d.EnderDest.xPais.clear();
-    d.EnderDest.fone = "4920493900";
     d.indIEDest = inNaoContribuinte;
     d.Email = "eduardo.lucas.mendes@greenbikeshop.com.br";
     n.autXML.Add().CNPJCPF = "07456193983";
