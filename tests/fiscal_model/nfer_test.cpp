@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
+#include "esquema_testutil.h"
 #include "fiscal/model/enumeracoes_todas.h"
 #include "fiscal/model/nfe.h"
 #include "platform/exception.h"
@@ -315,6 +318,48 @@ TEST(TNFeRTest, ItemNumberAndWithheldTransportCityMustBeWholeNumbers) {
     TNFe n = lido(nfe("<transp><retTransp><CFOP>5353</CFOP><cMunFG>3550308</cMunFG></retTransp></transp>"));
     EXPECT_EQ(n.Transp.retTransp.cMunFG, 3550308);
     EXPECT_EQ(n.Transp.retTransp.CFOP, "5353");
+}
+
+// Every outcome but true or one of the program's exceptions is a fault; the text is left as given.
+void lerSemFalha(const std::string& xml) {
+    TNFe n;
+    TNFeR r(n);
+    r.Leitor.Arquivo = xml;
+    try {
+        EXPECT_TRUE(r.LerXML());
+    } catch (const Exception&) {
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "exceção inesperada: " << e.what();
+    }
+    EXPECT_EQ(r.Leitor.Arquivo, xml);
+}
+
+TEST(TNFeRTest, TruncatedAndGarbledSamplesRaiseOrReadWithoutCrashing) {
+    const char* amostras[] = {"nfce65_NFe_DF_hom_com_qrcode.xml", "nfce65_nfeProc_PR_prod_NFCeProd1.xml",
+                              "nfce65_NFe_PR_prod_problema_qrcode.xml", "nfe55_nfeProc_SC_hom_with_proc.xml",
+                              "nfe55_nfeProc_SP_hom_5items.xml"};
+    const std::vector<std::string> pedacos = {"<det nItem=\"", "</det>", "<total", "<ICMS>", "</ICMS>", "<pag>",
+                                              "versao=\"", "Id=\"", "<![CDATA[", "]]>", "&#x", "<", ">", "\""};
+    std::mt19937 aleatorio(20161227);
+    for (const char* nome : amostras) {
+        SCOPED_TRACE(nome);
+        const std::string xml = testutil::Amostra(nome);
+        for (std::size_t corte = 0; corte < xml.size(); corte += 173) lerSemFalha(xml.substr(0, corte));
+        for (int i = 0; i < 50; ++i) {
+            std::string t = xml;
+            for (int k = 0; k < 4; ++k) {
+                const std::size_t p = aleatorio() % t.size();
+                switch (aleatorio() % 4) {
+                case 0: t[p] = static_cast<char>(aleatorio() % 256); break;
+                case 1: t.erase(p, aleatorio() % 40); break;
+                case 2: t.insert(p, pedacos[aleatorio() % pedacos.size()]); break;
+                default: t.insert(p, t.substr(aleatorio() % t.size(), aleatorio() % 200)); break;
+                }
+                if (t.empty()) t = "<";
+            }
+            lerSemFalha(t);
+        }
+    }
 }
 
 }  // namespace
