@@ -58,12 +58,14 @@ void TNFeR::LerDet() {
         atual = primeiroItem(itens);
 
         const std::string aspas(1, aspas_);
-        const bool achou = !Leitor.ExtrairGrupo(1, "det nItem=" + aspas + std::to_string(nItem) + aspas, "det").empty();
+        // Arquivo holds this item alone: a number written otherwise ("01") still finds its group, and
+        // the levels below never keep the previous item's groups.
+        if (Leitor.ExtrairGrupo(1, "det nItem=" + aspas + std::to_string(nItem) + aspas, "det").empty())
+            Leitor.ExtrairGrupo(1, "det");
         auto& det = NFe.Det.Add();
         det.Prod.nItem = i + 1;
         det.infAdProd = texto("infAdProd");
-        // An item whose group is not found keeps its empty groups (the levels below hold the last item).
-        if (achou) LerDetItem(det);
+        if (!Leitor.Grupo.empty()) LerDetItem(det);
         ++i;
     }
 }

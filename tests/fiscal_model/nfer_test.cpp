@@ -124,6 +124,15 @@ TEST(TNFeRTest, ItemsArePositionsInDocumentOrder) {
     EXPECT_EQ(n.Det[1].infAdProd, "");
 }
 
+TEST(TNFeRTest, ItemNumberWithLeadingZeroReadsItsOwnGroup) {
+    TNFe n = lido(nfe(item(1, "<prod><cProd>A</cProd></prod>") +
+                      "<det nItem=\"02\"><prod><cProd>B</cProd></prod><infAdProd>dois</infAdProd></det>" + kTotal));
+    ASSERT_EQ(n.Det.Count(), 2);
+    EXPECT_EQ(n.Det[1].Prod.cProd, "B");
+    EXPECT_EQ(n.Det[1].Prod.nItem, 2);
+    EXPECT_EQ(n.Det[1].infAdProd, "dois");
+}
+
 TEST(TNFeRTest, ItemsWithApostrophesAndLineBreaksAreRead) {
     std::string xml = nfe("\r\n<det nItem='1'>\r\n<prod><cProd>A</cProd>\r\n<qCom>2.5000</qCom></prod></det>\r\n"
                           "<det nItem='2'><prod><cProd>B</cProd></prod></det>\r\n" +
