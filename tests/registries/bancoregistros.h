@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/globais.h"
 #include "platform/ui/dialogs.h"
@@ -26,6 +28,12 @@ protected:
         app::CategoriaUsuario.clear();
     }
     platform::Conexao& c() { return db_->conexao(); }
+    // The texts of the dialogs shown since the last Limpar.
+    std::vector<std::string> mostrados() const {
+        std::vector<std::string> r;
+        for (const auto& d : platform::ui::teste::Mostrados()) r.push_back(d.text.toStdString());
+        return r;
+    }
     std::unique_ptr<TestDatabase> db_;
 };
 

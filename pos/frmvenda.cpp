@@ -1,0 +1,515 @@
+#include "pos/frmvenda.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "app/erropadrao.h"
+#include "app/globais.h"
+#include "app/mensagens.h"
+#include "platform/db/conexao.h"
+#include "platform/ui/dialogs.h"
+#include "pos/finalizavenda.h"
+#include "pos/vendacupom.h"
+#include "pos/vendamodelos.h"
+
+namespace zorv::pos {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QLineEdit* e) { return e->text().toStdString(); }
+
+QLineEdit* numero(QWidget* parent, const char* nome, const char* texto) {
+    auto* e = new QLineEdit(QString::fromLatin1(texto), parent);
+    e->setObjectName(QLatin1String(nome));
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+QTableView* grade(QWidget* parent, const char* nome) {
+    auto* g = new QTableView(parent);
+    g->setObjectName(QLatin1String(nome));
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    return g;
+}
+
+void abreOuIndisponivel(const app::FabricaModal& f, QWidget* owner) {
+    if (f) f(owner);
+    else app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso);
+}
+}  // namespace
+
+TfrmVenda::TfrmVenda(QWidget* owner, platform::Conexao* conexao) : QDialog(owner), conexao_(conexao) {
+    setObjectName(QStringLiteral("frmVenda"));
+    setWindowTitle(QStringLiteral("PDV"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* menu = new QMenuBar(this);
+    auto* relatorios = menu->addMenu(QStringLiteral("Relatórios"));
+    auto* vendasDia = relatorios->addAction(QStringLiteral("Vendas do dia"));
+    vendasDia->setObjectName(QStringLiteral("Vendasdodia1"));
+    auto* configuracoes = menu->addMenu(QStringLiteral("Configurações"));
+    auto* cupomFiscal = configuracoes->addAction(QStringLiteral("Cupom Fiscal"));
+    cupomFiscal->setObjectName(QStringLiteral("Empresa1"));
+    auto* ultimoCupom = configuracoes->addAction(QStringLiteral("Último cupom gerado"));
+    ultimoCupom->setObjectName(QStringLiteral("ltimocupomgerado1"));
+    layout->setMenuBar(menu);
+
+    nbControle = new QStackedWidget(this);
+    nbControle->setObjectName(QStringLiteral("nbControle"));
+    layout->addWidget(nbControle, 1);
+
+    // Page "Principal": item entry.
+    tsPrincipal = new QWidget(nbControle);
+    tsPrincipal->setObjectName(QStringLiteral("Principal"));
+    auto* principal = new QGridLayout(tsPrincipal);
+    edtCodigo = new QLineEdit(tsPrincipal);
+    edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
+    edtCodigo->setMaxLength(13);
+    app::InstalaFiltroNumero(edtCodigo);
+    lblProduto = new QLineEdit(tsPrincipal);
+    lblProduto->setObjectName(QStringLiteral("lblProduto"));
+    lblProduto->setReadOnly(true);
+    lblProduto->setFocusPolicy(Qt::NoFocus);
+    edtQtd = numero(tsPrincipal, "edtQtd", "1,000");
+    app::InstalaFiltroDecimal(edtQtd);
+    edtVlrUnit = numero(tsPrincipal, "edtVlrUnit", "0,00");
+    app::InstalaFiltroDecimal(edtVlrUnit);
+    edtDesconto = numero(tsPrincipal, "edtDesconto", "0,00");
+    edtVlrTotal = numero(tsPrincipal, "edtVlrTotal", "0,00");
+    edtVlrTotal->setEnabled(false);
+    btnGrava = new QPushButton(QStringLiteral("Gravar"), tsPrincipal);
+    btnGrava->setObjectName(QStringLiteral("btnGrava"));
+    edtTotalVenda = numero(tsPrincipal, "edtTotalVenda", "0,00");
+    edtTotalVenda->setEnabled(false);
+    principal->addWidget(new QLabel(QStringLiteral("Entre com o código do produto"), tsPrincipal), 0, 0);
+    principal->addWidget(edtCodigo, 1, 0);
+    principal->addWidget(lblProduto, 1, 1, 1, 4);
+    principal->addWidget(new QLabel(QStringLiteral("Quantidade"), tsPrincipal), 2, 0);
+    principal->addWidget(new QLabel(QStringLiteral("Preço Unitário"), tsPrincipal), 2, 1);
+    principal->addWidget(new QLabel(QStringLiteral("Valor de desconto"), tsPrincipal), 2, 2);
+    principal->addWidget(new QLabel(QStringLiteral("Preço Total"), tsPrincipal), 2, 3);
+    principal->addWidget(edtQtd, 3, 0);
+    principal->addWidget(edtVlrUnit, 3, 1);
+    principal->addWidget(edtDesconto, 3, 2);
+    principal->addWidget(edtVlrTotal, 3, 3);
+    principal->addWidget(btnGrava, 3, 4);
+    qryItens = new ModeloItensCupom(this);
+    qryItens->setObjectName(QStringLiteral("qryItens"));
+    DBGrid1 = grade(tsPrincipal, "DBGrid1");
+    DBGrid1->setModel(qryItens);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    principal->addWidget(DBGrid1, 4, 0, 1, 5);
+    principal->addWidget(new QLabel(QStringLiteral("TOTAL DA VENDA"), tsPrincipal), 5, 3, Qt::AlignRight);
+    principal->addWidget(edtTotalVenda, 5, 4);
+    nbControle->addWidget(tsPrincipal);
+
+    PopupMenu1 = new QMenu(this);
+    auto* alterar = PopupMenu1->addAction(QStringLiteral("Alterar"));
+    alterar->setObjectName(QStringLiteral("Alterar1"));
+    auto* excluir = PopupMenu1->addAction(QStringLiteral("Excluir"));
+    excluir->setObjectName(QStringLiteral("Excluir1"));
+    auto* desconto = PopupMenu1->addAction(QStringLiteral("Conceder desconto"));
+    desconto->setObjectName(QStringLiteral("Concederdesconto1"));
+
+    // Page "Consulta": product search by description.
+    tsConsulta = new QWidget(nbControle);
+    tsConsulta->setObjectName(QStringLiteral("Consulta"));
+    auto* consulta = new QVBoxLayout(tsConsulta);
+    consulta->addWidget(new QLabel(QStringLiteral("Descrição do Produto"), tsConsulta));
+    edtBuscaProduto = new QLineEdit(tsConsulta);
+    edtBuscaProduto->setObjectName(QStringLiteral("edtBuscaProduto"));
+    consulta->addWidget(edtBuscaProduto);
+    qryBuscaProduto = new QSqlQueryModel(this);
+    qryBuscaProduto->setObjectName(QStringLiteral("qryBuscaProduto"));
+    busca_ = new ModeloBuscaProduto(this);
+    busca_->setSourceModel(qryBuscaProduto);
+    dbgBuscaProduto = grade(tsConsulta, "dbgBuscaProduto");
+    dbgBuscaProduto->setModel(busca_);
+    consulta->addWidget(dbgBuscaProduto, 1);
+    nbControle->addWidget(tsConsulta);
+
+    Status = new QStatusBar(this);
+    Status->setObjectName(QStringLiteral("Status"));
+    Status->setSizeGripEnabled(false);
+    Status->addWidget(new QLabel(QStringLiteral("<F3> Pesquisar produto <F12> Finaliza a venda"), Status));
+    layout->addWidget(Status);
+    resize(900, 600);
+
+    for (auto* b : findChildren<QPushButton*>()) b->setAutoDefault(b == btnGrava);
+    setTabOrder(edtCodigo, edtQtd);
+    setTabOrder(edtQtd, edtVlrUnit);
+    setTabOrder(edtVlrUnit, edtDesconto);
+    setTabOrder(edtDesconto, btnGrava);
+    setTabOrder(btnGrava, DBGrid1);
+
+    auto protege = [this](void (TfrmVenda::*m)()) {
+        return [this, m] { app::ProtegeEvento([this, m] { (this->*m)(); }); };
+    };
+    connect(btnGrava, &QPushButton::clicked, this, protege(&TfrmVenda::btnGravaClick));
+    connect(alterar, &QAction::triggered, this, protege(&TfrmVenda::Alterar1Click));
+    connect(excluir, &QAction::triggered, this, protege(&TfrmVenda::Excluir1Click));
+    connect(desconto, &QAction::triggered, this, protege(&TfrmVenda::Concederdesconto1Click));
+    connect(vendasDia, &QAction::triggered, this, protege(&TfrmVenda::Vendasdodia1Click));
+    connect(cupomFiscal, &QAction::triggered, this, protege(&TfrmVenda::Empresa1Click));
+    connect(ultimoCupom, &QAction::triggered, this, protege(&TfrmVenda::ltimocupomgerado1Click));
+    connect(edtBuscaProduto, &QLineEdit::textChanged, this, protege(&TfrmVenda::edtBuscaProdutoChange));
+    connect(dbgBuscaProduto, &QTableView::doubleClicked, this, protege(&TfrmVenda::dbgBuscaProdutoDblClick));
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    // The window previews its keys (F3, F12, the search page's keys) and its fields' focus changes.
+    qApp->installEventFilter(this);
+    LimpaItem(true);
+}
+
+TfrmVenda::~TfrmVenda() = default;
+
+platform::Conexao& TfrmVenda::Conexao() { return conexao_ ? *conexao_ : app::ConexaoMySQL(); }
+std::string TfrmVenda::TotalVenda() const { return s(edtTotalVenda); }
+int TfrmVenda::Itens() const { return qryItens->rowCount(); }
+
+void TfrmVenda::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous()) return;
+    app::ProtegeEvento([this] {
+        nbControle->setCurrentWidget(tsPrincipal);
+        CriaCupomTMP();
+        edtCodigo->setEnabled(true);
+        app::DefineFoco(edtCodigo);
+    });
+}
+
+bool TfrmVenda::CriaCupomTMP() {
+    if (!pos::CriaCupomTMP(Conexao())) return false;
+    AtualizaItens();
+    return true;
+}
+
+void TfrmVenda::AtualizaItens() {
+    edtTotalVenda->setText(q(FormataNumero(AtualizaTotal(Conexao()), 2)));
+    qryItens->Carrega(LeItens(Conexao()));
+    if (qryItens->rowCount() > 0) DBGrid1->setCurrentIndex(qryItens->index(0, 0));
+    LimpaItem(true);
+}
+
+void TfrmVenda::LimpaItem(bool qtdHabilitada) {
+    edtQtd->setEnabled(qtdHabilitada);
+    edtDesconto->setEnabled(false);
+    edtVlrUnit->setEnabled(false);
+    edtVlrTotal->setEnabled(false);
+    edtQtd->setText(QStringLiteral("1,000"));
+    edtDesconto->setText(QStringLiteral("0,00"));
+    edtVlrUnit->setText(QStringLiteral("0,00"));
+    edtVlrTotal->setText(QStringLiteral("0,00"));
+}
+
+void TfrmVenda::edtCodigoEnter() {
+    if (!edtCodigo->isEnabled()) return;
+    lblProduto->clear();
+    LimpaItem(true);
+}
+
+void TfrmVenda::edtCodigoExit() {
+    if (!edtCodigo->isEnabled()) return;
+    if (edtCodigo->text().size() > 13) edtCodigo->setText(edtCodigo->text().left(13));
+    if (edtCodigo->text().trimmed().isEmpty()) return;
+    auto p = BuscaProdutoCodigo(Conexao(), s(edtCodigo));
+    lblProduto->setText(p ? q(p->descricao).toUpper() : QString());
+    edtVlrUnit->setText(q(FormataNumero(p ? p->preco : Currency(), 2)));
+    edtVlrUnit->setEnabled(p && p->manipulaValor);
+}
+
+void TfrmVenda::edtQtdExit(QLineEdit* saiu) {
+    const Currency qtd = LeNumero(s(edtQtd), 3);
+    const Currency preco = LeNumero(s(edtVlrUnit), 2);
+    const auto linha = CalculaLinha(qtd, preco, LeNumero(s(edtDesconto), 2));
+    if (saiu == edtQtd) edtQtd->setText(q(FormataNumero(qtd, 3)));
+    if (saiu == edtVlrUnit) edtVlrUnit->setText(q(FormataNumero(preco, 2)));
+    if (saiu == edtDesconto || LeNumero(s(edtDesconto), 2) != linha.desconto)
+        edtDesconto->setText(q(FormataNumero(linha.desconto, 2)));
+    edtVlrTotal->setText(q(FormataNumero(linha.total, 2)));
+}
+
+void TfrmVenda::btnGravaClick() {
+    // The pending exit handler of the field being left runs first.
+    QWidget* foco = QApplication::focusWidget();
+    if (foco == edtCodigo) edtCodigoExit();
+    else if (foco == edtQtd || foco == edtVlrUnit || foco == edtDesconto) edtQtdExit(static_cast<QLineEdit*>(foco));
+    GravaItem();
+}
+
+bool TfrmVenda::ValidaItem() {
+    if (edtCodigo->text().trimmed().isEmpty()) {
+        app::Mensagem("Código do produto não informado !", app::tmAtencao);
+        app::DefineFoco(edtCodigo);
+        return false;
+    }
+    if (lblProduto->text().isEmpty()) {
+        app::Mensagem("Produto informado inválido !", app::tmErro);
+        app::DefineFoco(edtCodigo);
+        return false;
+    }
+    if (LeNumero(s(edtQtd), 3) == Currency()) {
+        app::Mensagem("Quantidade não informada !", app::tmAtencao);
+        app::DefineFoco(edtQtd);
+        return false;
+    }
+    if (LeNumero(s(edtVlrUnit), 2) == Currency()) {
+        app::Mensagem("Valor unitário não informado !", app::tmAtencao);
+        app::DefineFoco(edtVlrUnit);
+        return false;
+    }
+    return true;
+}
+
+bool TfrmVenda::GravaItem() {
+    if (!ValidaItem()) return false;
+    const Currency qtd = LeNumero(s(edtQtd), 3);
+    const Currency preco = LeNumero(s(edtVlrUnit), 2);
+    const Currency desconto = CalculaLinha(qtd, preco, LeNumero(s(edtDesconto), 2)).desconto;
+    bool ok = edtCodigo->isEnabled() ? InsereItem(Conexao(), s(edtCodigo), qtd, preco, desconto)
+                                     : AlteraItem(Conexao(), idEdicao_, qtd, preco, desconto);
+    if (!ok) return false;
+    AtualizaItens();
+    edtCodigo->setEnabled(true);
+    edtCodigo->clear();
+    lblProduto->clear();
+    edtQtd->setText(QStringLiteral("1,000"));
+    app::DefineFoco(edtCodigo);
+    return true;
+}
+
+int TfrmVenda::idItemAtual() const {
+    const ItemCupom* i = qryItens->Item(DBGrid1->currentIndex().row());
+    return i ? i->idItem : 0;
+}
+
+void TfrmVenda::carregaEdicao(bool desconto) {
+    const ItemCupom* i = qryItens->Item(DBGrid1->currentIndex().row());
+    idEdicao_ = i->idItem;
+    edtCodigo->setText(q(i->codigo));
+    edtCodigo->setEnabled(false);
+    lblProduto->setText(q(i->descricao).toUpper());
+    edtQtd->setEnabled(true);
+    edtQtd->setText(q(FormataNumero(i->qtd, 3)));
+    edtVlrUnit->setText(q(FormataNumero(i->vlrUnit, 2)));
+    edtVlrUnit->setEnabled(i->manipulaValor);
+    if (desconto) {
+        edtDesconto->setText(q(FormataNumero(i->vlrDesconto, 2)));
+        edtDesconto->setEnabled(true);
+        app::DefineFoco(edtDesconto);
+    } else {
+        app::DefineFoco(edtQtd);
+    }
+}
+
+void TfrmVenda::Alterar1Click() {
+    if (idItemAtual() == 0) {
+        app::Mensagem("Nenhum registro selecionado para a alteração !", app::tmAtencao);
+        return;
+    }
+    carregaEdicao(false);
+}
+
+void TfrmVenda::Concederdesconto1Click() {
+    if (idItemAtual() == 0) {
+        app::Mensagem("Nenhum registro selecionado para conceder o desconto !", app::tmAtencao);
+        return;
+    }
+    carregaEdicao(true);
+}
+
+void TfrmVenda::Excluir1Click() {
+    const ItemCupom* i = qryItens->Item(DBGrid1->currentIndex().row());
+    if (!i) {
+        app::Mensagem("Nenhum registro selecionado para a exclusão !", app::tmAtencao);
+        return;
+    }
+    if (!app::Confirma("Confirma a exclusão do ítem '" + i->descricao + "' ?", app::tmPergunta, 2)) return;
+    if (!ExcluiItem(Conexao(), i->idItem)) return;
+    AtualizaItens();
+    edtCodigo->setEnabled(true);
+    app::DefineFoco(edtCodigo);
+}
+
+void TfrmVenda::btnBuscaProdutoClick() {
+    edtCodigo->clear();
+    nbControle->setCurrentWidget(tsConsulta);
+    edtBuscaProduto->blockSignals(true);
+    edtBuscaProduto->clear();
+    edtBuscaProduto->blockSignals(false);
+    edtBuscaProdutoChange();
+    app::DefineFoco(edtBuscaProduto);
+}
+
+void TfrmVenda::edtBuscaProdutoChange() {
+    auto i = MontaBuscaProduto(false, s(edtBuscaProduto));
+    qryBuscaProduto->setQuery(Conexao().Consultar(i.sql, i.params));
+    if (busca_->columnCount() == 5) {
+        dbgBuscaProduto->setColumnHidden(3, true);
+        dbgBuscaProduto->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    }
+    if (qryBuscaProduto->rowCount() > 0) dbgBuscaProduto->setCurrentIndex(busca_->index(0, 0));
+}
+
+void TfrmVenda::moveBusca(int passo) {
+    int linhas = busca_->rowCount();
+    if (linhas == 0) return;
+    int atual = dbgBuscaProduto->currentIndex().isValid() ? dbgBuscaProduto->currentIndex().row() : 0;
+    int nova = std::clamp(atual + passo, 0, linhas - 1);
+    if (nova == linhas - 1 && busca_->canFetchMore({})) busca_->fetchMore({});
+    dbgBuscaProduto->setCurrentIndex(busca_->index(nova, 0));
+}
+
+void TfrmVenda::voltaPrincipal() {
+    nbControle->setCurrentWidget(tsPrincipal);
+    edtCodigo->setEnabled(true);
+    app::DefineFoco(edtCodigo);
+}
+
+void TfrmVenda::dbgBuscaProdutoDblClick() {
+    QModelIndex i = dbgBuscaProduto->currentIndex();
+    if (!i.isValid()) return;
+    const QString codigo = busca_->index(i.row(), 0).data().toString();
+    voltaPrincipal();
+    edtCodigoEnter();
+    edtCodigo->setText(codigo);
+    edtQtd->setText(QStringLiteral("1,000"));
+    edtCodigoExit();
+    app::DefineFoco(edtQtd);
+}
+
+void TfrmVenda::Vendasdodia1Click() { abreOuIndisponivel(AbreVendaConsulta, this); }
+void TfrmVenda::Empresa1Click() { abreOuIndisponivel(AbreConfiguraNFCe, this); }
+
+void TfrmVenda::ltimocupomgerado1Click() {
+    QString texto = QString::number(UltimoNumeroNFCe(Conexao()));
+    for (;;) {
+        auto r = platform::ui::InputBox(QStringLiteral("NFC-e"), QStringLiteral("Informe o número do último cupom utilizado:"),
+                                        texto);
+        if (!r) return;
+        auto n = NumeroNFCeValido(r->toStdString());
+        if (!n) {
+            app::Mensagem(r->toStdString() + " não é um número válido.", app::tmErro);
+            texto = *r;
+            continue;
+        }
+        AtualizaUltimoNFCe(Conexao(), *n);
+        return;
+    }
+}
+
+void TfrmVenda::FinalizaVenda() {
+    TelaVenda tela;
+    tela.janela = this;
+    tela.temItemAtual = [this] { return qryItens->Item(DBGrid1->currentIndex().row()) != nullptr; };
+    tela.totalVenda = [this] { return TotalVenda(); };
+    tela.defineProduto = [this](const std::string& t) { lblProduto->setText(q(t)); };
+    tela.novaVenda = [this] {
+        CriaCupomTMP();
+        lblProduto->clear();
+    };
+    tela.atualizaItens = [this] { AtualizaItens(); };
+    pos::FinalizaVenda(Conexao(), tela);
+    edtCodigo->setEnabled(true);
+    app::DefineFoco(edtCodigo);
+}
+
+bool TfrmVenda::FormCloseQuery() {
+    if (nbControle->currentWidget() == tsConsulta) {
+        voltaPrincipal();
+        return false;
+    }
+    if (qryItens->rowCount() > 0) {
+        app::Mensagem("Finalize a venda para poder encerrar !", app::tmAtencao);
+        return false;
+    }
+    return true;
+}
+
+void TfrmVenda::closeEvent(QCloseEvent* e) {
+    bool pode = true;
+    app::ProtegeEvento([&] { pode = FormCloseQuery(); });
+    if (pode) QDialog::closeEvent(e);
+    else e->ignore();
+}
+
+void TfrmVenda::reject() {
+    bool pode = true;
+    app::ProtegeEvento([&] { pode = FormCloseQuery(); });
+    if (pode) QDialog::reject();
+}
+
+bool TfrmVenda::eventFilter(QObject* obj, QEvent* e) {
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w || w->window() != this) return QDialog::eventFilter(obj, e);
+    if (e->type() == QEvent::FocusIn && obj == edtCodigo) {
+        app::ProtegeEvento([this] { edtCodigoEnter(); });
+    } else if (e->type() == QEvent::FocusOut) {
+        auto razao = static_cast<QFocusEvent*>(e)->reason();
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
+            if (obj == edtCodigo) app::ProtegeEvento([this] { edtCodigoExit(); });
+            else if (obj == edtQtd || obj == edtVlrUnit || obj == edtDesconto)
+                app::ProtegeEvento([this, obj] { edtQtdExit(static_cast<QLineEdit*>(obj)); });
+        }
+    } else if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_F3) {
+            app::ProtegeEvento([this] { btnBuscaProdutoClick(); });
+            return true;
+        }
+        if (key == Qt::Key_F12) {
+            if (nbControle->currentWidget() == tsPrincipal) app::ProtegeEvento([this] { FinalizaVenda(); });
+            return true;
+        }
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (obj == edtBuscaProduto || obj == dbgBuscaProduto) {
+            if (obj == edtBuscaProduto && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+                moveBusca(key == Qt::Key_Down ? 1 : -1);
+                return true;
+            }
+            if (enter) {
+                app::ProtegeEvento([this] { dbgBuscaProdutoDblClick(); });
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                voltaPrincipal();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(obj, e);
+}
+
+void RegistraJanelasVenda() {
+    app::RegistraModal(app::Janela::Venda, [](QWidget* owner) {
+        auto janela = std::make_unique<TfrmVenda>(owner);
+        frmVenda = janela.get();
+        struct Esvazia {
+            ~Esvazia() { frmVenda = nullptr; }
+        } esvazia;
+        return platform::ui::ExecModal(*janela);
+    });
+}
+
+}  // namespace zorv::pos

@@ -1,0 +1,190 @@
+#include "pos/vendacupom.h"
+
+#include <QSqlQuery>
+#include <cstdlib>
+
+#include "app/mensagens.h"
+#include "app/rotinas.h"
+#include "platform/db/conexao.h"
+#include "platform/formatos.h"
+
+namespace zorv::pos {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A decimal column (read as text by the driver) as a Currency.
+Currency decimal(const QVariant& v) {
+    if (v.isNull()) return {};
+    try {
+        return Currency::parse(v.toString().toStdString());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QVariant sql(Currency v, int decimais) { return q(v.rounded(decimais).toString(decimais)); }
+
+const char* kSelectProduto =
+    "select id_produto, ds_produto, round(vlr_valor,2) as vlr_venda, sn_manipulavalor, id_unidade \r"
+    "from Produto \r";
+}  // namespace
+
+Currency LeNumero(const std::string& texto, int decimais) {
+    std::string t = app::RetiraPontos(texto);
+    auto v = platform::StrToCurr(t);
+    if (!v) return {};
+    return v->rounded(decimais);
+}
+
+std::string FormataNumero(Currency v, int decimais) {
+    std::string padrao = "###,###,###,##0";
+    if (decimais > 0) padrao += "." + std::string(static_cast<std::size_t>(decimais), '0');
+    return platform::FormatFloat(padrao, v.rounded(decimais).toDouble());
+}
+
+Currency ValorBruto(Currency qtd, Currency preco) {
+    // thousandths x cents = units of 1e-5, rounded to cents.
+    const long long milesimos = qtd.rounded(3).raw() / 10;
+    const long long centavos = preco.rounded(2).raw() / 100;
+    const long long p = milesimos * centavos;
+    const long long c = (p + (p >= 0 ? 500 : -500)) / 1000;
+    return Currency::fromRaw(c * 100);
+}
+
+LinhaCalculada CalculaLinha(Currency qtd, Currency preco, Currency desconto) {
+    const Currency bruto = ValorBruto(qtd, preco);
+    LinhaCalculada r;
+    r.desconto = desconto.rounded(2);
+    if (r.desconto >= bruto) r.desconto = bruto;
+    r.total = bruto - r.desconto;
+    return r;
+}
+
+app::InstrucaoSQL MontaBuscaProduto(bool porCodigo, const std::string& texto) {
+    app::InstrucaoSQL i;
+    std::string s = kSelectProduto;
+    const QString t = q(texto).trimmed();
+    if (!t.isEmpty()) {
+        if (porCodigo) {
+            s += "where id_produto = ? \r";
+            i.params.push_back(t);
+        } else {
+            s += "where ds_produto like ? \r";
+            i.params.push_back(q(app::EscapaLike(texto) + "%"));
+        }
+    }
+    i.sql = q(s + "order by ds_produto");
+    return i;
+}
+
+std::optional<ProdutoVenda> BuscaProdutoCodigo(platform::Conexao& c, const std::string& codigo) {
+    if (q(codigo).trimmed().isEmpty()) return std::nullopt;
+    auto i = MontaBuscaProduto(true, codigo);
+    QSqlQuery r = c.Consultar(i.sql, i.params);
+    if (!r.next()) return std::nullopt;
+    ProdutoVenda p;
+    p.codigo = r.value(0).toString().toStdString();
+    p.descricao = r.value(1).toString().toStdString();
+    p.preco = decimal(r.value(2));
+    p.manipulaValor = r.value(3).toString() == QLatin1String("S");
+    p.unidade = r.value(4).toString().toStdString();
+    return p;
+}
+
+bool CriaCupomTMP(platform::Conexao& c) {
+    if (!app::ExecutaSQL(c, app::InstrucaoSQL{QStringLiteral("drop table if exists CupomTMP"), {}}, true))
+        return false;
+    // Quantities keep three decimals, as the screen takes them.
+    return app::ExecutaSQL(c,
+                           app::InstrucaoSQL{QStringLiteral("create temporary table CupomTMP ( \r"
+                                                            "id_item int not null auto_increment, \r"
+                                                            "id_produto varchar(15), \r"
+                                                            "qtd decimal(14,3) default 0.000, \r"
+                                                            "vlr_unit decimal(14,2) default 0.00, \r"
+                                                            "vlr_desconto decimal(14,2) default 0.00, \r"
+                                                            "id_orcamento int default null, \r"
+                                                            "primary key ind_pk (id_item), \r"
+                                                            "key ind_produto (id_produto))"),
+                                             {}},
+                           true);
+}
+
+bool InsereItem(platform::Conexao& c, const std::string& codigo, Currency qtd, Currency preco, Currency desconto) {
+    return app::ExecutaSQL(
+        c,
+        app::InstrucaoSQL{QStringLiteral("insert into CupomTMP(id_produto, qtd, vlr_unit, vlr_desconto) values (?, ?, ?, ?)"),
+                          {q(codigo), sql(qtd, 3), sql(preco, 2), sql(desconto, 2)}},
+        true);
+}
+
+bool AlteraItem(platform::Conexao& c, int idItem, Currency qtd, Currency preco, Currency desconto) {
+    return app::ExecutaSQL(
+        c,
+        app::InstrucaoSQL{QStringLiteral("update CupomTMP set qtd = ?, vlr_unit = ?, vlr_desconto = ? where id_item = ?"),
+                          {sql(qtd, 3), sql(preco, 2), sql(desconto, 2), idItem}},
+        true);
+}
+
+bool ExcluiItem(platform::Conexao& c, int idItem) {
+    return app::ExecutaSQL(
+        c, app::InstrucaoSQL{QStringLiteral("delete from CupomTMP where id_item = ?"), {idItem}}, true);
+}
+
+Currency AtualizaTotal(platform::Conexao& c) {
+    Currency t = decimal(c.Escalar(
+        QStringLiteral("select SUM(ROUND(qtd * vlr_unit, 2) - vlr_desconto) as vlr_total from CupomTMP")));
+    return t < Currency() ? Currency() : t;
+}
+
+std::vector<ItemCupom> LeItens(platform::Conexao& c) {
+    QSqlQuery r = c.Consultar(
+        QStringLiteral("select C.id_item, C.id_produto, C.qtd, C.vlr_unit, C.vlr_desconto, \r"
+                       "ROUND(C.qtd * C.vlr_unit, 2) - C.vlr_desconto as vlr_total, \r"
+                       "P.ds_produto, P.id_unidade, P.sn_manipulavalor \r"
+                       "from CupomTMP C \r"
+                       "inner join Produto P on P.id_produto = C.id_produto \r"
+                       "order by C.id_item desc"));
+    std::vector<ItemCupom> itens;
+    while (r.next()) {
+        ItemCupom i;
+        i.idItem = r.value(0).toInt();
+        i.codigo = r.value(1).toString().toStdString();
+        i.qtd = decimal(r.value(2));
+        i.vlrUnit = decimal(r.value(3));
+        i.vlrDesconto = decimal(r.value(4));
+        i.vlrTotal = decimal(r.value(5));
+        i.descricao = r.value(6).toString().toStdString();
+        i.unidade = r.value(7).toString().toStdString();
+        i.manipulaValor = r.value(8).toString() == QLatin1String("S");
+        itens.push_back(std::move(i));
+    }
+    return itens;
+}
+
+long long UltimoNumeroNFCe(platform::Conexao& c) {
+    QVariant v = c.Escalar(QStringLiteral("select id_nfce from nfceconfigura"));
+    bool ok = false;
+    long long n = v.toString().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+std::optional<long long> NumeroNFCeValido(const std::string& texto) {
+    const QString t = q(texto).trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    for (QChar ch : t)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return std::nullopt;
+    bool ok = false;
+    long long n = t.toLongLong(&ok);
+    if (!ok || n > 2147483647LL) return std::nullopt;
+    return n;
+}
+
+bool AtualizaUltimoNFCe(platform::Conexao& c, long long numero) {
+    if (app::ExecutaSQL(c, app::InstrucaoSQL{QStringLiteral("update nfceconfigura set id_nfce = ?"), {numero}}, false))
+        return true;
+    app::Mensagem("Não foi possível atualizar o último número do cupom fiscal.", app::tmErro);
+    return false;
+}
+
+}  // namespace zorv::pos

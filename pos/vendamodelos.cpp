@@ -1,0 +1,131 @@
+#include "pos/vendamodelos.h"
+
+#include "app/rotinas.h"
+#include "platform/formatos.h"
+
+namespace zorv::pos {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+QVariant direita() { return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)); }
+}  // namespace
+
+ModeloItensCupom::ModeloItensCupom(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ModeloItensCupom::Carrega(std::vector<ItemCupom> itens) {
+    beginResetModel();
+    itens_ = std::move(itens);
+    endResetModel();
+}
+
+const ItemCupom* ModeloItensCupom::Item(int linha) const {
+    if (linha < 0 || linha >= static_cast<int>(itens_.size())) return nullptr;
+    return &itens_[static_cast<std::size_t>(linha)];
+}
+
+int ModeloItensCupom::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(itens_.size());
+}
+int ModeloItensCupom::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 8; }
+
+QVariant ModeloItensCupom::data(const QModelIndex& index, int role) const {
+    const ItemCupom* i = Item(index.row());
+    if (!i) return {};
+    if (role == Qt::TextAlignmentRole) return index.column() >= 4 || index.column() == 0 ? direita() : QVariant();
+    if (role != Qt::DisplayRole) return {};
+    switch (index.column()) {
+        case 0: return i->idItem;
+        case 1: return q(i->codigo);
+        case 2: return q(i->descricao);
+        case 3: return q(i->unidade);
+        case 4: return q(FormataNumero(i->qtd, 3));
+        case 5: return q(FormataNumero(i->vlrUnit, 2));
+        case 6: return q(FormataNumero(i->vlrDesconto, 2));
+        case 7: return q(FormataNumero(i->vlrTotal, 2));
+    }
+    return {};
+}
+
+QVariant ModeloItensCupom::headerData(int section, Qt::Orientation orientation, int role) const {
+    static const char* const titulos[] = {"Seq", "Código", "Descrição", "Unidade",
+                                          "Quant", "Preço Unitário", "Desconto", "Preço Total"};
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= 8) return {};
+    return QString::fromUtf8(titulos[section]);
+}
+
+ModeloPagamento::ModeloPagamento(Gravador grava, QObject* parent)
+    : QAbstractTableModel(parent), grava_(std::move(grava)) {}
+
+void ModeloPagamento::Carrega(std::vector<LinhaPagamento> linhas) {
+    beginResetModel();
+    linhas_ = std::move(linhas);
+    endResetModel();
+}
+
+int ModeloPagamento::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(linhas_.size());
+}
+int ModeloPagamento::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+
+QVariant ModeloPagamento::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= static_cast<int>(linhas_.size())) return {};
+    const auto& l = linhas_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::TextAlignmentRole) return index.column() == 1 ? direita() : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    if (index.column() == 0) return q(l.dsProcesso);
+    return q(FormataNumero(l.vlrPago, 2));
+}
+
+bool ModeloPagamento::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || index.column() != 1 ||
+        index.row() >= static_cast<int>(linhas_.size()))
+        return false;
+    auto& l = linhas_[static_cast<std::size_t>(index.row())];
+    // A typed amount in display form; what is not a number is refused.
+    auto lido = platform::StrToCurr(app::RetiraPontos(value.toString().toStdString()));
+    if (!lido) return false;
+    const Currency v = lido->rounded(2);
+    if (grava_) grava_(l.id, v);
+    l.vlrPago = v;
+    Q_EMIT dataChanged(index, index);
+    return true;
+}
+
+Qt::ItemFlags ModeloPagamento::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == 1) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant ModeloPagamento::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+    if (section == 0) return QStringLiteral("FORMA DE PAGAMENTO");
+    if (section == 1) return QStringLiteral("VALOR");
+    return {};
+}
+
+QVariant ModeloBuscaProduto::data(const QModelIndex& index, int role) const {
+    // Columns: id_produto, ds_produto, vlr_venda, sn_manipulavalor, id_unidade.
+    if (index.column() == 2) {
+        if (role == Qt::TextAlignmentRole) return direita();
+        if (role == Qt::DisplayRole) {
+            QVariant v = QIdentityProxyModel::data(index, role);
+            if (v.isNull()) return QString();
+            try {
+                return q(FormataNumero(Currency::parse(v.toString().toStdString()), 2));
+            } catch (const std::exception&) {
+                return v;
+            }
+        }
+    }
+    return QIdentityProxyModel::data(index, role);
+}
+
+QVariant ModeloBuscaProduto::headerData(int section, Qt::Orientation orientation, int role) const {
+    static const char* const titulos[] = {"Código", "Descrição", "Valor Unitário", "", "Unidade"};
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < 5)
+        return QString::fromUtf8(titulos[section]);
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+}  // namespace zorv::pos

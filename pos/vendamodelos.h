@@ -1,0 +1,62 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QIdentityProxyModel>
+#include <functional>
+#include <vector>
+
+#include "pos/vendacupom.h"
+#include "pos/vendapagamento.h"
+
+namespace zorv::pos {
+
+// The sale grid: the items newest first; numbers right-aligned, quantity with three decimals.
+class ModeloItensCupom : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModeloItensCupom(QObject* parent = nullptr);
+    void Carrega(std::vector<ItemCupom> itens);
+    // The item of a row, or nullptr.
+    const ItemCupom* Item(int linha) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<ItemCupom> itens_;
+};
+
+// The payment grid: "FORMA DE PAGAMENTO" (read-only) and "VALOR" (editable; an edit is stored
+// through the given routine, and refused when it is not a number).
+class ModeloPagamento : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using Gravador = std::function<void(int id, Currency valor)>;
+    ModeloPagamento(Gravador grava, QObject* parent = nullptr);
+    void Carrega(std::vector<LinhaPagamento> linhas);
+    const std::vector<LinhaPagamento>& Linhas() const { return linhas_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    Gravador grava_;
+    std::vector<LinhaPagamento> linhas_;
+};
+
+// The product search grid over a lazily fetched query: captions, the price with two decimals,
+// right-aligned.
+class ModeloBuscaProduto : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+};
+
+}  // namespace zorv::pos

@@ -1,0 +1,298 @@
+#include "pos/frmvenda.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "app/tratateclas.h"
+#include "platform/db/conexao.h"
+#include "pos/frmpagamento.h"
+#include "tests/pos/bancovenda.h"
+
+namespace ui = zorv::platform::ui;
+using zorv::pos::TfrmVenda;
+
+namespace {
+class VendaTest : public zorv::test::BancoVenda {
+protected:
+    void SetUp() override {
+        BancoVenda::SetUp();
+        if (IsSkipped()) return;
+        zorv::app::InstalaTrataTeclas();
+        janela_ = std::make_unique<TfrmVenda>();
+        janela_->show();
+        QApplication::setActiveWindow(janela_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+    }
+    void TearDown() override {
+        janela_.reset();
+        BancoVenda::TearDown();
+    }
+    template <typename T = QLineEdit>
+    T* campo(const char* nome) {
+        return janela_->findChild<T*>(QLatin1String(nome));
+    }
+    std::string texto(const char* nome) { return campo(nome)->text().toStdString(); }
+    QWidget* foco() { return QApplication::focusWidget(); }
+    // Types into the focused field and presses Enter.
+    void digita(const char* t) {
+        QTest::keyClicks(foco(), QString::fromUtf8(t));
+        QTest::keyClick(foco(), Qt::Key_Return);
+    }
+    // Rings up one item from the code field: code, quantity (empty keeps 1,000), Gravar.
+    void registra(const char* codigo, const char* qtd = "") {
+        ASSERT_EQ(foco(), campo("edtCodigo"));
+        digita(codigo);
+        ASSERT_EQ(foco(), campo("edtQtd"));
+        if (*qtd) campo("edtQtd")->clear();
+        digita(qtd);
+        ASSERT_EQ(foco(), campo<QPushButton>("btnGrava"));
+        QTest::keyClick(foco(), Qt::Key_Return);
+    }
+    void popup(const char* acao) { campo<QAction>(acao)->trigger(); }
+    std::vector<std::string> coluna(int col) {
+        auto* g = campo<QTableView>("DBGrid1");
+        std::vector<std::string> r;
+        for (int i = 0; i < g->model()->rowCount(); ++i) r.push_back(g->model()->index(i, col).data().toString().toStdString());
+        return r;
+    }
+    std::unique_ptr<TfrmVenda> janela_;
+};
+using V = std::vector<std::string>;
+}  // namespace
+
+TEST_F(VendaTest, RingsUpByCodeWithTheKeyboardAndKeepsTheCodeFieldFocused) {
+    EXPECT_EQ(janela_->windowTitle().toStdString(), "PDV");
+    EXPECT_EQ(texto("edtTotalVenda"), "0,00");
+    registra("1");
+    EXPECT_EQ(foco(), campo("edtCodigo"));
+    EXPECT_EQ(texto("edtCodigo"), "");
+    EXPECT_EQ(texto("edtTotalVenda"), "24,90");
+    registra("3", "0,125");  // 0,125 kg x 6,99 = 0,87375
+    registra("7891000100103", "2");
+    EXPECT_EQ(coluna(0), (V{"3", "2", "1"}));
+    EXPECT_EQ(coluna(2), (V{"LEITE INTEGRAL 1L", "BANANA PRATA", "ARROZ TIPO 1 5KG"}));
+    EXPECT_EQ(coluna(3), (V{"LT", "KG", "UN"}));
+    EXPECT_EQ(coluna(4), (V{"2,000", "0,125", "1,000"}));
+    EXPECT_EQ(coluna(7), (V{"10,58", "0,87", "24,90"}));
+    EXPECT_EQ(texto("edtTotalVenda"), "36,35");
+    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT qtd FROM CupomTMP WHERE id_item = 2")).toString().toStdString(), "0.125");
+    EXPECT_TRUE(mostrados().empty());
+}
+
+TEST_F(VendaTest, LineTotalsAddUpToTheSaleTotal) {
+    // 0,333 x 1,00 rounds to 0,33 per line: three lines make 0,99, not the 1,00 of the rounded sum.
+    c().Executar(QStringLiteral("INSERT INTO produto (id_produto, ds_produto, vlr_valor, id_unidade) VALUES ('8', 'GRANEL', 1, 'KG')"));
+    for (int i = 0; i < 3; ++i) registra("8", "0,333");
+    EXPECT_EQ(coluna(7), (V{"0,33", "0,33", "0,33"}));
+    EXPECT_EQ(texto("edtTotalVenda"), "0,99");
+}
+
+TEST_F(VendaTest, ValidatesTheItemBeforeSaving) {
+    struct Caso {
+        const char *codigo, *qtd, *mensagem;
+        const char* foco;
+    };
+    const Caso casos[] = {
+        {"", "", "Código do produto não informado !", "edtCodigo"},
+        {"999", "", "Produto informado inválido !", "edtCodigo"},
+        {"1", "0", "Quantidade não informada !", "edtQtd"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        ui::teste::Limpar();
+        campo("edtCodigo")->setFocus();
+        campo("edtCodigo")->clear();
+        digita(c.codigo);
+        if (*c.qtd) {
+            campo("edtQtd")->clear();
+            QTest::keyClicks(campo("edtQtd"), QString::fromUtf8(c.qtd));
+        }
+        ui::teste::ResponderBotao(ui::idOK);
+        campo<QPushButton>("btnGrava")->click();
+        EXPECT_EQ(mostrados(), V{c.mensagem});
+        EXPECT_EQ(foco(), campo(c.foco));
+    }
+    // A price of zero on a product whose price may be typed.
+    ui::teste::Limpar();
+    c().Executar(QStringLiteral("UPDATE produto SET vlr_valor = 0 WHERE id_produto = '5'"));
+    campo("edtCodigo")->setFocus();
+    campo("edtCodigo")->clear();
+    digita("5");
+    EXPECT_TRUE(campo("edtVlrUnit")->isEnabled());
+    ui::teste::ResponderBotao(ui::idOK);
+    campo<QPushButton>("btnGrava")->click();
+    EXPECT_EQ(mostrados(), V{"Valor unitário não informado !"});
+    EXPECT_EQ(foco(), campo("edtVlrUnit"));
+    EXPECT_EQ(janela_->Itens(), 0);
+}
+
+TEST_F(VendaTest, DiscountIsCappedChangeDropsItAndDeletionAsks) {
+    registra("1", "2");  // 2 x 24,90
+    popup("Concederdesconto1");
+    EXPECT_EQ(foco(), campo("edtDesconto"));
+    EXPECT_FALSE(campo("edtCodigo")->isEnabled());
+    campo("edtDesconto")->selectAll();
+    digita("60,00");  // more than the line's 49,80
+    EXPECT_EQ(texto("edtDesconto"), "49,80");
+    EXPECT_EQ(texto("edtVlrTotal"), "0,00");
+    QTest::keyClick(foco(), Qt::Key_Return);
+    EXPECT_EQ(coluna(6), V{"49,80"});
+    EXPECT_EQ(texto("edtTotalVenda"), "0,00");
+
+    popup("Concederdesconto1");
+    campo("edtDesconto")->selectAll();
+    digita("10");
+    QTest::keyClick(foco(), Qt::Key_Return);
+    EXPECT_EQ(coluna(7), V{"39,80"});
+
+    // "Alterar" saves the discount as 0,00.
+    popup("Alterar1");
+    EXPECT_EQ(foco(), campo("edtQtd"));
+    EXPECT_EQ(texto("edtQtd"), "2,000");
+    campo("edtQtd")->selectAll();
+    digita("3");
+    QTest::keyClick(foco(), Qt::Key_Return);
+    EXPECT_EQ(coluna(4), V{"3,000"});
+    EXPECT_EQ(coluna(6), V{"0,00"});
+    EXPECT_EQ(texto("edtTotalVenda"), "74,70");
+    EXPECT_EQ(janela_->Itens(), 1);
+
+    ui::teste::ResponderBotao(ui::idNo);
+    popup("Excluir1");
+    EXPECT_EQ(janela_->Itens(), 1);
+    ui::teste::ResponderBotao(ui::idYes);
+    popup("Excluir1");
+    EXPECT_EQ(janela_->Itens(), 0);
+    EXPECT_EQ(texto("edtTotalVenda"), "0,00");
+    EXPECT_EQ(mostrados(), (V{"Confirma a exclusão do ítem 'ARROZ TIPO 1 5KG' ?", "Confirma a exclusão do ítem 'ARROZ TIPO 1 5KG' ?"}));
+    EXPECT_EQ(ui::teste::Mostrados()[0].caption.toStdString(), "Pergunta");
+
+    ui::teste::Limpar();
+    for (const char* acao : {"Alterar1", "Excluir1", "Concederdesconto1"}) {
+        ui::teste::ResponderBotao(ui::idOK);
+        popup(acao);
+    }
+    EXPECT_EQ(mostrados(), (V{"Nenhum registro selecionado para a alteração !", "Nenhum registro selecionado para a exclusão !",
+                              "Nenhum registro selecionado para conceder o desconto !"}));
+}
+
+TEST_F(VendaTest, F3SearchesByLiteralDescriptionPrefixAndPicksWithEnter) {
+    c().Executar(QStringLiteral("INSERT INTO produto (id_produto, ds_produto, vlr_valor, id_unidade) VALUES "
+                                "('81', 'LEITE 50% DESNATADO', 4, 'LT'), ('82', 'LEITE 500 ML', 3, 'LT')"));
+    QTest::keyClick(foco(), Qt::Key_F3);
+    auto* nb = campo<QStackedWidget>("nbControle");
+    EXPECT_EQ(nb->currentWidget()->objectName().toStdString(), "Consulta");
+    EXPECT_EQ(foco(), campo("edtBuscaProduto"));
+    auto* lista = campo<QTableView>("dbgBuscaProduto");
+    EXPECT_EQ(lista->model()->rowCount(), 8);
+    QTest::keyClicks(foco(), QStringLiteral("leite 50%"));
+    EXPECT_EQ(lista->model()->rowCount(), 1);
+    QTest::keyClick(foco(), Qt::Key_Backspace);
+    EXPECT_EQ(lista->model()->rowCount(), 2);
+    QTest::keyClick(foco(), Qt::Key_Down);
+    EXPECT_EQ(lista->currentIndex().row(), 1);
+    EXPECT_EQ(lista->model()->index(1, 2).data().toString().toStdString(), "3,00");
+    // F12 on the search page does nothing.
+    QTest::keyClick(foco(), Qt::Key_F12);
+    EXPECT_TRUE(mostrados().empty());
+    QTest::keyClick(foco(), Qt::Key_Return);
+    EXPECT_EQ(nb->currentWidget()->objectName().toStdString(), "Principal");
+    EXPECT_EQ(texto("edtCodigo"), "82");
+    EXPECT_EQ(texto("lblProduto"), "LEITE 500 ML");
+    EXPECT_EQ(texto("edtVlrUnit"), "3,00");
+    EXPECT_EQ(foco(), campo("edtQtd"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QTest::keyClick(foco(), Qt::Key_Return);
+    EXPECT_EQ(coluna(1), V{"82"});
+
+    // Esc in the search field goes back to the code field.
+    QTest::keyClick(foco(), Qt::Key_F3);
+    QTest::keyClick(foco(), Qt::Key_Escape);
+    EXPECT_EQ(nb->currentWidget()->objectName().toStdString(), "Principal");
+    EXPECT_EQ(foco(), campo("edtCodigo"));
+}
+
+TEST_F(VendaTest, LongCodeIsCutAndCloseIsRefusedWhileItemsRemain) {
+    campo("edtCodigo")->setMaxLength(32767);  // as pasted past the field's limit
+    campo("edtCodigo")->setText(QStringLiteral("78910001001039999"));
+    janela_->edtCodigoExit();
+    EXPECT_EQ(texto("edtCodigo"), "7891000100103");
+    EXPECT_EQ(texto("lblProduto"), "LEITE INTEGRAL 1L");
+    campo("edtQtd")->setFocus();
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QTest::keyClick(foco(), Qt::Key_Return);
+    EXPECT_EQ(janela_->Itens(), 1);
+
+    ui::teste::ResponderBotao(ui::idOK);
+    EXPECT_FALSE(janela_->close());
+    EXPECT_EQ(mostrados(), V{"Finalize a venda para poder encerrar !"});
+    EXPECT_TRUE(janela_->isVisible());
+    // The search page refuses the close too, and goes back to the item page.
+    QTest::keyClick(foco(), Qt::Key_F3);
+    EXPECT_FALSE(janela_->close());
+    EXPECT_EQ(campo<QStackedWidget>("nbControle")->currentWidget()->objectName().toStdString(), "Principal");
+
+    ui::teste::ResponderBotao(ui::idYes);
+    campo<QAction>("Excluir1")->trigger();
+    EXPECT_TRUE(janela_->close());
+}
+
+TEST_F(VendaTest, FinishOpensThePaymentWindowWithTheTotalOnlyWhenItemsExist) {
+    ui::teste::ResponderBotao(ui::idOK);
+    QTest::keyClick(foco(), Qt::Key_F12);
+    EXPECT_EQ(mostrados(), V{"Nenhum registro inserido."});
+
+    registra("1", "2");
+    ui::teste::Limpar();
+    // A cancelled payment records nothing and keeps the items.
+    ui::teste::ResponderModal([](QDialog& d) {
+        auto& p = static_cast<zorv::pos::TfrmVendaFinaliza&>(d);
+        EXPECT_EQ(zorv::pos::frmVendaFinaliza, &p);
+        EXPECT_EQ(p.windowTitle().toStdString(), "Finalizar Venda");
+        EXPECT_EQ(p.VlrTotal(), "49,80");
+        return static_cast<int>(QDialog::Rejected);
+    });
+    QTest::keyClick(foco(), Qt::Key_F12);
+    EXPECT_EQ(ui::teste::Pendentes(), 0u);
+    EXPECT_EQ(janela_->Itens(), 1);
+    EXPECT_EQ(texto("edtTotalVenda"), "49,80");
+    EXPECT_EQ(zorv::pos::frmVendaFinaliza, nullptr);
+    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT COUNT(*) FROM venda")).toInt(), 0);
+    EXPECT_EQ(foco(), campo("edtCodigo"));
+}
+
+TEST_F(VendaTest, MenuItemsOpenTheirWindowsOrTheLastNumberDialog) {
+    for (const char* acao : {"Vendasdodia1", "Empresa1"}) {
+        ui::teste::ResponderBotao(ui::idOK);
+        campo<QAction>(acao)->trigger();
+    }
+    EXPECT_EQ(mostrados(), (V{"Módulo não disponível", "Módulo não disponível"}));
+
+    ui::teste::Limpar();
+    ui::teste::ResponderTexto(QStringLiteral("abc"));
+    ui::teste::ResponderBotao(ui::idOK);
+    ui::teste::ResponderTexto(QStringLiteral("-1"));
+    ui::teste::ResponderBotao(ui::idOK);
+    ui::teste::ResponderTexto(QStringLiteral("0"));
+    campo<QAction>("ltimocupomgerado1")->trigger();
+    const auto& m = ui::teste::Mostrados();
+    ASSERT_EQ(m.size(), 5u);
+    EXPECT_EQ(m[0].caption.toStdString(), "NFC-e");
+    EXPECT_EQ(m[0].text.toStdString(), "Informe o número do último cupom utilizado:");
+    EXPECT_EQ(m[1].text.toStdString(), "abc não é um número válido.");
+    EXPECT_EQ(m[3].text.toStdString(), "-1 não é um número válido.");
+    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt(), 0);
+
+    c().Executar(QStringLiteral("UPDATE nfceconfigura SET id_nfce = 17"));
+    ui::teste::Limpar();
+    ui::teste::ResponderTexto(QStringLiteral("25"));
+    campo<QAction>("ltimocupomgerado1")->trigger();
+    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt(), 25);
+    ui::teste::ResponderBotao(ui::idCancel);
+    campo<QAction>("ltimocupomgerado1")->trigger();
+    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt(), 25);
+}
