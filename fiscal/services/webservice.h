@@ -33,6 +33,10 @@ public:
     virtual void Clear();
     // Name of the class, used in the failure texts.
     virtual std::string NomeClasse() const { return "TDFeWebService"; }
+    // The owner's log, shown in a box when it was not handled, exibir is set and Visualizar is on.
+    virtual void FazerLog(const std::string& msg, bool exibir);
+    // The owner's GerarException.
+    virtual void GerarException(const std::string& msg, const std::exception* e = nullptr);
 
     std::string PrefixoSoap;
     std::string AtributosEnvelope;
@@ -55,8 +59,6 @@ protected:
     TZorvDFe& owner_;
     TConfiguracoes& configuracoes_;
 
-    virtual void FazerLog(const std::string& msg, bool exibir);
-    virtual void GerarException(const std::string& msg, const std::exception* e = nullptr);
     virtual void Inicializar();
     virtual void DefinirServicoEAction();
     virtual void DefinirURL();

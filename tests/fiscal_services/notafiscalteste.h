@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+namespace zorv::fiscal {
+class NotaFiscal;
+}
+
+namespace zorv::test {
+
+// Fills a new invoice of the collection as the point of sale does: an NFC-e of SP homologation
+// from the test certificate's company, with the given number and items, paid in cash.
+void PreencherNFCe(zorv::fiscal::NotaFiscal& nota, int nNF, int itens);
+
+// Validates with xmllint against a schema of the shared folder; "" when valid, else its messages.
+std::string XmllintSchema(const std::string& xml, const std::string& schema);
+
+// Verifies the infNFe signature with xmlsec1, trusting the test CA; "" when it verifies.
+std::string Xmlsec1Verificar(const std::string& xml);
+
+}  // namespace zorv::test
