@@ -1,0 +1,32 @@
+#include "pos/configuranfcecomponentes.h"
+
+#include "app/frmprincipal.h"
+
+namespace zorv::pos {
+
+ComponentePosPrinter::ComponentePosPrinter() {
+    FPosPrinter.SetModelo(printing::TZorvPosPrinterModelo::ppEscBematech);
+    FPosPrinter.SetIgnorarTags(false);
+}
+
+void RegistraComponentesNFCe() {
+    app::RegistraComponente(app::TipoComponente::NFCe, [] { return std::make_unique<ComponenteNFCe>(); });
+    app::RegistraComponente(app::TipoComponente::DANFeESCPOS,
+                            [] { return std::make_unique<ComponenteDANFeESCPOS>(); });
+    app::RegistraComponente(app::TipoComponente::PosPrinter, [] { return std::make_unique<ComponentePosPrinter>(); });
+}
+
+DestinoNFCe DestinoPrincipal() {
+    DestinoNFCe d;
+    if (!app::frmPrincipal) return d;
+    if (auto* c = dynamic_cast<ComponenteNFCe*>(app::frmPrincipal->ComponenteDe(app::TipoComponente::NFCe)))
+        d.NFCe = &c->NFCe;
+    if (auto* c =
+            dynamic_cast<ComponenteDANFeESCPOS*>(app::frmPrincipal->ComponenteDe(app::TipoComponente::DANFeESCPOS)))
+        d.DANFeESCPOS = &c->ZorvNFeDANFeESCPOS1;
+    if (auto* c = dynamic_cast<ComponentePosPrinter*>(app::frmPrincipal->ComponenteDe(app::TipoComponente::PosPrinter)))
+        d.PosPrinter = &c->FPosPrinter;
+    return d;
+}
+
+}  // namespace zorv::pos

@@ -1,0 +1,33 @@
+#pragma once
+#include "app/registro_janelas.h"
+#include "fiscal/services/zorvnfe.h"
+#include "pos/configuranfce.h"
+#include "printing/nfedanfeescpos.h"
+#include "printing/zorvposprinter.h"
+
+namespace zorv::pos {
+
+// The main window's fiscal component `NFCe`.
+class ComponenteNFCe : public app::Componente {
+public:
+    fiscal::TZorvNFe NFCe;
+};
+// The DANFCe printer on the receipt printer, `ZorvNFeDANFeESCPOS1`.
+class ComponenteDANFeESCPOS : public app::Componente {
+public:
+    printing::TZorvNFeDANFeESCPOS ZorvNFeDANFeESCPOS1;
+};
+// The receipt-printer driver `FPosPrinter` (design model ppEscBematech).
+class ComponentePosPrinter : public app::Componente {
+public:
+    ComponentePosPrinter();
+    printing::TZorvPosPrinter FPosPrinter;
+};
+
+// Registers the three holders above as the main window's components (program entry).
+void RegistraComponentesNFCe();
+// The components of the main window `frmPrincipal`; a member is null when the window or the
+// component is absent.
+DestinoNFCe DestinoPrincipal();
+
+}  // namespace zorv::pos

@@ -1,0 +1,241 @@
+#include "pos/frmconfiguranfce.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "fiscal/services/zorvnfe.h"
+#include "platform/inifile.h"
+#include "platform/ui/dialogs.h"
+#include "printing/nfedanfeescpos.h"
+#include "printing/zorvposprinter.h"
+#include "tests/support/testsupport.h"
+
+namespace ui = zorv::platform::ui;
+namespace test = zorv::test;
+using zorv::pos::TfrmConfiguraNFCe;
+
+namespace {
+
+class FrmConfiguraNFCe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::teste::Ativar(true);
+        ui::teste::Limpar();
+    }
+    void TearDown() override {
+        EXPECT_EQ(ui::teste::Pendentes(), 0u);
+        ui::teste::Ativar(false);
+    }
+    std::string arquivo() const { return (user_.program().path() / "zorv-vendas.ini").string(); }
+    std::string portaTxt() const { return (user_.program().path() / "impressora.TXT").string(); }
+    zorv::pos::DestinoNFCe destino() { return {&nfce_, &danfe_, nullptr, &printer_}; }
+    template <typename T>
+    static T* w(QWidget& f, const char* nome) {
+        T* r = f.findChild<T*>(QLatin1String(nome));
+        EXPECT_NE(r, nullptr) << nome;
+        return r;
+    }
+    static void digita(QWidget& f, const char* nome, const QString& texto) {
+        auto* e = w<QLineEdit>(f, nome);
+        e->clear();
+        QTest::keyClicks(e, texto);
+    }
+    // Texts of the message boxes shown since the last call.
+    static std::vector<std::string> mensagens() {
+        std::vector<std::string> r;
+        for (const auto& d : ui::teste::Mostrados())
+            if (d.tipo == QStringLiteral("message")) r.push_back(d.text.toStdString());
+        ui::teste::Limpar();
+        return r;
+    }
+
+    test::IsolatedUser user_;
+    zorv::fiscal::TZorvNFe nfce_;
+    zorv::printing::TZorvNFeDANFeESCPOS danfe_;
+    zorv::printing::TZorvPosPrinter printer_;
+};
+
+using V = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(FrmConfiguraNFCe, EditsSavesAndReopensWithEveryValue) {
+    auto d = destino();
+    ui::teste::ResponderBotao(ui::idOK);  // COM3 cannot be opened here
+    TfrmConfiguraNFCe f(nullptr, &d, arquivo());
+    EXPECT_EQ(mensagens().size(), 1u);
+    EXPECT_EQ(f.windowTitle().toStdString(), "Configuração Cupom Fiscal");
+    EXPECT_EQ(zorv::pos::frmConfiguraNFCe, &f);
+    EXPECT_EQ(w<QComboBox>(f, "cbModeloDF")->currentText().toStdString(), "moNFe");
+    EXPECT_EQ(w<QComboBox>(f, "cbVersaoDF")->currentText().toStdString(), "ve200");
+    EXPECT_EQ(w<QComboBox>(f, "cbTipoEmissao")->count(), 4);
+    EXPECT_EQ(w<QComboBox>(f, "cbFormaEmissao")->count(), 9);
+    EXPECT_EQ(w<QComboBox>(f, "cbUF")->currentText().toStdString(), "SP");
+    EXPECT_TRUE(w<QRadioButton>(f, "rgTipoAmb0")->isChecked());
+    EXPECT_TRUE(w<QCheckBox>(f, "cbxAtualizarXML")->isChecked());
+    EXPECT_EQ(w<QLineEdit>(f, "edtPorta")->text().toStdString(), "COM3");
+    EXPECT_EQ(w<QLineEdit>(f, "edtSenha")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(nfce_.Configuracoes().Geral().SSLLib(), zorv::fiscal::libNone);
+    EXPECT_TRUE(nfce_.Configuracoes().WebServices().Salvar());
+
+    w<QComboBox>(f, "cbTipoEmissao")->setCurrentIndex(1);
+    w<QComboBox>(f, "cbModeloDF")->setCurrentIndex(1);
+    w<QComboBox>(f, "cbVersaoDF")->setCurrentIndex(2);
+    w<QComboBox>(f, "cbUF")->setCurrentText(QStringLiteral("MG"));
+    w<QRadioButton>(f, "rgTipoAmb1")->click();
+    w<QRadioButton>(f, "rgTipoDanfe1")->click();
+    for (const char* c : {"cbxAtualizarXML", "cbxSalvarSOAP", "cbxPastaMensal", "cbxSepararPorModelo", "cbEmailSSL"})
+        w<QCheckBox>(f, c)->click();
+    digita(f, "edtSenha", QStringLiteral("segredo-pfx"));
+    digita(f, "edtToken", QStringLiteral("segredo-csc"));
+    digita(f, "edtProxySenha", QStringLiteral("segredo-proxy"));
+    digita(f, "edtSmtpPass", QStringLiteral("segredo-smtp"));
+    digita(f, "edtIdToken", QStringLiteral("3"));
+    digita(f, "edtAguardar", QStringLiteral("5"));
+    digita(f, "edtTentativas", QString());
+    w<QLineEdit>(f, "edtEmitRazao")->setText(QStringLiteral("Padaria São João"));
+    digita(f, "edtPorta", QString::fromStdString(portaTxt()));
+    w<QPlainTextEdit>(f, "mmEmailMsg")->setPlainText(QStringLiteral("Olá,\nsegue o cupom."));
+
+    ui::teste::ResponderBotao(ui::idOK);
+    w<QPushButton>(f, "btnSalvarConfig")->click();
+    EXPECT_EQ(mensagens(), V{"Gravado com sucesso."});
+    const auto& cfg = nfce_.Configuracoes();
+    EXPECT_EQ(cfg.Geral().ModeloDF(), zorv::fiscal::moNFCe);
+    EXPECT_EQ(cfg.Geral().VersaoDF(), zorv::fiscal::ve310);
+    EXPECT_EQ(cfg.Geral().IdCSC(), "000003");
+    EXPECT_EQ(cfg.Geral().CSC(), "segredo-csc");
+    EXPECT_EQ(cfg.WebServices().UF(), "MG");
+    EXPECT_EQ(cfg.WebServices().Ambiente(), zorv::fiscal::taHomologacao);
+    EXPECT_EQ(cfg.WebServices().AguardarConsultaRet(), 5000u);
+    EXPECT_EQ(w<QLineEdit>(f, "edtTentativas")->text().toStdString(), "5");
+    EXPECT_EQ(danfe_.TipoDANFE(), zorv::fiscal::tiPaisagem);
+    EXPECT_TRUE(printer_.Ativo());
+    // The back-end changes only when the window is made again.
+    EXPECT_EQ(cfg.Geral().SSLLib(), zorv::fiscal::libNone);
+    const std::string texto = test::ReadFile(arquivo());
+    EXPECT_EQ(texto.find("segredo"), std::string::npos);
+
+    TfrmConfiguraNFCe g(nullptr, &d, arquivo());
+    EXPECT_EQ(mensagens(), V{});
+    EXPECT_EQ(cfg.Geral().SSLLib(), zorv::fiscal::libOpenSSL);
+    for (QCheckBox* c : f.findChildren<QCheckBox*>()) {
+        SCOPED_TRACE(c->objectName().toStdString());
+        EXPECT_EQ(w<QCheckBox>(g, c->objectName().toLatin1().constData())->isChecked(), c->isChecked());
+    }
+    for (QLineEdit* e : f.findChildren<QLineEdit*>()) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        if (e->objectName().isEmpty()) continue;
+        EXPECT_EQ(w<QLineEdit>(g, e->objectName().toLatin1().constData())->text(), e->text());
+    }
+    for (QComboBox* c : f.findChildren<QComboBox*>())
+        EXPECT_EQ(w<QComboBox>(g, c->objectName().toLatin1().constData())->currentIndex(), c->currentIndex());
+    EXPECT_TRUE(w<QRadioButton>(g, "rgTipoAmb1")->isChecked());
+    EXPECT_EQ(w<QPlainTextEdit>(g, "mmEmailMsg")->toPlainText(), QStringLiteral("Olá,\nsegue o cupom."));
+    EXPECT_EQ(w<QLineEdit>(g, "edtSenha")->text().toStdString(), "segredo-pfx");
+}
+
+TEST_F(FrmConfiguraNFCe, FileChoicesAndThePageLayoutPrinter) {
+    zorv::platform::TIniFile(arquivo()).WriteString("Impressora", "Porta", portaTxt());
+    auto d = destino();
+    TfrmConfiguraNFCe f(nullptr, &d, arquivo());
+    const std::string pfx = (user_.program().path() / "loja.pfx").string();
+    test::WriteFile(pfx, "x");
+    ui::teste::ResponderModal([&](QDialog& dlg) {
+        EXPECT_EQ(dlg.windowTitle().toStdString(), "Selecione o Certificado");
+        auto& fd = static_cast<QFileDialog&>(dlg);
+        EXPECT_EQ(fd.nameFilters().size(), 2);
+        fd.selectFile(QString::fromStdString(pfx));
+        return int(QDialog::Accepted);
+    });
+    w<QPushButton>(f, "sbtnCaminhoCert")->click();
+    EXPECT_EQ(w<QLineEdit>(f, "edtCaminho")->text().toStdString(), pfx);
+
+    // Cancelled: the edit keeps its text.
+    ui::teste::ResponderModal([](QDialog& dlg) {
+        EXPECT_EQ(dlg.windowTitle().toStdString(), "Selecione o Logo");
+        return int(QDialog::Rejected);
+    });
+    w<QPushButton>(f, "sbtnLogoMarca")->click();
+    EXPECT_EQ(w<QLineEdit>(f, "edtLogoMarca")->text().toStdString(), "");
+
+    ui::teste::ResponderModal([&](QDialog& dlg) {
+        auto& fd = static_cast<QFileDialog&>(dlg);
+        EXPECT_EQ(fd.directory().absolutePath().toStdString(), user_.program().str());
+        fd.selectFile(QString::fromStdString(user_.config().str()));
+        return int(QDialog::Accepted);
+    });
+    w<QPushButton>(f, "sbPathNFe")->click();
+    EXPECT_EQ(w<QLineEdit>(f, "edtPathNFe")->text().toStdString(), user_.config().str());
+
+    ui::teste::ResponderBotao(ui::idOK);
+    w<QRadioButton>(f, "rgTipoImpressao1")->click();
+    EXPECT_EQ(mensagens(), V{"Módulo não disponível"});
+    EXPECT_TRUE(w<QRadioButton>(f, "rgTipoImpressao0")->isChecked());
+}
+
+TEST_F(FrmConfiguraNFCe, CertificateButtonsShowTheLoadedCertificate) {
+    static test::TempDir certs;
+    static const int feito = test::RunCommand("'" + (test::SourceDir() / "scripts" / "make-test-certs").string() +
+                                              "' '" + certs.str() + "' >/dev/null 2>&1");
+    ASSERT_EQ(feito, 0);
+    const std::string senha = test::ReadFile(certs / "password.txt");
+    const std::string cnpj = test::ReadFile(certs / "cnpj.txt");
+    zorv::platform::TIniFile ini(arquivo());
+    ini.WriteString("Impressora", "Porta", portaTxt());
+    ini.WriteInteger("Certificado", "TipoEmissao", 1);
+    ini.WriteString("Certificado", "Caminho", (certs / "shop.pfx").string());
+    ini.WriteString("Certificado", "Senha", senha);
+    auto d = destino();
+    TfrmConfiguraNFCe f(nullptr, &d, arquivo());
+
+    for (int i = 0; i < 4; ++i) ui::teste::ResponderBotao(ui::idOK);
+    for (const char* b : {"btnDataValidade", "btnNumSerie", "btnSubjectName", "btnCNPJ"})
+        w<QPushButton>(f, b)->click();
+    auto m = mensagens();
+    ASSERT_EQ(m.size(), 4u);
+    EXPECT_EQ(m[0], "31/12/2049");
+    EXPECT_FALSE(m[1].empty());
+    EXPECT_NE(m[2].find("\r\n\r\nRazão Social: "), std::string::npos);
+    EXPECT_EQ(m[3], cnpj);
+
+    // The OpenSSL back-end has no certificate store to choose from.
+    ui::teste::ResponderBotao(ui::idOK);
+    w<QPushButton>(f, "sbtnGetCert")->click();
+    m = mensagens();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NE(m[0].find("não suportado em: "), std::string::npos);
+
+    // A wrong password gives the back-end's message.
+    digita(f, "edtSenha", QStringLiteral("errada"));
+    ui::teste::ResponderBotao(ui::idOK);
+    w<QPushButton>(f, "btnSalvarConfig")->click();
+    ui::teste::ResponderBotao(ui::idOK);
+    w<QPushButton>(f, "btnCNPJ")->click();
+    m = mensagens();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0], "Gravado com sucesso.");
+    EXPECT_NE(m[1], cnpj);
+}
+
+TEST_F(FrmConfiguraNFCe, OpenersReleaseTheWindow) {
+    zorv::platform::TIniFile(arquivo()).WriteString("Impressora", "Porta", portaTxt());
+    ui::teste::ResponderModal([](QDialog& dlg) {
+        EXPECT_EQ(zorv::pos::frmConfiguraNFCe, &dlg);
+        EXPECT_EQ(dlg.windowTitle().toStdString(), "Configuração Cupom Fiscal");
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(zorv::pos::AbreConfiguracaoNFCe(nullptr), int(QDialog::Rejected));
+    EXPECT_EQ(zorv::pos::frmConfiguraNFCe, nullptr);
+    zorv::pos::RecarregaConfiguracaoNFCe(nullptr);
+    EXPECT_EQ(zorv::pos::frmConfiguraNFCe, nullptr);
+    EXPECT_EQ(mensagens(), V{});
+}
