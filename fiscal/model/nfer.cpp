@@ -29,8 +29,6 @@ bool TNFeR::grupo(int nivel, const std::string& tag, int item) {
     return !Leitor.ExtrairGrupo(nivel, tag, "", item).empty();
 }
 
-void TNFeR::voltar(int nivel) { Leitor.Grupo = Leitor.Niveis[static_cast<std::size_t>(nivel)]; }
-
 int TNFeR::textoParaInteiro(const std::string& texto) {
     const std::string s = Aparar(texto);
     const char* ini = s.data();

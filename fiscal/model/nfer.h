@@ -55,8 +55,6 @@ private:
     // Occurrence item of the group inside the group last found at level nivel - 1; becomes the
     // current group. False when missing.
     bool grupo(int nivel, const std::string& tag, int item = 1);
-    // Makes the group last found at that level current again.
-    void voltar(int nivel);
     // Whole number of a text; throws zorv::EConvertError.
     static int textoParaInteiro(const std::string& texto);
 

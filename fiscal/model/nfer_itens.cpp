@@ -1,10 +1,9 @@
-#include "fiscal/model/nfer.h"
-
 #include <string>
 
 #include "fiscal/model/enumeracoes_todas.h"
 #include "fiscal/model/geradorvariant.h"
 #include "fiscal/model/nfe.h"
+#include "fiscal/model/nfer.h"
 #include "fiscal/model/zorvutil_texto.h"
 
 namespace zorv::fiscal {
@@ -310,8 +309,7 @@ void TNFeR::LerImpostoICMS(TDetCollectionItem& det) {
         c.CST = cstPart10;
     else if (c.CST == cst90 && comUFST)
         c.CST = cstPart90;
-    else if (c.CST == cst41 && (c.vBCSTRet > zero || c.vICMSSTRet > zero || c.vBCSTDest > zero ||
-                                c.vICMSSTDest > zero))
+    else if (c.CST == cst41 && (c.vBCSTRet > zero || c.vICMSSTRet > zero || c.vBCSTDest > zero || c.vICMSSTDest > zero))
         c.CST = cstRep41;
 }
 

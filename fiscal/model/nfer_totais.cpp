@@ -1,7 +1,6 @@
-#include "fiscal/model/nfer.h"
-
 #include "fiscal/model/enumeracoes_todas.h"
 #include "fiscal/model/nfe.h"
+#include "fiscal/model/nfer.h"
 
 namespace zorv::fiscal {
 

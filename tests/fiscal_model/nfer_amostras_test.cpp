@@ -119,8 +119,7 @@ const Caso kCasos[] = {
     {kDF, "infNFe/det/imposto/COFINS/COFINSAliq/CST", Tipo::Texto,
      [](const TNFe& n) { return CstCofinsToStr(n.Det[0].Imposto.COFINS.CST); }},
     {kDF, "infNFe/total/ICMSTot/vICMS", Tipo::Numero, [](const TNFe& n) { return num(n.Total.ICMSTot.vICMS); }},
-    {kDF, "infNFe/total/ICMSTot/vTotTrib", Tipo::Numero,
-     [](const TNFe& n) { return num(n.Total.ICMSTot.vTotTrib); }},
+    {kDF, "infNFe/total/ICMSTot/vTotTrib", Tipo::Numero, [](const TNFe& n) { return num(n.Total.ICMSTot.vTotTrib); }},
     {kDF, "infNFe/transp/modFrete", Tipo::Texto, [](const TNFe& n) { return ModalidadeFreteToStr(n.Transp.modFrete); }},
     {kDF, "infNFe/pag/tPag", Tipo::Texto, [](const TNFe& n) { return FormaPagamentoToStr(n.pag[0].tPag); }},
     {kDF, "infNFe/infAdic/infCpl", Tipo::Texto, [](const TNFe& n) { return n.InfAdic.infCpl; }},
@@ -213,10 +212,18 @@ TEST(TNFeRTest, SamplesReadAsLibxml2SeesThem) {
         EXPECT_FALSE(documento.empty()) << "caminho sem valor no documento";
         const std::string lido = c.valor(lida(c.arquivo));
         switch (c.tipo) {
-        case Tipo::Texto: EXPECT_EQ(lido, documento); break;
-        case Tipo::Numero: EXPECT_NEAR(std::stod(lido), std::stod(documento), 1e-9); break;
-        case Tipo::DataHora: EXPECT_EQ(lido, documento.substr(0, 19)); break;
-        case Tipo::Data: EXPECT_EQ(lido, documento + "T00:00:00"); break;
+            case Tipo::Texto:
+                EXPECT_EQ(lido, documento);
+                break;
+            case Tipo::Numero:
+                EXPECT_NEAR(std::stod(lido), std::stod(documento), 1e-9);
+                break;
+            case Tipo::DataHora:
+                EXPECT_EQ(lido, documento.substr(0, 19));
+                break;
+            case Tipo::Data:
+                EXPECT_EQ(lido, documento + "T00:00:00");
+                break;
         }
     }
 }

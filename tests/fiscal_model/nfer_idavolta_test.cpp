@@ -458,13 +458,15 @@ TEST(TNFeRTest, CompleteDocumentReadsBackItsValues) {
     TNFe original = NFeCompleta(3.10);
     const std::string xml = escrever(original);
     EXPECT_EQ(nfeteste::ValidarXsd(xml, "procNFe_v3.10.xsd"), "");
-    for (const char* tag : {"NFref>", "refNF>", "refNFP>", "refECF>", "retirada>", "entrega>", "autXML>", "NVE>",
-                            "DI>", "adi>", "detExport>", "exportInd>", "med>", "arma>", "comb>", "CIDE>",
-                            "veicProd>", "ICMSPart>", "ICMSST>", "ICMS51>", "ICMS90>", "ICMSUFDest>", "IPITrib>",
-                            "IPINT>", "II>", "PISAliq>", "PISST>", "COFINSQtde>", "COFINSST>", "impostoDevol>",
-                            "ISSQNtot>", "retTrib>", "transporta>", "retTransp>", "veicTransp>", "reboque>", "vol>",
-                            "lacres>", "fat>", "dup>", "obsCont ", "obsFisco ", "procRef>", "exporta>", "compra>",
-                            "cana>", "forDia ", "deduc>", "Signature ", "protNFe "})
+    for (const char* tag :
+         {"NFref>",      "refNF>",        "refNFP>",   "refECF>",    "retirada>",   "entrega>",   "autXML>",
+          "NVE>",        "DI>",           "adi>",      "detExport>", "exportInd>",  "med>",       "arma>",
+          "comb>",       "CIDE>",         "veicProd>", "ICMSPart>",  "ICMSST>",     "ICMS51>",    "ICMS90>",
+          "ICMSUFDest>", "IPITrib>",      "IPINT>",    "II>",        "PISAliq>",    "PISST>",     "COFINSQtde>",
+          "COFINSST>",   "impostoDevol>", "ISSQNtot>", "retTrib>",   "transporta>", "retTransp>", "veicTransp>",
+          "reboque>",    "vol>",          "lacres>",   "fat>",       "dup>",        "obsCont ",   "obsFisco ",
+          "procRef>",    "exporta>",      "compra>",   "cana>",      "forDia ",     "deduc>",     "Signature ",
+          "protNFe "})
         EXPECT_NE(xml.find(std::string("<") + tag), std::string::npos) << tag;
     TNFe n = ler(xml);
     // The reader takes the reference as written; everything else is the model's own value.

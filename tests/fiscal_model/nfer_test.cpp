@@ -134,9 +134,10 @@ TEST(TNFeRTest, ItemNumberWithLeadingZeroReadsItsOwnGroup) {
 }
 
 TEST(TNFeRTest, ItemsWithApostrophesAndLineBreaksAreRead) {
-    std::string xml = nfe("\r\n<det nItem='1'>\r\n<prod><cProd>A</cProd>\r\n<qCom>2.5000</qCom></prod></det>\r\n"
-                          "<det nItem='2'><prod><cProd>B</cProd></prod></det>\r\n" +
-                          kTotal);
+    std::string xml =
+        nfe("\r\n<det nItem='1'>\r\n<prod><cProd>A</cProd>\r\n<qCom>2.5000</qCom></prod></det>\r\n"
+            "<det nItem='2'><prod><cProd>B</cProd></prod></det>\r\n" +
+            kTotal);
     for (auto p = xml.find('"'); p != std::string::npos; p = xml.find('"')) xml[p] = '\'';
     TNFe n = lido(xml);
     ASSERT_EQ(n.Det.Count(), 2);
@@ -152,9 +153,10 @@ TEST(TNFeRTest, NoTotalGroupGivesNoItems) {
 }
 
 TEST(TNFeRTest, EachPaymentKeepsItsOwnCard) {
-    TNFe n = lido(nfe("<pag><tPag>01</tPag><vPag>5.00</vPag></pag><pag><tPag>03</tPag><vPag>7.50</vPag>"
-                      "<card><tpIntegra>1</tpIntegra><CNPJ>11222333000181</CNPJ><tBand>02</tBand><cAut>987</cAut>"
-                      "</card></pag>"));
+    TNFe n =
+        lido(nfe("<pag><tPag>01</tPag><vPag>5.00</vPag></pag><pag><tPag>03</tPag><vPag>7.50</vPag>"
+                 "<card><tpIntegra>1</tpIntegra><CNPJ>11222333000181</CNPJ><tBand>02</tBand><cAut>987</cAut>"
+                 "</card></pag>"));
     ASSERT_EQ(n.pag.Count(), 2);
     EXPECT_EQ(n.pag[0].tPag, fpDinheiro);
     EXPECT_EQ(n.pag[0].vPag, Currency(5));
@@ -208,9 +210,9 @@ TEST(TNFeRTest, IpiSituationPresetByDirectionUntilItsSubGroupSaysOtherwise) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.tpNF) + c.ipi);
-        TNFe n = lido(nfe(std::string("<ide><tpNF>") + c.tpNF + "</tpNF></ide>" +
-                          item(1, std::string("<imposto><IPI><cEnq>999</cEnq>") + c.ipi + "</IPI></imposto>") +
-                          kTotal));
+        TNFe n =
+            lido(nfe(std::string("<ide><tpNF>") + c.tpNF + "</tpNF></ide>" +
+                     item(1, std::string("<imposto><IPI><cEnq>999</cEnq>") + c.ipi + "</IPI></imposto>") + kTotal));
         ASSERT_EQ(n.Det.Count(), 1);
         EXPECT_EQ(n.Det[0].Imposto.IPI.CST, c.cst);
         EXPECT_EQ(n.Det[0].Imposto.IPI.cEnq, "999");
@@ -261,13 +263,13 @@ TEST(TNFeRTest, MissingGroupsKeepValuesAndCollections) {
 }
 
 TEST(TNFeRTest, ReferencedDocumentsOfEachKind) {
-    TNFe n = lido(nfe(
-        "<ide><NFref><refNFe>35161211222333000181550010000001231000001230</refNFe></NFref>"
-        "<NFref><refNF><cUF>35</cUF><AAMM>1612</AAMM><CNPJ>11222333000181</CNPJ><mod>01</mod><serie>2</serie>"
-        "<nNF>33</nNF></refNF></NFref>"
-        "<NFref><refNFP><cUF>43</cUF><AAMM>1601</AAMM><CPF>12345678909</CPF><IE>ISENTO</IE><mod>04</mod>"
-        "<serie>0</serie><nNF>9</nNF></refNFP></NFref>"
-        "<NFref><refECF><mod>2D</mod><nECF>001</nECF><nCOO>000123</nCOO></refECF></NFref></ide>"));
+    TNFe n =
+        lido(nfe("<ide><NFref><refNFe>35161211222333000181550010000001231000001230</refNFe></NFref>"
+                 "<NFref><refNF><cUF>35</cUF><AAMM>1612</AAMM><CNPJ>11222333000181</CNPJ><mod>01</mod><serie>2</serie>"
+                 "<nNF>33</nNF></refNF></NFref>"
+                 "<NFref><refNFP><cUF>43</cUF><AAMM>1601</AAMM><CPF>12345678909</CPF><IE>ISENTO</IE><mod>04</mod>"
+                 "<serie>0</serie><nNF>9</nNF></refNFP></NFref>"
+                 "<NFref><refECF><mod>2D</mod><nECF>001</nECF><nCOO>000123</nCOO></refECF></NFref></ide>"));
     ASSERT_EQ(n.Ide.NFref.Count(), 4);
     EXPECT_EQ(n.Ide.NFref[0].refNFe, "35161211222333000181550010000001231000001230");
     EXPECT_EQ(n.Ide.NFref[1].RefNF.CNPJ, "11222333000181");
@@ -347,8 +349,9 @@ TEST(TNFeRTest, TruncatedAndGarbledSamplesRaiseOrReadWithoutCrashing) {
     const char* amostras[] = {"nfce65_NFe_DF_hom_com_qrcode.xml", "nfce65_nfeProc_PR_prod_NFCeProd1.xml",
                               "nfce65_NFe_PR_prod_problema_qrcode.xml", "nfe55_nfeProc_SC_hom_with_proc.xml",
                               "nfe55_nfeProc_SP_hom_5items.xml"};
-    const std::vector<std::string> pedacos = {"<det nItem=\"", "</det>", "<total", "<ICMS>", "</ICMS>", "<pag>",
-                                              "versao=\"", "Id=\"", "<![CDATA[", "]]>", "&#x", "<", ">", "\""};
+    const std::vector<std::string> pedacos = {"<det nItem=\"", "</det>",    "<total", "<ICMS>",    "</ICMS>",
+                                              "<pag>",         "versao=\"", "Id=\"",  "<![CDATA[", "]]>",
+                                              "&#x",           "<",         ">",      "\""};
     std::mt19937 aleatorio(20161227);
     for (const char* nome : amostras) {
         SCOPED_TRACE(nome);
@@ -359,10 +362,18 @@ TEST(TNFeRTest, TruncatedAndGarbledSamplesRaiseOrReadWithoutCrashing) {
             for (int k = 0; k < 4; ++k) {
                 const std::size_t p = aleatorio() % t.size();
                 switch (aleatorio() % 4) {
-                case 0: t[p] = static_cast<char>(aleatorio() % 256); break;
-                case 1: t.erase(p, aleatorio() % 40); break;
-                case 2: t.insert(p, pedacos[aleatorio() % pedacos.size()]); break;
-                default: t.insert(p, t.substr(aleatorio() % t.size(), aleatorio() % 200)); break;
+                    case 0:
+                        t[p] = static_cast<char>(aleatorio() % 256);
+                        break;
+                    case 1:
+                        t.erase(p, aleatorio() % 40);
+                        break;
+                    case 2:
+                        t.insert(p, pedacos[aleatorio() % pedacos.size()]);
+                        break;
+                    default:
+                        t.insert(p, t.substr(aleatorio() % t.size(), aleatorio() % 200));
+                        break;
                 }
                 if (t.empty()) t = "<";
             }
