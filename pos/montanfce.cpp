@@ -1,0 +1,243 @@
+#include "pos/montanfce.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <charconv>
+
+#include "app/mensagens.h"
+#include "fiscal/model/enumeracoes.h"
+#include "fiscal/model/enumeracoes_eventos.h"
+#include "fiscal/model/nfe.h"
+#include "fiscal/services/zorvnfe.h"
+#include "platform/db/conexao.h"
+#include "pos/configuranfce.h"
+#include "pos/vendacupom.h"
+#include "printing/nfedanfeclass.h"
+
+namespace zorv::pos {
+
+namespace {
+
+using namespace zorv::fiscal;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string texto(const QVariant& v) { return v.isNull() ? std::string() : v.toString().toStdString(); }
+
+// A decimal column (the driver reads it as text) as a Currency; NULL is 0.
+Currency decimal(const QVariant& v) {
+    if (v.isNull()) return {};
+    return Currency::parse(v.toString().trimmed().toStdString());
+}
+
+// An integer column; NULL is 0, any other non-integer the conversion error.
+int inteiro(const QVariant& v) { return v.isNull() ? 0 : InteiroNFCe(texto(v)); }
+
+void preencheEmitente(platform::Conexao& c, TNFe& nfe, const LojaNFCe& loja) {
+    QSqlQuery r = c.Consultar(QStringLiteral("SELECT ds_uf, id_cidade, no_cnpj, no_ie, ds_almoxarifado, no_fone, "
+                                             "no_cep, ds_endereco, no_numero, ds_bairro, ds_cidade "
+                                             "FROM empresaalmoxarifado WHERE id_empresa = ? AND id_almoxarifado = ?"),
+                              {q(loja.idEmpresa), q(loja.idAlmoxarifado)});
+    if (!r.next())
+        throw Exception("Emitente não encontrado: empresa " + loja.idEmpresa + ", almoxarifado " +
+                        loja.idAlmoxarifado + ".");
+    const std::string uf = texto(r.value(0));
+    const int cidade = InteiroNFCe(texto(r.value(1)));
+    nfe.Ide.cUF = UFParaCodigoIBGE(uf);
+    nfe.Ide.cMunFG = cidade;
+
+    auto& e = nfe.Emit;
+    e.CNPJCPF = app::SoNumeros(texto(r.value(2)));
+    e.IE = app::SoNumeros(texto(r.value(3)));
+    e.xNome = texto(r.value(4));
+    e.xFant = e.xNome;
+    e.IEST.clear();
+    e.CRT = crtSimplesNacional;
+    auto& end = e.EnderEmit;
+    end.fone = texto(r.value(5));
+    end.CEP = InteiroNFCe(texto(r.value(6)));
+    end.xLgr = texto(r.value(7));
+    end.nro = texto(r.value(8));
+    end.xBairro = texto(r.value(9));
+    end.xCpl.clear();
+    end.cMun = cidade;
+    end.xMun = texto(r.value(10));
+    end.UF = uf;
+    end.cPais = CodigoPaisBrasil;
+    end.xPais = NomePaisBrasil;
+}
+
+// The recipient, only when the consumer's CPF/CNPJ was given.
+void preencheDestinatario(const QSqlQuery& v, TNFe& nfe) {
+    const std::string documento = app::SoNumeros(texto(v.value("cgc_cpf")));
+    if (documento.empty()) return;
+    auto& d = nfe.Dest;
+    d.indIEDest = inNaoContribuinte;
+    d.CNPJCPF = documento;
+    d.ISUF.clear();
+    d.xNome = texto(v.value("nm_cliente"));
+    auto& end = d.EnderDest;
+    end.fone.clear();
+    const std::string cep = app::SoNumeros(texto(v.value("no_cep")));
+    int valorCep = 0;
+    std::from_chars(cep.data(), cep.data() + cep.size(), valorCep);
+    end.CEP = valorCep;
+    end.xLgr = texto(v.value("ds_rua"));
+    end.nro = texto(v.value("no_predial"));
+    end.xCpl = texto(v.value("ds_complemento"));
+    end.xBairro = texto(v.value("ds_bairro"));
+    end.cMun = inteiro(v.value("id_cidade"));
+    end.xMun = texto(v.value("ds_cidade"));
+    end.UF = texto(v.value("ds_uf"));
+    end.cPais = CodigoPaisBrasil;
+    end.xPais = NomePaisBrasil;
+}
+
+void preencheItens(platform::Conexao& c, TNFe& nfe, const std::string& idVenda) {
+    QSqlQuery r = c.Consultar(QStringLiteral("SELECT vi.id_produto, p.ds_produto, vi.ds_ncm, vi.no_cfop, p.id_unidade, "
+                                             "vi.qt_venda, vi.vlr_venda, vi.vlr_desconto, vi.per_icms "
+                                             "FROM vendaitem vi INNER JOIN produto p ON p.id_produto = vi.id_produto "
+                                             "WHERE vi.id_venda = ? ORDER BY vi.id_vendaitem"),
+                              {q(idVenda)});
+    Currency somaProdutos, somaDescontos;
+    int n = 0;
+    while (r.next()) {
+        auto& det = nfe.Det.Add();
+        auto& p = det.Prod;
+        p.nItem = ++n;
+        p.cProd = app::CompletaEsquerda(texto(r.value(0)), "0", 13);
+        p.cEAN.clear();
+        p.cEANTrib.clear();
+        p.EXTIPI.clear();
+        p.xProd = texto(r.value(1));
+        p.NCM = texto(r.value(2));
+        p.CFOP = texto(r.value(3));
+        p.uCom = texto(r.value(4));
+        p.uTrib = p.uCom;
+        const Currency qtd = decimal(r.value(5));
+        const Currency preco = decimal(r.value(6));
+        p.qCom = qtd;
+        p.qTrib = qtd;
+        p.vUnCom = preco.toDouble();
+        p.vUnTrib = p.vUnCom;
+        // As the sale's total: each line rounded to cents, so the totals are the sum of the items.
+        p.vProd = ValorBruto(qtd, preco);
+        p.vFrete = p.vSeg = p.vOutro = Currency();
+        p.vDesc = decimal(r.value(7));
+        det.Imposto.vTotTrib = Currency();
+        auto& icms = det.Imposto.ICMS;
+        icms.orig = oeNacional;
+        icms.CSOSN = csosn102;
+        icms.modBC = dbiValorOperacao;
+        icms.pICMS = decimal(r.value(8));
+        icms.pRedBC = icms.vBC = icms.vICMS = icms.pCredSN = icms.vCredICMSSN = Currency();
+        icms.modBCST = dbisMargemValorAgregado;
+        icms.pMVAST = icms.pRedBCST = icms.vBCST = icms.pICMSST = icms.vICMSST = Currency();
+        somaProdutos += p.vProd;
+        somaDescontos += p.vDesc;
+    }
+    if (n == 0) throw Exception("A venda " + idVenda + " não tem itens.");
+
+    auto& t = nfe.Total.ICMSTot;
+    t = TICMSTot();
+    t.vProd = somaProdutos;
+    t.vDesc = somaDescontos;
+    t.vNF = somaProdutos - somaDescontos;
+    nfe.Total.ISSQNtot = TISSQNtot();
+}
+
+// Pairs 1 to 5 of the sale; the change is taken off the cash pairs, in order, once.
+void preenchePagamentos(platform::Conexao& c, const QSqlQuery& v, TNFe& nfe) {
+    Currency troco = decimal(v.value("vlr_troco"));
+    for (int n = 1; n <= 5; ++n) {
+        const QVariant processo = v.value(QStringLiteral("id_processo%1").arg(n));
+        Currency valor = decimal(v.value(QStringLiteral("vlr_processo%1").arg(n)));
+        if (processo.isNull()) continue;
+        const std::string codigo = CodigoFormaPagamento(c, texto(processo));
+        if (codigo == "01" && troco > Currency()) {
+            const Currency abate = troco < valor ? troco : valor;
+            valor -= abate;
+            troco -= abate;
+        }
+        if (valor <= Currency()) continue;
+        auto& pag = nfe.pag.Add();
+        bool ok = false;
+        pag.tPag = StrToFormaPagamento(ok, codigo);
+        pag.vPag = valor;
+        pag.tpIntegra = tiPagNaoIntegrado;
+    }
+}
+
+}  // namespace
+
+int InteiroNFCe(const std::string& s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && s[a] == ' ') ++a;
+    while (b > a && s[b - 1] == ' ') --b;
+    const char* ini = s.data() + a;
+    const char* fim = s.data() + b;
+    if (ini != fim && *ini == '+') ++ini;
+    int v = 0;
+    const auto r = std::from_chars(ini, fim, v);
+    if (ini == fim || r.ec != std::errc() || r.ptr != fim)
+        throw EConvertError("'" + s + "' não é um número inteiro válido");
+    return v;
+}
+
+std::string CodigoFormaPagamento(platform::Conexao& c, const std::string& idProcesso) {
+    return texto(c.Escalar(QStringLiteral("SELECT id_vinculodados FROM processo WHERE id_processo = ?"),
+                           {q(idProcesso)}));
+}
+
+Currency TrocoVenda(platform::Conexao& c, const std::string& idVenda) {
+    return decimal(c.Escalar(QStringLiteral("SELECT vlr_troco FROM venda WHERE id_venda = ?"), {q(idVenda)}));
+}
+
+void PreencheNFCe(platform::Conexao& c, TNFe& nfe, const NumeracaoNFCe& numeracao, const std::string& idVenda,
+                  const LojaNFCe& loja) {
+    QSqlQuery v = c.Consultar(QStringLiteral("SELECT * FROM venda WHERE id_venda = ?"), {q(idVenda)});
+    if (!v.next()) throw Exception("Venda " + idVenda + " não encontrada.");
+
+    auto& ide = nfe.Ide;
+    ide.cNF = numeracao.cNF;
+    ide.natOp = "VENDA";
+    ide.indPag = ipVista;
+    ide.modelo = 65;
+    ide.serie = inteiro(c.Escalar(QStringLiteral("SELECT id_serie FROM nfceconfigura LIMIT 1")));
+    ide.nNF = numeracao.nNF;
+    ide.dEmi = ide.dSaiEnt = ide.hSaiEnt = numeracao.dhEmi;
+    ide.tpNF = tnSaida;
+    ide.finNFe = fnNormal;
+    ide.tpImp = tiNFCe;
+    ide.indFinal = cfConsumidorFinal;
+    ide.indPres = pcPresencial;
+
+    preencheEmitente(c, nfe, loja);
+    preencheDestinatario(v, nfe);
+    preencheItens(c, nfe, idVenda);
+    nfe.Transp.modFrete = mfSemFrete;
+    nfe.pag.Clear();
+    preenchePagamentos(c, v, nfe);
+    nfe.InfAdic.infCpl.clear();
+    nfe.InfAdic.infAdFisco.clear();
+}
+
+NotaFiscal& MontaNFCe(platform::Conexao& c, TZorvNFe& nfce, const std::string& numero, const std::string& idVenda,
+                      const LojaNFCe& loja, int cNF) {
+    const NumeracaoNFCe numeracao{InteiroNFCe(numero), cNF, Now()};
+    NotaFiscal& nota = nfce.NotasFiscais().Add();
+    try {
+        PreencheNFCe(c, nota.NFe, numeracao, idVenda, loja);
+    } catch (...) {
+        nfce.NotasFiscais().Clear();
+        throw;
+    }
+    if (auto* danfe = dynamic_cast<printing::TZorvNFeDANFEClass*>(nfce.DANFE())) {
+        danfe->Sistema = kSistemaDANFCe;
+        danfe->Site = kSiteDANFCe;
+        danfe->vTroco = TrocoVenda(c, idVenda);
+    }
+    return nota;
+}
+
+}  // namespace zorv::pos
