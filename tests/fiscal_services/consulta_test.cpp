@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "fiscal/model/chaveacesso.h"
+#include "fiscal/services/notasfiscais.h"
 #include "fiscal/services/zorvnfe.h"
 #include "tests/fiscal_services/certificadosteste.h"
+#include "tests/fiscal_services/notafiscalteste.h"
 #include "tests/fiscal_services/simulador.h"
 #include "tests/support/testsupport.h"
 
@@ -114,6 +116,58 @@ TEST_F(TNFeConsultaTest, BadAnswersRaiseAnErrorNamingTheService) {
         EXPECT_NE(msg.front(), '\r') << msg;
         EXPECT_EQ(c.NumeroProtocolo, "");
     }
+}
+
+std::string minusculas(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+TEST_F(TNFeConsultaTest, ProtocolIsAttachedToTheLoadedInvoiceWithTheKey) {
+    NotaFiscal& n = nfe_.NotasFiscais().Add();
+    zorv::test::PreencherNFCe(n, 601, 1);
+    n.Assinar();
+    const std::string k = n.NumID();
+    // The digest comparison of the consultation ignores case.
+    sim_->controle(R"({"document": {"chNFe": ")" + k + R"(", "status": "autorizada", "digVal": ")" +
+                   minusculas(n.NFe.signature.DigestValue) + R"("}})");
+    TNFeConsulta c(nfe_, nfe_.NotasFiscais());
+    c.SetChaveConsulta(k);
+    ASSERT_TRUE(c.Executar()) << c.Msg;
+    EXPECT_EQ(n.NFe.procNFe.cStat, 100);
+    EXPECT_EQ(n.NFe.procNFe.nProt, c.NumeroProtocolo);
+    EXPECT_EQ(n.NFe.procNFe.chNFe, k);
+    EXPECT_NE(n.TextoXML.find("<nfeProc"), std::string::npos);
+    EXPECT_EQ(ReadFile(docs_ / (k + "-nfe.xml")), n.TextoXML);
+    EXPECT_EQ(c.XMLNFeDFe, "");
+}
+
+TEST_F(TNFeConsultaTest, DigestMismatchAttachesNothing) {
+    NotaFiscal& n = nfe_.NotasFiscais().Add();
+    zorv::test::PreencherNFCe(n, 602, 1);
+    n.Assinar();
+    const std::string k = n.NumID();
+    const std::string texto = n.TextoXML;
+    sim_->controle(R"({"document": {"chNFe": ")" + k + R"(", "status": "autorizada", "digVal": "AAAAAAAAAAAAAAAAAAAAAAAAAAA="}})");
+    TNFeConsulta c(nfe_, nfe_.NotasFiscais());
+    c.SetChaveConsulta(k);
+    EXPECT_EQ(MensagemDe([&] { c.Executar(); }), "DigestValue do documento " + k + " não confere.");
+    EXPECT_EQ(n.NFe.procNFe.cStat, 0);
+    EXPECT_EQ(n.TextoXML, texto);
+}
+
+TEST_F(TNFeConsultaTest, CancelledInvoiceKeepsItsStoredText) {
+    NotaFiscal& n = nfe_.NotasFiscais().Add();
+    zorv::test::PreencherNFCe(n, 603, 1);
+    n.Assinar();
+    const std::string k = n.NumID();
+    const std::string texto = n.TextoXML;
+    sim_->controle(R"({"document": {"chNFe": ")" + k + R"(", "status": "cancelada"}})");
+    TNFeConsulta c(nfe_, nfe_.NotasFiscais());
+    c.SetChaveConsulta(k);
+    EXPECT_TRUE(c.Executar()) << c.Msg;
+    EXPECT_TRUE(TZorvNFe::CstatCancelada(n.NFe.procNFe.cStat)) << n.NFe.procNFe.cStat;
+    EXPECT_EQ(n.TextoXML, texto);
 }
 
 }  // namespace
