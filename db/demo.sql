@@ -47,3 +47,9 @@ INSERT INTO processo (id_processo, ds_processo, sn_ativo, ds_formaemissao, id_vi
   (4, 'Cheque (inativo)', 'N', '01', '02');
 
 INSERT INTO nfceconfigura (id_nfce, id_serie) VALUES (0, 1);
+
+-- The store's address and registrations printed on the non-fiscal order.
+UPDATE empresaalmoxarifado SET ds_almoxarifado = 'LOJA DEMO CENTRO', ds_endereco = 'RUA XV DE NOVEMBRO',
+  no_numero = '120', ds_bairro = 'CENTRO', ds_cidade = 'SAO PAULO', ds_uf = 'SP', id_cidade = 3550308,
+  no_cep = '01013001', no_fone = '1133224455', no_cnpj = '45723174000110', no_ie = '110042490114'
+WHERE id_empresa = 1 AND id_almoxarifado = 1;

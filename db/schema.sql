@@ -112,3 +112,68 @@ CREATE TABLE IF NOT EXISTS nfceconfigura (
   id_nfce INT NULL,
   id_serie INT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Sale recording and the non-fiscal order (GravaVenda, ImprimirPedido) ----------------------------
+CREATE TABLE IF NOT EXISTS venda (
+  id_venda INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  dt_emissao DATE NULL,
+  dt_insert DATE NULL,
+  hr_insert TIME NULL,
+  id_empresa INT NOT NULL,
+  id_almoxarifado INT NOT NULL,
+  id_usuario INT NULL,
+  id_clifor INT NULL,
+  vlr_total DECIMAL(14,2) NOT NULL DEFAULT 0,
+  vlr_pago DECIMAL(14,2) NOT NULL DEFAULT 0,
+  vlr_troco DECIMAL(14,2) NOT NULL DEFAULT 0,
+  id_processo1 INT NULL, id_processo2 INT NULL, id_processo3 INT NULL, id_processo4 INT NULL,
+  id_processo5 INT NULL,
+  vlr_processo1 DECIMAL(14,2) NULL, vlr_processo2 DECIMAL(14,2) NULL, vlr_processo3 DECIMAL(14,2) NULL,
+  vlr_processo4 DECIMAL(14,2) NULL, vlr_processo5 DECIMAL(14,2) NULL,
+  KEY ind_empresa_emissao (id_empresa, id_almoxarifado, dt_emissao)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS vendaitem (
+  id_vendaitem INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  id_venda INT NOT NULL,
+  id_produto VARCHAR(15) NOT NULL,
+  qt_venda DECIMAL(14,3) NOT NULL DEFAULT 0,
+  vlr_venda DECIMAL(14,2) NOT NULL DEFAULT 0,
+  vlr_desconto DECIMAL(14,2) NOT NULL DEFAULT 0,
+  id_empresa INT NOT NULL,
+  id_almoxarifado INT NOT NULL,
+  id_orcamento INT NULL,
+  ds_ncm VARCHAR(8) NULL,
+  no_cfop VARCHAR(4) NULL,
+  per_icms DECIMAL(7,2) NULL,
+  KEY ind_venda (id_venda)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS produtoalmoxarifado (
+  id_movimento INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  id_empresa INT NOT NULL,
+  id_almoxarifado INT NOT NULL,
+  id_venda INT NULL,
+  id_produto VARCHAR(15) NOT NULL,
+  qt_movimento DECIMAL(14,3) NOT NULL DEFAULT 0,
+  dt_movimento DATE NULL,
+  id_funcionario INT NULL,
+  id_tipomovimento INT NOT NULL,
+  id_grupoestoque INT NULL,
+  KEY ind_produto (id_empresa, id_almoxarifado, id_produto),
+  KEY ind_venda (id_venda)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The store's name, address and registrations printed on the order.
+ALTER TABLE empresaalmoxarifado
+  ADD COLUMN IF NOT EXISTS ds_almoxarifado VARCHAR(60) NULL,
+  ADD COLUMN IF NOT EXISTS ds_endereco VARCHAR(60) NULL,
+  ADD COLUMN IF NOT EXISTS no_numero VARCHAR(10) NULL,
+  ADD COLUMN IF NOT EXISTS ds_bairro VARCHAR(40) NULL,
+  ADD COLUMN IF NOT EXISTS ds_cidade VARCHAR(40) NULL,
+  ADD COLUMN IF NOT EXISTS ds_uf CHAR(2) NULL,
+  ADD COLUMN IF NOT EXISTS id_cidade INT NULL,
+  ADD COLUMN IF NOT EXISTS no_cep VARCHAR(10) NULL,
+  ADD COLUMN IF NOT EXISTS no_fone VARCHAR(20) NULL,
+  ADD COLUMN IF NOT EXISTS no_cnpj VARCHAR(18) NULL,
+  ADD COLUMN IF NOT EXISTS no_ie VARCHAR(20) NULL;
