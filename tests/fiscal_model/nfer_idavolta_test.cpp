@@ -16,7 +16,7 @@ namespace {
 // fuel, the ICMS situations with ST, IPI, II, PIS/COFINS with ST, transport, billing, additional
 // data, export, purchase, sugar cane and the protocol.
 TNFe NFeCompleta(double versao) {
-    TNFe n = nfeteste::NFe55(5);
+    TNFe n = nfeteste::NFe55(6);
     n.infNFe.Versao(versao);
     n.Ide.dSaiEnt = EncodeDate(2026, 12, 21) + EncodeTime(11, 0, 0);
     n.Ide.hSaiEnt = versao < 3 ? EncodeTime(11, 0, 0) : 0.0;
@@ -242,6 +242,28 @@ TNFe NFeCompleta(double versao) {
     d5.Imposto.ICMS.vICMSDeson = Currency(1);
     d5.Imposto.ICMS.motDesICMS = mdiOutros;
 
+    auto& iss = n.Det[5].Imposto.ISSQN;
+    iss.vBC = Currency(3);
+    iss.vAliq = Currency(5);
+    iss.vISSQN = Currency::parse("0.15");
+    iss.cMunFG = 3550308;
+    if (versao < 3) {
+        iss.cListServ = "107";
+        iss.cSitTrib = ISSQNcSitTribNORMAL;
+    } else {
+        iss.cListServ = "01.07";
+        iss.vDeducao = Currency(1);
+        iss.vOutro = Currency(1);
+        iss.vDescIncond = Currency(1);
+        iss.vDescCond = Currency(1);
+        iss.vISSRet = Currency(1);
+        iss.indISS = iiExportacao;
+        iss.cServico = "S1";
+        iss.cMun = 3550308;
+        iss.cPais = 1058;
+        iss.nProcesso = "P1";
+        iss.indIncentivo = iiSim;
+    }
     auto& t = n.Total;
     t.ICMSTot.vBC = Currency(16);
     t.ICMSTot.vICMS = Currency::parse("2.58");
@@ -471,14 +493,14 @@ TEST(TNFeRTest, CompleteDocumentReadsBackItsValues) {
     const std::string xml = escrever(original);
     EXPECT_EQ(nfeteste::ValidarXsd(xml, "procNFe_v3.10.xsd"), "");
     for (const char* tag :
-         {"NFref>",      "refNF>",        "refNFP>",   "refECF>",    "retirada>",   "entrega>",   "autXML>",
-          "NVE>",        "DI>",           "adi>",      "detExport>", "exportInd>",  "med>",       "arma>",
-          "comb>",       "CIDE>",         "veicProd>", "ICMSPart>",  "ICMSST>",     "ICMS51>",    "ICMS90>",
-          "ICMSUFDest>", "IPITrib>",      "IPINT>",    "II>",        "PISAliq>",    "PISST>",     "COFINSQtde>",
-          "COFINSST>",   "impostoDevol>", "ISSQNtot>", "retTrib>",   "transporta>", "retTransp>", "veicTransp>",
-          "reboque>",    "vol>",          "lacres>",   "fat>",       "dup>",        "obsCont ",   "obsFisco ",
-          "procRef>",    "exporta>",      "compra>",   "cana>",      "forDia ",     "deduc>",     "Signature ",
-          "protNFe "})
+         {"NFref>",      "refNF>",    "refNFP>",       "refECF>",    "retirada>",  "entrega>",    "autXML>",
+          "NVE>",        "DI>",       "adi>",          "detExport>", "exportInd>", "med>",        "arma>",
+          "comb>",       "CIDE>",     "veicProd>",     "ICMSPart>",  "ICMSST>",    "ICMS51>",     "ICMS90>",
+          "ICMSUFDest>", "ISSQN>",    "IPITrib>",      "IPINT>",     "II>",        "PISAliq>",    "PISST>",
+          "COFINSQtde>", "COFINSST>", "impostoDevol>", "ISSQNtot>",  "retTrib>",   "transporta>", "retTransp>",
+          "veicTransp>", "reboque>",  "vol>",          "lacres>",    "fat>",       "dup>",        "obsCont ",
+          "obsFisco ",   "procRef>",  "exporta>",      "compra>",    "cana>",      "forDia ",     "deduc>",
+          "Signature ",  "protNFe "})
         EXPECT_NE(xml.find(std::string("<") + tag), std::string::npos) << tag;
     TNFe n = ler(xml);
     // The reader takes the reference as written; everything else is the model's own value.
