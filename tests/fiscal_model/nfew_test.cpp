@@ -335,6 +335,27 @@ TEST(TNFeWTest, AlertsOfPartiesAndItems) {
     EXPECT_TRUE(w.GerarXML()) << alertas(w);
 }
 
+TEST(TNFeWTest, ListsOverTheirLimitAreWrittenWhole) {
+    TNFe n = nfeteste::NFCe(1);
+    for (int i = 0; i < 501; ++i) n.Ide.NFref.Add().refNFe = "35261211222333000181550010000000011000000015";
+    for (int i = 0; i < 11; ++i) n.autXML.Add().CNPJCPF = "12345678909";
+    TNFeW w(n);
+    w.GerarXML();
+    EXPECT_EQ(ocorrencias(w.Gerador.ArquivoFormatoXML, "<NFref>"), 501);
+    EXPECT_EQ(ocorrencias(w.Gerador.ArquivoFormatoXML, "<autXML>"), 11);
+}
+
+TEST(TNFeWTest, ForeignRecipientOfAnNFCe) {
+    TNFe n = nfeteste::NFCe(1);
+    n.Dest.EnderDest.UF = "EX";
+    n.Dest.EnderDest.cPais = 1600;
+    n.Dest.idEstrangeiro = "AB123456";
+    n.Dest.indIEDest = inNaoContribuinte;
+    TNFeW w(n);
+    w.GerarXML();
+    EXPECT_EQ(Elemento(w.Gerador.ArquivoFormatoXML, "dest").rfind("<idEstrangeiro>AB123456</idEstrangeiro>", 0), 0u);
+}
+
 TEST(TNFeWTest, AlertsStayAcrossRuns) {
     TNFe n = nfeteste::NFCe(1);
     n.Ide.cMunFG = 1;
