@@ -296,3 +296,24 @@ TEST_F(VendaTest, MenuItemsOpenTheirWindowsOrTheLastNumberDialog) {
     campo<QAction>("ltimocupomgerado1")->trigger();
     EXPECT_EQ(c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt(), 25);
 }
+
+namespace {
+class RegistroVendaTest : public zorv::test::BancoVenda {};
+}  // namespace
+
+TEST_F(RegistroVendaTest, SaleWindowOpensModallyThroughTheWindowRegistry) {
+    zorv::app::LimpaRegistro();
+    EXPECT_FALSE(zorv::app::JanelaDisponivel(zorv::app::Janela::Venda));
+    zorv::pos::RegistraJanelasVenda();
+    ui::teste::ResponderModal([](QDialog& d) {
+        EXPECT_EQ(zorv::pos::frmVenda, &d);
+        EXPECT_EQ(d.objectName().toStdString(), "frmVenda");
+        d.show();
+        // The fresh sale's table exists on the program's connection.
+        EXPECT_EQ(zorv::app::ConexaoMySQL().Escalar(QStringLiteral("SELECT COUNT(*) FROM CupomTMP")).toInt(), 0);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_EQ(zorv::app::AbreModal(zorv::app::Janela::Venda, nullptr), QDialog::Rejected);
+    EXPECT_EQ(zorv::pos::frmVenda, nullptr);
+    zorv::app::LimpaRegistro();
+}
