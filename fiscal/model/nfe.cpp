@@ -15,9 +15,7 @@ TNFe::TNFe() {
     Dest.EnderDest.cPais = CodigoPaisBrasil;
 }
 
-double TInfNFe::Versao() const {
-    return (std::isnan(versao_) || versao_ <= 0) ? 2.00 : versao_;
-}
+double TInfNFe::Versao() const { return (std::isnan(versao_) || versao_ <= 0) ? 2.00 : versao_; }
 
 std::string TInfNFe::VersaoStr() const {
     // "#0.00" with "." whatever the locale.

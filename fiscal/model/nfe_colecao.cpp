@@ -28,9 +28,7 @@ void assignError(const TPersistent& source, const TPersistent& target) {
     throw EConvertError("Não é possível atribuir um " + className(source) + " a um " + className(target));
 }
 
-void listIndexError(int index) {
-    throw EListError("Índice da lista fora dos limites (" + std::to_string(index) + ")");
-}
+void listIndexError(int index) { throw EListError("Índice da lista fora dos limites (" + std::to_string(index) + ")"); }
 
 }  // namespace detail
 }  // namespace zorv::fiscal

@@ -19,8 +19,8 @@ TNFeW::TNFeW(TNFe& AOwner) : NFe(AOwner) {
     Gerador.TagsForaDoNivel = "|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|";
 }
 
-void TNFeW::campo(TTipoCampo tipo, const std::string& id, const std::string& tag, int min, int max,
-                  int ocorrencia, const Variant& valor, const std::string& descricao, bool tratarTexto) {
+void TNFeW::campo(TTipoCampo tipo, const std::string& id, const std::string& tag, int min, int max, int ocorrencia,
+                  const Variant& valor, const std::string& descricao, bool tratarTexto) {
     Gerador.EscreverCampo(tipo, id, tag, static_cast<std::int16_t>(min), static_cast<std::int16_t>(max),
                           static_cast<std::int16_t>(ocorrencia), valor, descricao, tratarTexto);
 }
@@ -42,8 +42,7 @@ void TNFeW::alerta(const std::string& id, const std::string& tag, const std::str
     Gerador.AdicionarAlerta(id, tag, descricao, texto);
 }
 
-void TNFeW::alertaLimite(const std::string& id, const std::string& tag, const std::string& descricao,
-                         int limite) {
+void TNFeW::alertaLimite(const std::string& id, const std::string& tag, const std::string& descricao, int limite) {
     alerta(id, tag, descricao, "Número de ocorrências maior que o máximo permitido - Máximo " + std::to_string(limite));
 }
 
@@ -66,11 +65,9 @@ bool TNFeW::GerarXML() {
     if (ver_ >= 200) {
         const std::string cnpj = !NFe.Avulsa.CNPJ.empty() ? NFe.Avulsa.CNPJ : NFe.Emit.CNPJCPF;
         chaveOk = GerarChaveAcesso(chave, ide.cUF, cNF, ide.modelo, ide.serie, ide.nNF,
-                                   static_cast<int>(Variant(TipoEmissaoToStr(ide.tpEmis)).AsInteger()), ide.dEmi,
-                                   cnpj);
+                                   static_cast<int>(Variant(TipoEmissaoToStr(ide.tpEmis)).AsInteger()), ide.dEmi, cnpj);
     } else {
-        chaveOk = GerarChaveAcessoCTe(chave, ide.cUF, cNF, ide.modelo, ide.serie, ide.nNF, ide.dEmi,
-                                      NFe.Emit.CNPJCPF);
+        chaveOk = GerarChaveAcessoCTe(chave, ide.cUF, cNF, ide.modelo, ide.serie, ide.nNF, ide.dEmi, NFe.Emit.CNPJCPF);
         if (chaveOk) chave = "NFe" + chave.substr(3);
     }
     if (!chaveOk) alerta("A01", "infNFe", "Chave da NFe", "Erro ao gerar a chave da NFe!");
@@ -160,8 +157,7 @@ void TNFeW::GerarIde() {
     const bool v200 = ver_ >= 200;
     grupo("ide", "B01");
     campo(tcInteiro, "B02", "cUF", 2, 2, 1, ide.cUF, "Código do UF (Unidade da Federação)");
-    if (!ValidarCodigoUF(ide.cUF))
-        alerta("B02", "cUF", "Código do UF (Unidade da Federação)", "Conteúdo inválido");
+    if (!ValidarCodigoUF(ide.cUF)) alerta("B02", "cUF", "Código do UF (Unidade da Federação)", "Conteúdo inválido");
     if (v200)
         campo(tcTexto, "B03", "cNF", 8, 8, 1, InteiroComZeros(ide.cNF, 8), "Número da Nota Fiscal Eletrônica");
     else

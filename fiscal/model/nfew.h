@@ -57,8 +57,7 @@ private:
               const std::string& descricao);
     void grupo(const std::string& tag, const std::string& id = "");
     void fecha(const std::string& tag);
-    void alerta(const std::string& id, const std::string& tag, const std::string& descricao,
-                const std::string& texto);
+    void alerta(const std::string& id, const std::string& tag, const std::string& descricao, const std::string& texto);
     void alertaLimite(const std::string& id, const std::string& tag, const std::string& descricao, int limite);
     std::string dataHoraComFuso(TDateTime dataHora) const;
     double versao() const;

@@ -1,8 +1,7 @@
 // ICMS groups of the invoice writer (CST and Simples Nacional CSOSN) and the interstate sharing.
-#include "fiscal/model/nfew.h"
-
 #include "fiscal/model/enumeracoes_todas.h"
 #include "fiscal/model/nfe.h"
+#include "fiscal/model/nfew.h"
 
 namespace zorv::fiscal {
 
@@ -61,23 +60,37 @@ void TNFeW::icmsCampo(const TICMS& c, const std::string& tag, int ocorrencia) {
 
 std::string TNFeW::NomeGrupoICMS(TnfCSTIcms cst) {
     switch (cst) {
-        case cst00: return "00";
-        case cst10: return "10";
-        case cst20: return "20";
-        case cst30: return "30";
+        case cst00:
+            return "00";
+        case cst10:
+            return "10";
+        case cst20:
+            return "20";
+        case cst30:
+            return "30";
         case cst40:
         case cst41:
-        case cst50: return "40";
-        case cst51: return "51";
-        case cst60: return "60";
-        case cst70: return "70";
-        case cst80: return "80";
-        case cst81: return "81";
-        case cst90: return "90";
+        case cst50:
+            return "40";
+        case cst51:
+            return "51";
+        case cst60:
+            return "60";
+        case cst70:
+            return "70";
+        case cst80:
+            return "80";
+        case cst81:
+            return "81";
+        case cst90:
+            return "90";
         case cstPart10:
-        case cstPart90: return "Part";
-        case cstRep41: return "ST";
-        default: return "";
+        case cstPart90:
+            return "Part";
+        case cstRep41:
+            return "ST";
+        default:
+            return "";
     }
 }
 
@@ -94,8 +107,8 @@ void TNFeW::GerarDetImpostoICMS(int i) {
         fecha(tag);
     } else {
         const Currency zero;
-        if (icms.CST == cst41 && (icms.vBCSTRet != zero || icms.vICMSSTRet != zero || icms.vBCSTDest != zero ||
-                                  icms.vICMSSTDest != zero))
+        if (icms.CST == cst41 &&
+            (icms.vBCSTRet != zero || icms.vICMSSTRet != zero || icms.vBCSTDest != zero || icms.vICMSSTDest != zero))
             icms.CST = cstRep41;
         if (!icms.UFST.empty() || icms.pBCOp != zero) {
             if (icms.CST == cst10) icms.CST = cstPart10;
@@ -188,8 +201,7 @@ void TNFeW::icmsCST(const TICMS& c) {
             }
             break;
         case cst51:
-            for (const char* t : {"modBC", "pRedBC", "vBC", "pICMS", "vICMSOp", "pDif", "vICMSDif"})
-                icmsCampo(c, t, 0);
+            for (const char* t : {"modBC", "pRedBC", "vBC", "pICMS", "vICMSOp", "pDif", "vICMSDif"}) icmsCampo(c, t, 0);
             icmsCampo(c, "vICMS", (c.pICMS != zero || c.pDif != zero) ? 1 : 0);
             break;
         case cst60:
@@ -268,7 +280,8 @@ void TNFeW::GerarDetImpostoICMSUFDest(int i) {
     taxa("NA11", "pICMSInterPart", 1, u.pICMSInterPart, "Percentual provisório de partilha entre os Estados");
     campo(tcDecimal2, "NA13", "vFCPUFDest", 1, 15, 1, u.vFCPUFDest,
           "Valor do ICMS realtivo ao Fundo de Combate à Pobreza");
-    campo(tcDecimal2, "NA15", "vICMSUFDest", 1, 15, 1, u.vICMSUFDest, "Valor do ICMS de partilha para a UF do destinatário");
+    campo(tcDecimal2, "NA15", "vICMSUFDest", 1, 15, 1, u.vICMSUFDest,
+          "Valor do ICMS de partilha para a UF do destinatário");
     campo(tcDecimal2, "NA17", "vICMSUFRemet", 1, 15, 1, u.vICMSUFRemet,
           "Valor do ICMS de partilha para a UF do remetente");
     fecha("ICMSUFDest");

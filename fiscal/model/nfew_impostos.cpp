@@ -1,17 +1,16 @@
 // Item taxes other than ICMS: IPI, II, PIS, COFINS (and their ST), ISSQN and the returned tax.
-#include "fiscal/model/nfew.h"
-
 #include "fiscal/model/auxiliar.h"
 #include "fiscal/model/enumeracoes_todas.h"
 #include "fiscal/model/nfe.h"
+#include "fiscal/model/nfew.h"
 #include "fiscal/model/zorvutil_texto.h"
 
 namespace zorv::fiscal {
 
 // PIS and COFINS share their rules; this holds what differs: tags, IDs, values and texts.
 struct TNFeW::Contribuicao {
-    std::string tag;          // "PIS" or "COFINS"
-    std::string letra;        // group IDs: "Q" or "S" (ST: "R" or "T")
+    std::string tag;    // "PIS" or "COFINS"
+    std::string letra;  // group IDs: "Q" or "S" (ST: "R" or "T")
     std::string idCST, idBC, idAliq, idQBC, idVAliq, idValor;
     std::string tagAliq, tagValor;
     std::string dCST, dBC, dAliq, dValor;
@@ -58,8 +57,9 @@ void TNFeW::GerarDetImpostoIPI(int i) {
         grupo("IPITrib", "O07");
         campo(tcTexto, "O09", "CST", 2, 2, 1, CstIpiToStr(ipi.CST), dCST);
         if (porUnidade) {
-            campo(tcDecimal4, "O11", "qUnid", 1, 16, 1, ipi.qUnid,
-                  "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)");
+            campo(
+                tcDecimal4, "O11", "qUnid", 1, 16, 1, ipi.qUnid,
+                "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)");
             campo(tcDecimal4, "O12", "vUnid", 1, 15, 1, ipi.vUnid, "Valor por Unidade Tributável");
         } else {
             campo(tcDecimal2, "O10", "vBC", 1, 15, 1, ipi.vBC, "Valor da BC do ICMS");
@@ -122,8 +122,7 @@ void TNFeW::contribuicao(const Contribuicao& c) {
     } else {
         sub = c.tag + "Outr";
         const bool porQuantidade = c.qBCProd + c.vAliqProd > Currency();
-        if (c.vBC + c.pAliq > Currency() && porQuantidade)
-            alerta(c.letra + "05", sub, c.dAlertaOutr, c.textoAlerta);
+        if (c.vBC + c.pAliq > Currency() && porQuantidade) alerta(c.letra + "05", sub, c.dAlertaOutr, c.textoAlerta);
         grupo(sub, c.letra + "05");
         cst();
         if (porQuantidade)
@@ -139,7 +138,8 @@ void TNFeW::contribuicao(const Contribuicao& c) {
 void TNFeW::contribuicaoST(const Contribuicao& c) {
     if (!preenchido({c.vBC, c.pAliq, c.qBCProd, c.vAliqProd, c.vValor}, false)) return;
     const bool porAliquota = c.vBC + c.pAliq > Currency();
-    if (porAliquota && c.qBCProd + c.vAliqProd > Currency()) alerta(c.letra + "01", c.tag, c.dAlertaOutr, c.textoAlerta);
+    if (porAliquota && c.qBCProd + c.vAliqProd > Currency())
+        alerta(c.letra + "01", c.tag, c.dAlertaOutr, c.textoAlerta);
     grupo(c.tag, c.letra + "01");
     if (porAliquota) {
         campo(tcDecimal2, c.letra + "02", "vBC", 1, 15, 1, c.vBC, c.dBC);
@@ -154,40 +154,113 @@ void TNFeW::contribuicaoST(const Contribuicao& c) {
 
 void TNFeW::GerarDetImpostoPIS(int i) {
     const auto& p = NFe.Det.Items(i).Imposto.PIS;
-    Contribuicao c{"PIS", "Q", "Q06", "Q07", "Q08", "Q10", "Q11", "Q09", "pPIS", "vPIS",
-                   "Código da situação tributária", "Valor da BC do ICMS", "Alíquota do PIS (em percentual)",
-                   "Valor do PIS", "Grupo PIS outras operações",
+    Contribuicao c{"PIS",
+                   "Q",
+                   "Q06",
+                   "Q07",
+                   "Q08",
+                   "Q10",
+                   "Q11",
+                   "Q09",
+                   "pPIS",
+                   "vPIS",
+                   "Código da situação tributária",
+                   "Valor da BC do ICMS",
+                   "Alíquota do PIS (em percentual)",
+                   "Valor do PIS",
+                   "Grupo PIS outras operações",
                    "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
-                   static_cast<int>(p.CST), CstPisToStr(p.CST), p.vBC, p.pPIS, p.vPIS, p.qBCProd, p.vAliqProd};
+                   static_cast<int>(p.CST),
+                   CstPisToStr(p.CST),
+                   p.vBC,
+                   p.pPIS,
+                   p.vPIS,
+                   p.qBCProd,
+                   p.vAliqProd};
     contribuicao(c);
 }
 
 void TNFeW::GerarDetImpostoPISST(int i) {
     const auto& p = NFe.Det.Items(i).Imposto.PISST;
-    Contribuicao c{"PISST", "R", "", "", "", "", "", "", "pPIS", "vPIS", "", "Valor da BC do ICMS",
-                   "Alíquota do PIS (em percentual)", "Valor do PIS", "",
+    Contribuicao c{"PISST",
+                   "R",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "pPIS",
+                   "vPIS",
+                   "",
+                   "Valor da BC do ICMS",
+                   "Alíquota do PIS (em percentual)",
+                   "Valor do PIS",
+                   "",
                    "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
-                   0, "", p.vBc, p.pPis, p.vPIS, p.qBCProd, p.vAliqProd};
+                   0,
+                   "",
+                   p.vBc,
+                   p.pPis,
+                   p.vPIS,
+                   p.qBCProd,
+                   p.vAliqProd};
     contribuicaoST(c);
 }
 
 void TNFeW::GerarDetImpostoCOFINS(int i) {
     const auto& p = NFe.Det.Items(i).Imposto.COFINS;
-    Contribuicao c{"COFINS", "S", "S06", "S07", "S08", "S09", "S10", "S11", "pCOFINS", "vCOFINS",
-                   "Código da situação tributária", "Valor da BC do ICMS", "Alíquota da COFINS (em percentual)",
-                   "Valor do COFINS", "",
+    Contribuicao c{"COFINS",
+                   "S",
+                   "S06",
+                   "S07",
+                   "S08",
+                   "S09",
+                   "S10",
+                   "S11",
+                   "pCOFINS",
+                   "vCOFINS",
+                   "Código da situação tributária",
+                   "Valor da BC do ICMS",
+                   "Alíquota da COFINS (em percentual)",
+                   "Valor do COFINS",
+                   "",
                    "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
-                   static_cast<int>(p.CST), CstCofinsToStr(p.CST), p.vBC, p.pCOFINS, p.vCOFINS, p.qBCProd,
+                   static_cast<int>(p.CST),
+                   CstCofinsToStr(p.CST),
+                   p.vBC,
+                   p.pCOFINS,
+                   p.vCOFINS,
+                   p.qBCProd,
                    p.vAliqProd};
     contribuicao(c);
 }
 
 void TNFeW::GerarDetImpostoCOFINSST(int i) {
     const auto& p = NFe.Det.Items(i).Imposto.COFINSST;
-    Contribuicao c{"COFINSST", "T", "", "", "", "", "", "", "pCOFINS", "vCOFINS", "", "Valor da BC do ICMS",
-                   "Alíquota da COFINS (em percentual)", "Valor do COFINS", "Grupo de COFINS Substituição Tributária",
+    Contribuicao c{"COFINSST",
+                   "T",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "pCOFINS",
+                   "vCOFINS",
+                   "",
+                   "Valor da BC do ICMS",
+                   "Alíquota da COFINS (em percentual)",
+                   "Valor do COFINS",
+                   "Grupo de COFINS Substituição Tributária",
                    "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
-                   0, "", p.vBC, p.pCOFINS, p.vCOFINS, p.qBCProd, p.vAliqProd};
+                   0,
+                   "",
+                   p.vBC,
+                   p.pCOFINS,
+                   p.vCOFINS,
+                   p.qBCProd,
+                   p.vAliqProd};
     contribuicaoST(c);
 }
 

@@ -1,10 +1,9 @@
 // Items of the invoice writer: det, prod with its details, and the imposto frame.
-#include "fiscal/model/nfew.h"
-
 #include "fiscal/model/auxiliar.h"
 #include "fiscal/model/dfeutil.h"
 #include "fiscal/model/enumeracoes_todas.h"
 #include "fiscal/model/nfe.h"
+#include "fiscal/model/nfew.h"
 #include "fiscal/model/zorvutil_texto.h"
 
 namespace zorv::fiscal {

@@ -1,11 +1,10 @@
 // Parties and places of the invoice writer: emit, avulsa, dest, retirada, entrega, autXML.
-#include "fiscal/model/nfew.h"
-
 #include <fstream>
 
 #include "fiscal/model/auxiliar.h"
 #include "fiscal/model/enumeracoes_todas.h"
 #include "fiscal/model/nfe.h"
+#include "fiscal/model/nfew.h"
 #include "fiscal/model/zorvutil_texto.h"
 
 namespace zorv::fiscal {
@@ -68,8 +67,7 @@ void TNFeW::GerarEmit() {
     campo(tcTexto, "C19", "IM", 1, 15, 0, emit.IM, "Inscrição Municipal");
     if (!emit.IM.empty())
         campo(tcTexto, "C20", "CNAE", 7, 7, 0, emit.CNAE, "Classificação Nacional de Atividades Econômicas");
-    if (ver_ >= 200)
-        campo(tcTexto, "C21", "CRT", 1, 1, 1, CRTToStr(emit.CRT), "Código de Regime Tributário");
+    if (ver_ >= 200) campo(tcTexto, "C21", "CRT", 1, 1, 1, CRTToStr(emit.CRT), "Código de Regime Tributário");
     fecha("emit");
 }
 
@@ -109,8 +107,7 @@ void TNFeW::GerarAvulsa() {
     if (!ValidarUF(a.UF)) alerta("D07", "UF", dUF, "Conteúdo inválido");
     campo(tcTexto, "D08", "nDAR", 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita");
     campo(tcData, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão");
-    campo(tcDecimal2, "D10", "vDAR", 1, 15, 0, a.vDAR,
-          "Valor total constante no Documento de arrecadação de Receita");
+    campo(tcDecimal2, "D10", "vDAR", 1, 15, 0, a.vDAR, "Valor total constante no Documento de arrecadação de Receita");
     campo(tcTexto, "D11", "repEmi", 1, 60, 1, a.repEmi, "Repartição Fiscal emitente");
     campo(tcData, "D12", "dPag", 10, 10, 0, a.dPag, "Data de pagamento do Documento de Arrecadação");
     fecha("avulsa");
@@ -126,8 +123,7 @@ void TNFeW::GerarDest() {
     if (!v300 || (d.idEstrangeiro.empty() && (cPais == 0 || cPais == CodigoPaisBrasil)))
         Gerador.EscreverCampoCNPJCPF("E02", "E03", d.CNPJCPF, nfe55, true);
     else
-        campo(tcTexto, "E03a", "idEstrangeiro", 0, 20, 1, d.idEstrangeiro,
-              "Documento de Identificação do Estrangeiro");
+        campo(tcTexto, "E03a", "idEstrangeiro", 0, 20, 1, d.idEstrangeiro, "Documento de Identificação do Estrangeiro");
     campo(tcTexto, "E04", "xNome", 2, 60, ocorrencia, NFe.Ide.tpAmb == taHomologacao ? HomologacaoDest : d.xNome,
           "Razão Social ou Nome");
     std::string uf;
@@ -139,8 +135,7 @@ void TNFeW::GerarDest() {
         d.indIEDest = inContribuinte;
     if (d.indIEDest != inIsento && (!d.IE.empty() || !v300)) {
         const bool branco65 = NFe.Ide.modelo == 65 && !d.IE.empty() && Aparar(d.IE).empty();
-        if (!branco65)
-            campo(tcTexto, "E17", "IE", 0, 14, 1, d.IE == "ISENTO" ? d.IE : SomenteNumeros(d.IE), dIE);
+        if (!branco65) campo(tcTexto, "E17", "IE", 0, 14, 1, d.IE == "ISENTO" ? d.IE : SomenteNumeros(d.IE), dIE);
         if (Opcoes.ValidarInscricoes && !d.IE.empty() && d.IE != "ISENTO" && !IEValida(d.IE, uf))
             alerta("E17", "IE", dIE, "Conteúdo inválido");
     }

@@ -1,10 +1,9 @@
 // Groups after the items: totals, transport, billing, payments, additional, export, purchase, cane.
 // The writer computes no total: every value is the model's as its filler set it.
-#include "fiscal/model/nfew.h"
-
 #include "fiscal/model/auxiliar.h"
 #include "fiscal/model/enumeracoes_todas.h"
 #include "fiscal/model/nfe.h"
+#include "fiscal/model/nfew.h"
 #include "fiscal/model/zorvutil_texto.h"
 
 namespace zorv::fiscal {
@@ -68,7 +67,8 @@ void TNFeW::GerarTotalISSQNtot() {
         campo(tcDecimal2, id, tag, 1, 15, 0, v, d);
     };
     grupo("ISSQNtot", "W17");
-    valor("W18", "vServ", t.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
+    valor("W18", "vServ", t.vServ,
+          "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
     valor("W19", "vBC", t.vBC, "Valor da BC do ICMS");
     valor("W20", "vISS", t.vISS, "Valor do Imposto sobre Serviço");
     valor("W21", "vPIS", t.vPIS, "Valor do PIS");
@@ -249,7 +249,8 @@ void TNFeW::GerarPag() {
                   "Tipo de Integração para pagamento");
             if (!p.CNPJ.empty()) {
                 campo(tcTexto, "YA05", "CNPJ", 14, 14, 0, p.CNPJ, "CNPJ(MF)");
-                campo(tcTexto, "YA06", "tBand", 2, 2, 0, BandeiraCartaoToStr(p.tBand), "Bandeira da Operadora de Cartão");
+                campo(tcTexto, "YA06", "tBand", 2, 2, 0, BandeiraCartaoToStr(p.tBand),
+                      "Bandeira da Operadora de Cartão");
                 campo(tcTexto, "YA07", "cAut", 1, 20, 0, p.cAut, "Número da Autorização");
             }
             fecha("card");

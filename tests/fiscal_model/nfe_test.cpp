@@ -153,9 +153,8 @@ TEST(TNFeTest, VersionReadsThroughTheRule) {
         const char* atributo;
     };
     const Caso casos[] = {
-        {0, 2.00, "versao=\"2.00\""},     {-1, 2.00, "versao=\"2.00\""},
-        {NAN, 2.00, "versao=\"2.00\""},   {3.1, 3.1, "versao=\"3.10\""},
-        {3.0, 3.0, "versao=\"3.00\""},    {2.0, 2.0, "versao=\"2.00\""},
+        {0, 2.00, "versao=\"2.00\""},  {-1, 2.00, "versao=\"2.00\""}, {NAN, 2.00, "versao=\"2.00\""},
+        {3.1, 3.1, "versao=\"3.10\""}, {3.0, 3.0, "versao=\"3.00\""}, {2.0, 2.0, "versao=\"2.00\""},
     };
     for (const auto& c : casos) {
         TInfNFe i;
@@ -250,8 +249,12 @@ TEST(TNFeTest, QuantitiesKeepFourDecimalsUnitPricesMore) {
 
 TEST(TNFeTest, FuelDescription) {
     const std::pair<const char*, const char*> casos[] = {
-        {"02", "02 - GASOLINA"}, {"1", "01 - ALCOOL"}, {"18", "18 - GASOLINA/ELETRICO"},
-        {"19", "19"},            {"", ""},             {"XX", "XX"},
+        {"02", "02 - GASOLINA"},
+        {"1", "01 - ALCOOL"},
+        {"18", "18 - GASOLINA/ELETRICO"},
+        {"19", "19"},
+        {"", ""},
+        {"XX", "XX"},
         {"0", "0"},
     };
     for (const auto& [codigo, descricao] : casos) {

@@ -107,8 +107,8 @@ TEST_F(TNFeWAmostrasTest, NFCeOfTheFederalDistrictInHomologation) {
     e.CNPJCPF = "58716523000119";
     e.xNome = "FIMATEC TEXTIL LTDA";
     e.xFant = "FIMATEC";
-    endereco(e.EnderEmit, "RUA DOS PATRIOTAS", "897", "ARMAZEM 42", "IPIRANGA", 3550308, "Sao Paulo", "SP",
-             4207040, "1120677300");
+    endereco(e.EnderEmit, "RUA DOS PATRIOTAS", "897", "ARMAZEM 42", "IPIRANGA", 3550308, "Sao Paulo", "SP", 4207040,
+             "1120677300");
     e.IE = "112006603110";
     e.IM = "95095870";
     e.CNAE = "0131380";
@@ -116,8 +116,8 @@ TEST_F(TNFeWAmostrasTest, NFCeOfTheFederalDistrictInHomologation) {
     auto& d = n.Dest;
     d.CNPJCPF = "60362219591";
     d.xNome = "SILVIO TEIXEIRA";
-    endereco(d.EnderDest, "R. Tobias da Silva", "287", "", "CENTRO", 4314902, "Porto Alegre", "RS",
-             90570020, "4199007993");
+    endereco(d.EnderDest, "R. Tobias da Silva", "287", "", "CENTRO", 4314902, "Porto Alegre", "RS", 90570020,
+             "4199007993");
     d.indIEDest = inNaoContribuinte;
     d.Email = "silvio@teixeira.com.br";
     auto& item = n.Det.Add();
@@ -185,8 +185,8 @@ TEST_F(TNFeWAmostrasTest, AuthorisedNFCeOfParana) {
     e.CNPJCPF = "10422724000187";
     e.xNome = "Lumer Informática LTDA";
     e.xFant = "Compusoft";
-    endereco(e.EnderEmit, "Av. Rio de Janeiro", "1060", "Comercial", "Centro", 4101903, "Assaí", "PR",
-             86220000, "4332624001");
+    endereco(e.EnderEmit, "Av. Rio de Janeiro", "1060", "Comercial", "Centro", 4101903, "Assaí", "PR", 86220000,
+             "4332624001");
     e.EnderEmit.xPais = "Brasil";
     e.IE = "9045932653";
     e.IM = "14058";
@@ -220,9 +220,7 @@ TEST_F(TNFeWAmostrasTest, AuthorisedNFCeOfParana) {
     const std::string& xml = w.Gerador.ArquivoFormatoXML;
     EXPECT_EQ(n.infNFe.ID, "NFe41170410422724000187650010000000071000012588");
     // A zero approximate tax is optional: the writer leaves it out, that sample wrote it.
-    EXPECT_EQ(CompararInfNFe(xml, original,
-                             semFCP + ",infNFe/det/imposto/vTotTrib,infNFe/total/ICMSTot/vTotTrib"),
-              "");
+    EXPECT_EQ(CompararInfNFe(xml, original, semFCP + ",infNFe/det/imposto/vTotTrib,infNFe/total/ICMSTot/vTotTrib"), "");
     EXPECT_EQ(ValidarXsd(xml, "procNFe_v3.10.xsd"), "") << xml;
     EXPECT_NE(xml.find("<dhRecbto>2017-04-27T13:25:46-03:00</dhRecbto><nProt>141170488039743</nProt>"),
               std::string::npos);
@@ -244,16 +242,16 @@ TEST_F(TNFeWAmostrasTest, AuthorisedNFeOfSantaCatarina) {
     e.CNPJCPF = "08897094000155";
     e.xNome = "NEOHOME COMERCIO DE SISTEMAS PARA AUTOMACAO RESIDENCIAL LTDA";
     e.xFant = "NEOHOME";
-    endereco(e.EnderEmit, "AV. GETULIO VARGAS - N", "3425", "D", "LIDER", 4204202, "CHAPECO", "SC",
-             89805184, "4933161107");
+    endereco(e.EnderEmit, "AV. GETULIO VARGAS - N", "3425", "D", "LIDER", 4204202, "CHAPECO", "SC", 89805184,
+             "4933161107");
     e.EnderEmit.xPais.clear();
     e.IE = "255422890";
     e.IM = "326070";
     e.CRT = crtSimplesNacional;
     auto& d = n.Dest;
     d.CNPJCPF = "90742403050";
-    endereco(d.EnderDest, "RUA MARECHAL FLORIANO", "969", "LETRA E", "PIRATINI", 4300604, "ALVORADA", "RS",
-             94838420, "4920493900");
+    endereco(d.EnderDest, "RUA MARECHAL FLORIANO", "969", "LETRA E", "PIRATINI", 4300604, "ALVORADA", "RS", 94838420,
+             "4920493900");
     d.EnderDest.xPais.clear();
     d.indIEDest = inNaoContribuinte;
     d.Email = "eduardo.lucas.mendes@greenbikeshop.com.br";
@@ -345,9 +343,7 @@ TEST_F(TNFeWAmostrasTest, AuthorisedNFeOfSantaCatarina) {
     const std::string& xml = w.Gerador.ArquivoFormatoXML;
     EXPECT_EQ(n.infNFe.ID, "NFe42161208897094000155550010000000041201601018");
     // The writer always gives the issuer's country, and the recipient's when it is known.
-    EXPECT_EQ(CompararInfNFe(xml, original,
-                             semFCP + ",infNFe/emit/enderEmit/cPais,infNFe/dest/enderDest/cPais"),
-              "");
+    EXPECT_EQ(CompararInfNFe(xml, original, semFCP + ",infNFe/emit/enderEmit/cPais,infNFe/dest/enderDest/cPais"), "");
     const auto protocolo = [](const std::string& s) { return s.substr(s.find("<protNFe")); };
     EXPECT_EQ(protocolo(xml), protocolo(original));
     EXPECT_EQ(ValidarXsd(xml, "procNFe_v3.10.xsd"), "") << xml;

@@ -105,8 +105,9 @@ void AssinaturaFicticia(TNFe& nfe) {
 std::string QrCodeFicticio(const std::string& chave) {
     return "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/"
            "ConsultaQRCode.aspx?chNFe=" +
-           chave + "&nVersao=100&tpAmb=2&dhEmi=" + std::string(50, 'a') + "&vNF=10.00&vICMS=0.00&digVal=" +
-           std::string(56, 'b') + "&cIdToken=000001&cHashQRCode=" + std::string(40, 'c');
+           chave + "&nVersao=100&tpAmb=2&dhEmi=" + std::string(50, 'a') +
+           "&vNF=10.00&vICMS=0.00&digVal=" + std::string(56, 'b') +
+           "&cIdToken=000001&cHashQRCode=" + std::string(40, 'c');
 }
 
 std::string CompararInfNFe(const std::string& nosso, const std::string& amostra, const std::string& ignorar) {
@@ -154,10 +155,10 @@ print(cmp(inf(sys.argv[1]), inf(sys.argv[2]), 'infNFe') or '', end='')
     zorv::test::WriteFile(dir / "nosso.xml", nosso);
     zorv::test::WriteFile(dir / "amostra.xml", amostra);
     std::string saida;
-    const int rc = zorv::test::RunCommand("python3 '" + (dir / "comparar.py").string() + "' '" +
-                                              (dir / "nosso.xml").string() + "' '" + (dir / "amostra.xml").string() +
-                                              "' '" + ignorar + "' 2>&1",
-                                          &saida);
+    const int rc =
+        zorv::test::RunCommand("python3 '" + (dir / "comparar.py").string() + "' '" + (dir / "nosso.xml").string() +
+                                   "' '" + (dir / "amostra.xml").string() + "' '" + ignorar + "' 2>&1",
+                               &saida);
     return rc == 0 ? saida : "python3 falhou: " + saida;
 }
 

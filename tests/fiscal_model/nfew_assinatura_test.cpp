@@ -29,12 +29,12 @@ TEST(TNFeWAssinaturaTest, SignatureTemplateIsSignedAndVerifiedByXmlsec) {
     t::WriteFile(dir / "nfce.xml", w.Gerador.ArquivoFormatoXML);
     const std::string idAttr = " --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe ";
     std::string saida;
-    ASSERT_EQ(t::RunCommand("xmlsec1 --sign --privkey-pem '" + chave + "," + certificado + "'" + idAttr +
-                                "--output '" + (dir / "assinada.xml").string() + "' '" + (dir / "nfce.xml").string() +
-                                "' 2>&1",
+    ASSERT_EQ(t::RunCommand("xmlsec1 --sign --privkey-pem '" + chave + "," + certificado + "'" + idAttr + "--output '" +
+                                (dir / "assinada.xml").string() + "' '" + (dir / "nfce.xml").string() + "' 2>&1",
                             &saida),
               0)
-        << saida << "\n" << w.Gerador.ArquivoFormatoXML;
+        << saida << "\n"
+        << w.Gerador.ArquivoFormatoXML;
     const std::string assinada = t::ReadFile(dir / "assinada.xml");
     EXPECT_EQ(nfeteste::ValidarXsd(assinada), "") << assinada;
     EXPECT_EQ(t::RunCommand("xmlsec1 --verify --trusted-pem '" + certificado + "'" + idAttr + "'" +

@@ -65,45 +65,116 @@ void st(TICMS& i) {
 }
 const char* const txtProprio = "<modBC>3</modBC><vBC>100.00</vBC><pICMS>18.0000</pICMS><vICMS>18.00</vICMS>";
 const char* const txtST =
-    "<modBCST>4</modBCST><pMVAST>40.0000</pMVAST><vBCST>140.00</vBCST><pICMSST>18.0000</pICMSST><vICMSST>7.20</vICMSST>";
+    "<modBCST>4</modBCST><pMVAST>40.0000</pMVAST><vBCST>140.00</vBCST><pICMSST>18.0000</pICMSST><vICMSST>7.20</"
+    "vICMSST>";
 
 TEST(TNFeWImpostosTest, EveryTaxSituationOfTheNormalRegime) {
     using namespace std::string_literals;
     const CasoICMS casos[] = {
-        {"00", [](TICMS& i) { i.CST = cst00; proprio(i); },
+        {"00",
+         [](TICMS& i) {
+             i.CST = cst00;
+             proprio(i);
+         },
          "<ICMS00><orig>0</orig><CST>00</CST>"s + txtProprio + "</ICMS00>", true},
-        {"10", [](TICMS& i) { i.CST = cst10; proprio(i); st(i); },
+        {"10",
+         [](TICMS& i) {
+             i.CST = cst10;
+             proprio(i);
+             st(i);
+         },
          "<ICMS10><orig>0</orig><CST>10</CST>"s + txtProprio + txtST + "</ICMS10>", true},
-        {"10 shared", [](TICMS& i) { i.CST = cst10; proprio(i); st(i); i.UFST = "RJ"; i.pBCOp = c("50"); },
+        {"10 shared",
+         [](TICMS& i) {
+             i.CST = cst10;
+             proprio(i);
+             st(i);
+             i.UFST = "RJ";
+             i.pBCOp = c("50");
+         },
          "<ICMSPart><orig>0</orig><CST>10</CST>"s + txtProprio + txtST +
-             "<pBCOp>50.0000</pBCOp><UFST>RJ</UFST></ICMSPart>", true},
-        {"20", [](TICMS& i) { i.CST = cst20; proprio(i); i.pRedBC = c("10"); i.vICMSDeson = c("2"); i.motDesICMS = mdiOutros; },
+             "<pBCOp>50.0000</pBCOp><UFST>RJ</UFST></ICMSPart>",
+         true},
+        {"20",
+         [](TICMS& i) {
+             i.CST = cst20;
+             proprio(i);
+             i.pRedBC = c("10");
+             i.vICMSDeson = c("2");
+             i.motDesICMS = mdiOutros;
+         },
          "<ICMS20><orig>0</orig><CST>20</CST><modBC>3</modBC><pRedBC>10.0000</pRedBC><vBC>100.00</vBC>"
-         "<pICMS>18.0000</pICMS><vICMS>18.00</vICMS><vICMSDeson>2.00</vICMSDeson><motDesICMS>9</motDesICMS></ICMS20>", true},
-        {"30", [](TICMS& i) { i.CST = cst30; st(i); },
+         "<pICMS>18.0000</pICMS><vICMS>18.00</vICMS><vICMSDeson>2.00</vICMSDeson><motDesICMS>9</motDesICMS></ICMS20>",
+         true},
+        {"30",
+         [](TICMS& i) {
+             i.CST = cst30;
+             st(i);
+         },
          "<ICMS30><orig>0</orig><CST>30</CST>"s + txtST + "</ICMS30>", true},
         {"40", [](TICMS& i) { i.CST = cst40; }, "<ICMS40><orig>0</orig><CST>40</CST></ICMS40>", true},
-        {"40 relieved", [](TICMS& i) { i.CST = cst40; i.vICMSDeson = c("5"); i.motDesICMS = mdiTaxi; i.vICMS = c("1"); },
+        {"40 relieved",
+         [](TICMS& i) {
+             i.CST = cst40;
+             i.vICMSDeson = c("5");
+             i.motDesICMS = mdiTaxi;
+             i.vICMS = c("1");
+         },
          "<ICMS40><orig>0</orig><CST>40</CST><vICMSDeson>5.00</vICMSDeson><motDesICMS>1</motDesICMS></ICMS40>", true},
         {"41", [](TICMS& i) { i.CST = cst41; }, "<ICMS40><orig>0</orig><CST>41</CST></ICMS40>", true},
-        {"41 retained", [](TICMS& i) { i.CST = cst41; i.vBCSTRet = c("10"); i.vICMSSTRet = c("1"); },
+        {"41 retained",
+         [](TICMS& i) {
+             i.CST = cst41;
+             i.vBCSTRet = c("10");
+             i.vICMSSTRet = c("1");
+         },
          "<ICMSST><orig>0</orig><CST>41</CST><vBCSTRet>10.00</vBCSTRet><vICMSSTRet>1.00</vICMSSTRet>"
-         "<vBCSTDest>0.00</vBCSTDest><vICMSSTDest>0.00</vICMSSTDest></ICMSST>", true},
+         "<vBCSTDest>0.00</vBCSTDest><vICMSSTDest>0.00</vICMSSTDest></ICMSST>",
+         true},
         {"50", [](TICMS& i) { i.CST = cst50; }, "<ICMS40><orig>0</orig><CST>50</CST></ICMS40>", true},
-        {"51 deferred", [](TICMS& i) { i.CST = cst51; i.pDif = c("100"); },
+        {"51 deferred",
+         [](TICMS& i) {
+             i.CST = cst51;
+             i.pDif = c("100");
+         },
          "<ICMS51><orig>0</orig><CST>51</CST><modBC>0</modBC><pDif>100.0000</pDif><vICMS>0.00</vICMS></ICMS51>", true},
-        {"60", [](TICMS& i) { i.CST = cst60; i.vBCSTRet = c("10"); i.vICMSSTRet = c("1.8"); },
+        {"60",
+         [](TICMS& i) {
+             i.CST = cst60;
+             i.vBCSTRet = c("10");
+             i.vICMSSTRet = c("1.8");
+         },
          "<ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>10.00</vBCSTRet><vICMSSTRet>1.80</vICMSSTRet></ICMS60>", true},
         {"60 without retention", [](TICMS& i) { i.CST = cst60; }, "<ICMS60><orig>0</orig><CST>60</CST></ICMS60>", true},
-        {"70", [](TICMS& i) { i.CST = cst70; proprio(i); i.pRedBC = c("10"); st(i); },
+        {"70",
+         [](TICMS& i) {
+             i.CST = cst70;
+             proprio(i);
+             i.pRedBC = c("10");
+             st(i);
+         },
          "<ICMS70><orig>0</orig><CST>70</CST><modBC>3</modBC><pRedBC>10.0000</pRedBC><vBC>100.00</vBC>"
-         "<pICMS>18.0000</pICMS><vICMS>18.00</vICMS>"s + txtST + "</ICMS70>", true},
+         "<pICMS>18.0000</pICMS><vICMS>18.00</vICMS>"s +
+             txtST + "</ICMS70>",
+         true},
         {"90 empty", [](TICMS& i) { i.CST = cst90; }, "<ICMS90><orig>0</orig><CST>90</CST></ICMS90>", true},
-        {"90", [](TICMS& i) { i.CST = cst90; proprio(i); st(i); },
+        {"90",
+         [](TICMS& i) {
+             i.CST = cst90;
+             proprio(i);
+             st(i);
+         },
          "<ICMS90><orig>0</orig><CST>90</CST>"s + txtProprio +
              "<modBCST>4</modBCST><pMVAST>40.00</pMVAST><vBCST>140.00</vBCST><pICMSST>18.0000</pICMSST>"
-             "<vICMSST>7.20</vICMSST></ICMS90>", true},
-        {"90 shared", [](TICMS& i) { i.CST = cst90; proprio(i); i.UFST = "RJ"; i.pBCOp = c("50"); },
+             "<vICMSST>7.20</vICMSST></ICMS90>",
+         true},
+        {"90 shared",
+         [](TICMS& i) {
+             i.CST = cst90;
+             proprio(i);
+             i.UFST = "RJ";
+             i.pBCOp = c("50");
+         },
          "<ICMSPart><orig>0</orig><CST>90</CST>"s + txtProprio + "<pBCOp>50.0000</pBCOp><UFST>RJ</UFST></ICMSPart>",
          false},
     };
@@ -143,23 +214,26 @@ TEST(TNFeWImpostosTest, EverySimplesNacionalSituation) {
         {"203", "<ICMSSN202><orig>0</orig><CSOSN>203</CSOSN>"s + txtST + "</ICMSSN202>"},
         {"300", "<ICMSSN102><orig>0</orig><CSOSN>300</CSOSN></ICMSSN102>"},
         {"400", "<ICMSSN102><orig>0</orig><CSOSN>400</CSOSN></ICMSSN102>"},
-        {"500", "<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN><vBCSTRet>10.00</vBCSTRet><vICMSSTRet>1.00</vICMSSTRet>"
-                "</ICMSSN500>"},
+        {"500",
+         "<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN><vBCSTRet>10.00</vBCSTRet><vICMSSTRet>1.00</vICMSSTRet>"
+         "</ICMSSN500>"},
         {"900", "<ICMSSN900><orig>0</orig><CSOSN>900</CSOSN>"s + txtProprio + txtST + credito + "</ICMSSN900>"},
     };
     for (const auto& caso : casos) {
-        const auto e = escrever([&](TNFe& n, TImposto& imp) {
-            n.Emit.CRT = crtSimplesNacional;
-            bool ok = false;
-            imp.ICMS.CSOSN = StrToCSOSNIcms(ok, caso[0]);
-            ASSERT_TRUE(ok) << caso[0];
-            proprio(imp.ICMS);
-            st(imp.ICMS);
-            imp.ICMS.pCredSN = c("2");
-            imp.ICMS.vCredICMSSN = c("2");
-            imp.ICMS.vBCSTRet = c("10");
-            imp.ICMS.vICMSSTRet = c("1");
-        }, 65);
+        const auto e = escrever(
+            [&](TNFe& n, TImposto& imp) {
+                n.Emit.CRT = crtSimplesNacional;
+                bool ok = false;
+                imp.ICMS.CSOSN = StrToCSOSNIcms(ok, caso[0]);
+                ASSERT_TRUE(ok) << caso[0];
+                proprio(imp.ICMS);
+                st(imp.ICMS);
+                imp.ICMS.pCredSN = c("2");
+                imp.ICMS.vCredICMSSN = c("2");
+                imp.ICMS.vBCSTRet = c("10");
+                imp.ICMS.vICMSSTRet = c("1");
+            },
+            65);
         EXPECT_EQ(Elemento(e.imposto, "ICMS"), caso[1]) << caso[0];
         EXPECT_EQ(ValidarXsd(e.xml), "") << caso[0] << "\n" << e.imposto;
     }
@@ -198,13 +272,32 @@ TEST(TNFeWImpostosTest, IPI) {
         const char* ipi;  // empty: no IPI group
     };
     const Caso casos[] = {
-        {"NFC-e never", 65, [](TIPI& i) { i.CST = ipi99; i.vIPI = c("1"); }, true, ""},
+        {"NFC-e never", 65,
+         [](TIPI& i) {
+             i.CST = ipi99;
+             i.vIPI = c("1");
+         },
+         true, ""},
         {"99 without values", 55, [](TIPI& i) { i.CST = ipi99; }, true,
          "<cEnq>999</cEnq><IPITrib><CST>99</CST><vBC>0.00</vBC><pIPI>0.0000</pIPI><vIPI>0.00</vIPI></IPITrib>"},
         {"00 without anything", 55, [](TIPI& i) { i.CST = ipi00; }, true, ""},
-        {"00 by rate", 55, [](TIPI& i) { i.CST = ipi00; i.cEnq = "101"; i.vBC = c("100"); i.pIPI = c("5"); i.vIPI = c("5"); },
+        {"00 by rate", 55,
+         [](TIPI& i) {
+             i.CST = ipi00;
+             i.cEnq = "101";
+             i.vBC = c("100");
+             i.pIPI = c("5");
+             i.vIPI = c("5");
+         },
          true, "<cEnq>101</cEnq><IPITrib><CST>00</CST><vBC>100.00</vBC><pIPI>5.0000</pIPI><vIPI>5.00</vIPI></IPITrib>"},
-        {"50 by unit", 55, [](TIPI& i) { i.CST = ipi50; i.qUnid = c("2"); i.vUnid = c("1.5"); i.vIPI = c("3"); }, true,
+        {"50 by unit", 55,
+         [](TIPI& i) {
+             i.CST = ipi50;
+             i.qUnid = c("2");
+             i.vUnid = c("1.5");
+             i.vIPI = c("3");
+         },
+         true,
          "<cEnq>999</cEnq><IPITrib><CST>50</CST><qUnid>2.0000</qUnid><vUnid>1.5000</vUnid><vIPI>3.00</vIPI></IPITrib>"},
         {"not taxed", 55, [](TIPI& i) { i.CST = ipi52; }, true, "<cEnq>999</cEnq><IPINT><CST>52</CST></IPINT>"},
         {"not taxed, option off", 55, [](TIPI& i) { i.CST = ipi52; }, false, ""},
@@ -239,13 +332,30 @@ TEST(TNFeWImpostosTest, PISAndCOFINS) {
         const char* cofins;
     };
     const Caso casos[] = {
-        {"NFC-e rate without values", 65, [](TImposto& i) { i.PIS.CST = pis01; i.COFINS.CST = cof01; }, "", ""},
-        {"NF-e rate without values", 55, [](TImposto& i) { i.PIS.CST = pis01; i.COFINS.CST = cof02; },
+        {"NFC-e rate without values", 65,
+         [](TImposto& i) {
+             i.PIS.CST = pis01;
+             i.COFINS.CST = cof01;
+         },
+         "", ""},
+        {"NF-e rate without values", 55,
+         [](TImposto& i) {
+             i.PIS.CST = pis01;
+             i.COFINS.CST = cof02;
+         },
          "<PISAliq><CST>01</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISAliq>",
          "<COFINSAliq><CST>02</CST><vBC>0.00</vBC><pCOFINS>0.0000</pCOFINS><vCOFINS>0.00</vCOFINS></COFINSAliq>"},
-        {"NFC-e not taxed", 65, [](TImposto& i) { i.PIS.CST = pis07; i.COFINS.CST = cof04; },
+        {"NFC-e not taxed", 65,
+         [](TImposto& i) {
+             i.PIS.CST = pis07;
+             i.COFINS.CST = cof04;
+         },
          "<PISNT><CST>07</CST></PISNT>", "<COFINSNT><CST>04</CST></COFINSNT>"},
-        {"NFC-e other at 49", 65, [](TImposto& i) { i.PIS.CST = pis49; i.COFINS.CST = cof49; },
+        {"NFC-e other at 49", 65,
+         [](TImposto& i) {
+             i.PIS.CST = pis49;
+             i.COFINS.CST = cof49;
+         },
          "<PISOutr><CST>49</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr>",
          "<COFINSOutr><CST>49</CST><vBC>0.00</vBC><pCOFINS>0.0000</pCOFINS><vCOFINS>0.00</vCOFINS></COFINSOutr>"},
         {"NFC-e rate with values", 65,
@@ -343,16 +453,19 @@ TEST(TNFeWImpostosTest, ServiceItem) {
     w.GerarXML();
     EXPECT_FALSE(temAlerta(w, "cListServ")) << "01.07 is item 107 of the list";
 
-    const auto antigo = escrever([&](TNFe& m, TImposto& imp) {
-        servico(m, imp);
-        imp.ISSQN.cSitTrib = ISSQNcSitTribNORMAL;
-    }, 55, 2.00);
+    const auto antigo = escrever(
+        [&](TNFe& m, TImposto& imp) {
+            servico(m, imp);
+            imp.ISSQN.cSitTrib = ISSQNcSitTribNORMAL;
+        },
+        55, 2.00);
     EXPECT_EQ(antigo.imposto.find("<ICMS>"), std::string::npos);
     EXPECT_EQ(antigo.imposto.find("<IPI>"), std::string::npos);
     EXPECT_NE(antigo.imposto.find("<cListServ>01.07</cListServ><cSitTrib>N</cSitTrib></ISSQN>"), std::string::npos);
     bool longo = false;
-    for (const auto& a : antigo.alertas) longo |= a.find("ID:U06/cListServ") != std::string::npos &&
-                                                 a.find("Tamanho maior que o máximo permitido") != std::string::npos;
+    for (const auto& a : antigo.alertas)
+        longo |= a.find("ID:U06/cListServ") != std::string::npos &&
+                 a.find("Tamanho maior que o máximo permitido") != std::string::npos;
     EXPECT_TRUE(longo);
 }
 

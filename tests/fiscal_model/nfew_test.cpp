@@ -280,8 +280,12 @@ TEST(TNFeWTest, AlertsOfPartiesAndItems) {
          "ID:C17/IE(Inscrição Estadual) - Nenhum valor informado"},
         {"issuer with a bad IE", [](TNFe& n) { n.Emit.IE = "123"; }, true,
          "ID:C17/IE(Inscrição Estadual) - Conteúdo inválido"},
-        {"recipient with a bad IE", [](TNFe& n) { n.Dest.IE = "123"; n.Dest.indIEDest = inContribuinte; }, true,
-         "ID:E17/IE(Inscrição Estadual) - Conteúdo inválido"},
+        {"recipient with a bad IE",
+         [](TNFe& n) {
+             n.Dest.IE = "123";
+             n.Dest.indIEDest = inContribuinte;
+         },
+         true, "ID:E17/IE(Inscrição Estadual) - Conteúdo inválido"},
         {"recipient with a bad SUFRAMA", [](TNFe& n) { n.Dest.ISUF = "123456789"; }, true,
          "ID:E18/ISUF(Inscrição na SUFRAMA) - Conteúdo inválido"},
         {"issuer's bad municipality", [](TNFe& n) { n.Emit.EnderEmit.cMun = 3550309; }, false,
@@ -299,8 +303,9 @@ TEST(TNFeWTest, AlertsOfPartiesAndItems) {
          "ID:I19/nDI(Numero do Documento de Importação DI/DSI/DA) - Conteúdo inválido"},
         {"bad export key", [](TNFe& n) { n.Det.Items(0).Prod.detExport.Add().chNFe = "123"; }, false,
          "ID:I54/chNFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido"},
-        {"bad referenced key", [](TNFe& n) { n.Ide.NFref.Add().refNFe = "35261211222333000181550010000000011000000010"; },
-         false, "ID:B13/refNFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido"},
+        {"bad referenced key",
+         [](TNFe& n) { n.Ide.NFref.Add().refNFe = "35261211222333000181550010000000011000000010"; }, false,
+         "ID:B13/refNFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido"},
         {"referenced paper invoice of model 2",
          [](TNFe& n) {
              auto& r = n.Ide.NFref.Add().RefNF;
@@ -374,9 +379,12 @@ TEST(TNFeWTest, SignatureIsWrittenAsTheOptionSays) {
         bool escrita;
     };
     const Caso casos[] = {
-        {taSomenteSeAssinada, false, false}, {taSomenteSeAssinada, true, true},
-        {taNunca, true, false},              {taSempre, false, true},
-        {taSomenteParaNaoAssinada, false, true}, {taSomenteParaNaoAssinada, true, false},
+        {taSomenteSeAssinada, false, false},
+        {taSomenteSeAssinada, true, true},
+        {taNunca, true, false},
+        {taSempre, false, true},
+        {taSomenteParaNaoAssinada, false, true},
+        {taSomenteParaNaoAssinada, true, false},
     };
     for (const auto& c : casos) {
         TNFe n = nfeteste::NFCe(1);
@@ -422,8 +430,10 @@ TEST(TNFeWTest, RecipientRules) {
         const char* esperado;  // nullptr: no IE element
     };
     const CasoIE casos[] = {
-        {3.10, inIsento, "123456", nullptr}, {3.10, inNaoContribuinte, "", nullptr},
-        {2.00, inNaoContribuinte, "", "<IE/>"}, {3.10, inContribuinte, "ISENTO", "<IE>ISENTO</IE>"},
+        {3.10, inIsento, "123456", nullptr},
+        {3.10, inNaoContribuinte, "", nullptr},
+        {2.00, inNaoContribuinte, "", "<IE/>"},
+        {3.10, inContribuinte, "ISENTO", "<IE>ISENTO</IE>"},
         {3.10, inContribuinte, "123.456.789", "<IE>123456789</IE>"},
     };
     for (const auto& c : casos) {

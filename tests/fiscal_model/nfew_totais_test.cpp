@@ -172,7 +172,8 @@ TEST(TNFeWTotaisTest, Transport) {
             r.UF = "SP";
         }
     });
-    EXPECT_TRUE(reboques.temAlerta("ID:X22/reboque(Reboque) - Número de ocorrências maior que o máximo permitido - Máximo 5"));
+    EXPECT_TRUE(
+        reboques.temAlerta("ID:X22/reboque(Reboque) - Número de ocorrências maior que o máximo permitido - Máximo 5"));
 }
 
 TEST(TNFeWTotaisTest, Billing) {
@@ -184,8 +185,7 @@ TEST(TNFeWTotaisTest, Billing) {
         d.dVenc = EncodeDate(2027, 1, 21);
         d.vDup = Currency(10);
     });
-    EXPECT_EQ(Elemento(parcelas.xml, "cobr"),
-              "<dup><nDup>001</nDup><dVenc>2027-01-21</dVenc><vDup>10.00</vDup></dup>");
+    EXPECT_EQ(Elemento(parcelas.xml, "cobr"), "<dup><nDup>001</nDup><dVenc>2027-01-21</dVenc><vDup>10.00</vDup></dup>");
     EXPECT_EQ(ValidarXsd(parcelas.xml), "");
     const auto fatura = nfe([](TNFe& n) {
         n.Cobr.Fat.nFat = "F1";
