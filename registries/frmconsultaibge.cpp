@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,20 @@
 #include "platform/ui/dialogs.h"
 
 namespace zorv::registries {
+
+namespace {
+// The grid's captions over the query's columns id, suf, dmunicipio.
+class TitulosCidade : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        static const char* const titulos[] = {"Código", "UF", "Cidade"};
+        if (role == Qt::DisplayRole && o == Qt::Horizontal && section >= 0 && section < 3)
+            return QString::fromUtf8(titulos[section]);
+        return QIdentityProxyModel::headerData(section, o, role);
+    }
+};
+}  // namespace
 
 const std::vector<std::string>& SiglasUF() {
     static const std::vector<std::string> ufs = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO",
@@ -70,7 +85,9 @@ TfrmConsultaIBGE::TfrmConsultaIBGE(QWidget* owner) : QDialog(owner) {
     qryCidade->setObjectName(QStringLiteral("qryCidade"));
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(qryCidade);
+    auto* titulos = new TitulosCidade(this);
+    titulos->setSourceModel(qryCidade);
+    DBGrid1->setModel(titulos);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -109,7 +126,7 @@ void TfrmConsultaIBGE::Pesquisar() {
     auto i = MontaPesquisaIBGE(cbUF->currentText().toStdString(), edtCidade->text().toStdString());
     QSqlQuery q = (conexao_ ? *conexao_ : app::ConexaoMySQL()).Consultar(i.sql, i.params);
     qryCidade->Carrega(q);
-    if (qryCidade->rowCount() > 0) DBGrid1->setCurrentIndex(qryCidade->index(0, 0));
+    if (qryCidade->rowCount() > 0) DBGrid1->setCurrentIndex(DBGrid1->model()->index(0, 0));
 }
 
 void TfrmConsultaIBGE::DBGrid1DblClick() {
