@@ -66,6 +66,9 @@ std::string descreverFalha(int interno, int http, int timeOut, const std::string
                    " (" + url + ")";
         case 7:
             return "Não foi possível conectar ao serviço " + servico + " (" + url + ")";
+        case 60: case 77:
+            return "Certificado do servidor do serviço " + servico +
+                   " não reconhecido pelo repositório de confiança (" + url + ")";
         case 35: case 52: case 55: case 56:
             return "Conexão com o serviço " + servico + " interrompida sem resposta (" + url + ")";
         default:

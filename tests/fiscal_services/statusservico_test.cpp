@@ -171,6 +171,15 @@ TEST_F(TNFeStatusServicoTest, HandledTransmitErrorGivesAnEmptyReply) {
     EXPECT_EQ(sim_->pedidos("NfeStatusServico2"), 1);
 }
 
+TEST_F(TNFeStatusServicoTest, ServerOutsideTheTrustStoreIsRefused) {
+    nfe_.Configuracoes().WebServices().SetArquivoCAs(zorv::test::Certificados().arquivo("other.pem"));
+    TNFeStatusServico st(nfe_);
+    const std::string msg = MensagemDe([&] { st.Executar(); });
+    EXPECT_NE(msg.find("Certificado do servidor do serviço NfeStatusServico2 não reconhecido"), std::string::npos)
+        << msg;
+    EXPECT_EQ(sim_->pedidos("NfeStatusServico2"), 0);
+}
+
 TEST_F(TNFeStatusServicoTest, MissingEndpointRaisesBeforeWritingFiles) {
     nfe_.Configuracoes().WebServices().SetParams("[NFCe_SP_H]\nNfeAutorizacao_3.10=" + sim_->url("NfeAutorizacao") +
                                                  "\n");
