@@ -1,0 +1,305 @@
+#include "pos/emitenfce.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include "app/frmprincipal.h"
+#include "app/frmwait.h"
+#include "app/globais.h"
+#include "app/mensagens.h"
+#include "fiscal/model/chaveacesso.h"
+#include "fiscal/model/enumeracoes_eventos.h"
+#include "fiscal/services/nfewebservices.h"
+#include "fiscal/services/zorvnfe.h"
+#include "platform/db/conexao.h"
+#include "pos/configuranfcecomponentes.h"
+#include "pos/finalizavenda.h"
+#include "pos/frmconfiguranfce.h"
+#include "pos/frmconsumidor.h"
+#include "printing/nfedanfeclass.h"
+
+namespace zorv::pos {
+
+namespace {
+
+using namespace zorv::fiscal;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string texto(const QVariant& v) { return v.isNull() ? std::string() : v.toString().toStdString(); }
+
+bool denegada(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
+
+// The progress box, closed in every case.
+struct Aguarde {
+    Aguarde() { app::MostraAguarde(0, 4, kMsgGerando); }
+    ~Aguarde() { app::FechaAguarde(); }
+    void avanca() { app::AvancaAguarde(); }
+};
+
+void preparaComponente(ContextoNFCe& ctx) {
+    ctx.nfce.NotasFiscais().Clear();
+    auto& geral = ctx.nfce.Configuracoes().Geral();
+    geral.SetModeloDF(moNFCe);
+    geral.SetVersaoDF(ve310);
+    geral.SetIncluirQRCodeXMLNFCe(true);
+    if (ctx.configura) ctx.configura();
+}
+
+// The consumer question and window; false when the consumer could not be stored.
+bool identificaConsumidor(ContextoNFCe& ctx, const std::string& idVenda) {
+    if (!app::Confirma(kMsgVincularConsumidor, app::tmPergunta, 2)) return true;
+    if (!ctx.consumidor) return true;
+    const std::optional<bool> r = ctx.consumidor(idVenda);
+    if (r && !*r) {
+        app::Mensagem(kMsgErroConsumidor, app::tmErro);
+        return false;
+    }
+    return true;
+}
+
+void gravaPendente(platform::Conexao& c, const std::string& idVenda, const NotaFiscal& nota) {
+    c.Executar(QStringLiteral("UPDATE venda SET ds_chave = ?, ds_xmlpendente = ? WHERE id_venda = ?"),
+               {q(nota.NumID()), q(nota.TextoAssinado), q(idVenda)});
+}
+
+// Builds, signs and sends; the key and the signed text are stored before the sending.
+// Returns whether the authority answered with a protocol (authorised or denied).
+bool enviaNova(ContextoNFCe& ctx, const std::string& numero, const std::string& idVenda, int cNF, Aguarde& aguarde) {
+    NotaFiscal& nota = MontaNFCe(ctx.conexao, ctx.nfce, numero, idVenda, ctx.loja, cNF);
+    aguarde.avanca();
+    nota.Assinar();
+    gravaPendente(ctx.conexao, idVenda, nota);
+    TWebServices ws(ctx.nfce);
+    bool ok = false;
+    try {
+        ok = EnviarNotas(ctx.nfce, ws, "1", false, true);
+    } catch (...) {
+        // What went out is the last signed text.
+        try {
+            gravaPendente(ctx.conexao, idVenda, nota);
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+    if (!ok && !denegada(nota.NFe.procNFe.cStat)) {
+        app::Mensagem(kMsgErroProcessar, app::tmErro);
+        return false;
+    }
+    return true;
+}
+
+// A pending sale: the authority is asked for its key. True when the protocol found is attached to
+// the invoice in the collection; false when the authority does not know the key (send again).
+bool consultaPendente(ContextoNFCe& ctx, const SituacaoNFCe& s, const std::string& idVenda) {
+    if (!s.xmlPendente.empty())
+        ctx.nfce.NotasFiscais().LoadFromString(s.xmlPendente);
+    TWebServices ws(ctx.nfce);
+    ws.Consulta.SetChaveConsulta(s.chave);
+    ws.Consulta.Executar();
+    const int cStat = ws.Consulta.cStat;
+    if (cStat == 217) {
+        ctx.nfce.NotasFiscais().Clear();
+        return false;
+    }
+    if (!CstatAutorizada(cStat) && !denegada(cStat))
+        throw Exception("Consulta do cupom fiscal " + s.chave + ": " + std::to_string(cStat) + " - " +
+                        ws.Consulta.xMotivo);
+    NotaFiscal* nota = ctx.nfce.NotasFiscais().PorChave(s.chave);
+    if (!nota || nota->NFe.procNFe.nProt.empty())
+        throw Exception("O cupom fiscal " + s.chave + " consta na SEFAZ (" + std::to_string(cStat) +
+                        "), mas o XML enviado da venda " + idVenda + " não foi encontrado.");
+    return true;
+}
+
+// The payments as paid (the change printed apart) for the DANFCe.
+void pagamentosImpressao(platform::Conexao& c, const std::string& idVenda, TNFe& nfe) {
+    QSqlQuery v = c.Consultar(QStringLiteral("SELECT id_processo1, id_processo2, id_processo3, id_processo4, "
+                                             "id_processo5, vlr_processo1, vlr_processo2, vlr_processo3, "
+                                             "vlr_processo4, vlr_processo5 FROM venda WHERE id_venda = ?"),
+                              {q(idVenda)});
+    nfe.pag.Clear();
+    if (!v.next()) return;
+    for (int n = 0; n < 5; ++n) {
+        if (v.value(n).isNull() || v.value(n + 5).isNull()) continue;
+        const Currency valor = Currency::parse(v.value(n + 5).toString().toStdString());
+        if (valor <= Currency()) continue;
+        auto& pag = nfe.pag.Add();
+        bool ok = false;
+        pag.tPag = StrToFormaPagamento(ok, CodigoFormaPagamento(c, texto(v.value(n))));
+        pag.vPag = valor;
+        pag.tpIntegra = tiPagNaoIntegrado;
+    }
+}
+
+void imprime(ContextoNFCe& ctx, const std::string& idVenda) {
+    auto& notas = ctx.nfce.NotasFiscais();
+    if (notas.Count() == 0) return;
+    pagamentosImpressao(ctx.conexao, idVenda, notas.Items(0).NFe);
+    if (auto* danfe = dynamic_cast<printing::TZorvNFeDANFEClass*>(ctx.nfce.DANFE()))
+        danfe->vTroco = TrocoVenda(ctx.conexao, idVenda);
+    notas.Imprimir();
+}
+
+// The answer found: the nfeProc into the documents folder, then the sale and the number.
+// True when authorised and stored.
+bool guardaResposta(ContextoNFCe& ctx, const std::string& idVenda) {
+    NotaFiscal& nota = ctx.nfce.NotasFiscais().Items(0);
+    std::string falhaArquivo;
+    try {
+        if (!nota.GravarXML()) falhaArquivo = nota.NomeArquivo;
+    } catch (const std::exception& e) {
+        falhaArquivo = e.what();
+    }
+    const int cStat = nota.NFe.procNFe.cStat;
+    try {
+        GravaRetornoNFCe(ctx.conexao, idVenda, nota, ctx.nfce.Configuracoes().WebServices().Ambiente());
+    } catch (const std::exception& e) {
+        app::Mensagem("O cupom fiscal " + nota.NumID() + " teve resposta da SEFAZ (" + std::to_string(cStat) +
+                          "), mas não foi gravado na venda: " + e.what() +
+                          "\nEmita o cupom fiscal desta venda novamente para gravar o protocolo.",
+                      app::tmErro);
+        return false;
+    }
+    if (!falhaArquivo.empty())
+        app::Mensagem("Não foi possível gravar o XML do cupom fiscal na pasta de documentos: " + falhaArquivo,
+                      app::tmAtencao);
+    if (denegada(cStat)) {
+        app::Mensagem("Uso denegado do cupom fiscal: " + std::to_string(cStat) + " - " + nota.NFe.procNFe.xMotivo,
+                      app::tmErro);
+        return false;
+    }
+    return true;
+}
+
+bool emite(ContextoNFCe& ctx, std::string& numero, const std::string& idVenda, bool imprimir) {
+    const SituacaoNFCe s = LeSituacaoNFCe(ctx.conexao, idVenda);
+    if (!s.xmlAutorizado.empty()) {
+        app::Mensagem("O cupom fiscal desta venda já foi autorizado.", app::tmAtencao);
+        return false;
+    }
+    if (denegada(s.cStat)) {
+        app::Mensagem("O uso do cupom fiscal desta venda foi denegado.", app::tmAtencao);
+        return false;
+    }
+    const bool pendente = s.pendente();
+    if (!pendente) {
+        // The consumer before the number, so a refusal leaves no gap in the numbering.
+        if (!identificaConsumidor(ctx, idVenda)) return false;
+        numero = ProximoNumeroNFCe(ctx.conexao, idVenda);
+    } else {
+        numero = std::to_string(s.numero);
+    }
+    Aguarde aguarde;
+    preparaComponente(ctx);
+    bool respondida = false;
+    if (pendente && consultaPendente(ctx, s, idVenda)) {
+        aguarde.avanca();
+        respondida = true;
+    } else {
+        const int cNF = pendente ? CodigoNumericoDaChave(s.chave, 3.10) : 0;
+        respondida = enviaNova(ctx, numero, idVenda, cNF, aguarde);
+    }
+    if (!respondida) return false;
+    aguarde.avanca();
+    if (!guardaResposta(ctx, idVenda)) return false;
+    aguarde.avanca();
+    if (imprimir) imprime(ctx, idVenda);
+    aguarde.avanca();
+    return true;
+}
+
+}  // namespace
+
+SituacaoNFCe LeSituacaoNFCe(platform::Conexao& c, const std::string& idVenda) {
+    QSqlQuery r = c.Consultar(QStringLiteral("SELECT id_nfce, ds_chave, ds_xmlnfce, ds_xmlpendente, ds_cStat "
+                                             "FROM venda WHERE id_venda = ?"),
+                              {q(idVenda)});
+    if (!r.next()) throw Exception("Venda " + idVenda + " não encontrada.");
+    SituacaoNFCe s;
+    s.numero = r.value(0).toInt();
+    s.chave = texto(r.value(1));
+    s.xmlAutorizado = texto(r.value(2));
+    s.xmlPendente = texto(r.value(3));
+    s.cStat = r.value(4).toInt();
+    return s;
+}
+
+std::string ProximoNumeroNFCe(platform::Conexao& c, const std::string& idVenda) {
+    long long numero = 0;
+    platform::ExecutarTransacao(c, [&] {
+        if (c.Executar(QStringLiteral("UPDATE nfceconfigura SET id_nfce = LAST_INSERT_ID(COALESCE(id_nfce, 0) + 1)")) ==
+            0)
+            throw Exception("A numeração do cupom fiscal (nfceconfigura) não está cadastrada.");
+        numero = c.Escalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+        c.Executar(QStringLiteral("UPDATE venda SET id_nfce = ?, no_serienfce = (SELECT id_serie FROM nfceconfigura "
+                                  "LIMIT 1) WHERE id_venda = ?"),
+                   {numero, q(idVenda)});
+    });
+    return std::to_string(numero);
+}
+
+void AtualizaNumeroNFCe(platform::Conexao& c, int numero) {
+    c.Executar(QStringLiteral("UPDATE nfceconfigura SET id_nfce = GREATEST(COALESCE(id_nfce, 0), ?)"), {numero});
+}
+
+void GravaRetornoNFCe(platform::Conexao& c, const std::string& idVenda, const NotaFiscal& nota,
+                      TnfTipoAmbiente ambiente) {
+    const auto& p = nota.NFe.procNFe;
+    const bool autorizada = CstatAutorizada(p.cStat);
+    const std::string chave = p.chNFe.empty() ? nota.NumID() : p.chNFe;
+    const QVariant xml = autorizada ? QVariant(q(nota.TextoXML)) : QVariant();
+    const std::vector<QVariant> params{xml,
+                                       q(TipoAmbienteToStr(ambiente)),
+                                       q(p.verAplic),
+                                       q(std::to_string(p.cStat)),
+                                       q(std::to_string(nota.NFe.Ide.cUF)),
+                                       q(p.xMotivo),
+                                       q(p.xMotivo),
+                                       q(p.nProt),
+                                       q(chave),
+                                       q(p.dhRecbto == 0 ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", p.dhRecbto)),
+                                       nota.NFe.Ide.nNF,
+                                       nota.NFe.Ide.serie,
+                                       q(idVenda)};
+    platform::ExecutarTransacao(c, [&] {
+        c.Executar(QStringLiteral("UPDATE venda SET ds_xmlnfce = ?, ds_tpAmb = ?, ds_verAplic = ?, ds_cStat = ?, "
+                                  "ds_cUF = ?, ds_xMotivo = ?, ds_recibo = ?, ds_protocolo = ?, ds_chave = ?, "
+                                  "ds_dhRecbto = ?, id_nfce = ?, no_serienfce = ?, ds_xmlpendente = NULL "
+                                  "WHERE id_venda = ?"),
+                   params);
+        AtualizaNumeroNFCe(c, nota.NFe.Ide.nNF);
+    });
+}
+
+bool ImprimirNFCe(ContextoNFCe& ctx, std::string& numero, const std::string& idVenda, bool emitir, bool imprimir) {
+    try {
+        if (emitir) return emite(ctx, numero, idVenda, imprimir);
+        // Rebuilt for printing only.
+        Aguarde aguarde;
+        preparaComponente(ctx);
+        MontaNFCe(ctx.conexao, ctx.nfce, numero, idVenda, ctx.loja);
+        if (imprimir) imprime(ctx, idVenda);
+        return true;
+    } catch (const std::exception& e) {
+        app::Mensagem(e.what(), app::tmErro);
+        return false;
+    }
+}
+
+void RegistraEmissaoNFCe() {
+    EmiteNFCe = [](const std::string& idVenda) {
+        const DestinoNFCe destino = DestinoPrincipal();
+        if (!destino.NFCe) {
+            app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso);
+            return;
+        }
+        ContextoNFCe ctx{app::ConexaoMySQL(), *destino.NFCe, {app::IdEmpresa, app::IdAlmoxarifado}, {}, {}};
+        ctx.configura = [] { RecarregaConfiguracaoNFCe(app::frmPrincipal); };
+        ctx.consumidor = [](const std::string& id) { return IdentificaConsumidorNFCe(app::frmPrincipal, id); };
+        std::string numero;
+        ImprimirNFCe(ctx, numero, idVenda, true, true);
+    };
+}
+
+}  // namespace zorv::pos

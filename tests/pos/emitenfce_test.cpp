@@ -1,0 +1,232 @@
+#include "pos/emitenfce.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "fiscal/services/zorvnfe.h"
+#include "printing/nfedanfeescpos.h"
+#include "printing/zorvposprinter.h"
+#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/fiscal_services/simulador.h"
+#include "tests/pos/bancovenda.h"
+#include "tests/pos/montanfcevenda.h"
+#include "tests/support/testsupport.h"
+
+namespace zorv::test {
+namespace {
+
+using namespace zorv::fiscal;
+namespace ui = zorv::platform::ui;
+
+std::string coluna(platform::Conexao& c, const std::string& col, const std::string& idVenda) {
+    const QVariant v = c.Escalar(QStringLiteral("SELECT %1 FROM venda WHERE id_venda = ?").arg(QString::fromStdString(col)),
+                                 {QString::fromStdString(idVenda)});
+    return v.isNull() ? std::string("NULL") : v.toString().toStdString();
+}
+
+class EmiteNFCeTest : public BancoVenda {
+protected:
+    static void SetUpTestSuite() {
+        if (TestDatabase::Disponivel()) sim_ = std::make_unique<Simulador>();
+    }
+    static void TearDownTestSuite() { sim_.reset(); }
+
+    void SetUp() override {
+        BancoVenda::SetUp();
+        if (IsSkipped()) return;
+        sim_->reiniciar();
+        PreparaEmitente(c(), Certificados().cnpj);
+        porta_ = (docs_ / "DANFCE.TXT").string();
+        danfe_.SetPosPrinter(&impressora_);
+        ctx_ = std::make_unique<pos::ContextoNFCe>(pos::ContextoNFCe{c(), nfce_, {"1", "1"}, {}, {}});
+        ctx_->configura = [this] {
+            sim_->configurar(nfce_, docs_.str());
+            auto& g = nfce_.Configuracoes().Geral();
+            g.SetIdCSC("1");
+            g.SetCSC("0123456789ABCDEF0123456789ABCDEF");
+            nfce_.Configuracoes().WebServices().SetTimeOut(timeOut_);
+            nfce_.SetDANFE(&danfe_);
+            if (!impressora_.Ativo()) impressora_.SetPorta(porta_);
+        };
+    }
+    void TearDown() override {
+        if (impressora_.Ativo()) impressora_.Desativar();
+        BancoVenda::TearDown();
+    }
+    // A cash sale of 15,00 paid with 20,00.
+    std::string venda() { return InsereVendaTeste(c(), {{"1", "1", "15.00"}}, {{1, "20.00"}}, "5.00"); }
+    // Issues with No to the consumer question and `mensagens` message boxes answered.
+    bool emite(const std::string& idVenda, int mensagens = 0, bool pergunta = true) {
+        if (pergunta) ui::teste::ResponderBotao(ui::idNo);
+        for (int i = 0; i < mensagens; ++i) ui::teste::ResponderBotao(ui::idOK);
+        std::string numero;
+        const bool r = pos::ImprimirNFCe(*ctx_, numero, idVenda, true, true);
+        numero_ = numero;
+        return r;
+    }
+    std::string danfce() const { return std::filesystem::exists(porta_) ? ReadFile(porta_) : std::string(); }
+    // The stored nfeProc checked by xmllint against its schema and by xmlsec1.
+    void confereNfeProc(const std::string& xml) {
+        const auto arq = docs_ / "armazenado.xml";
+        WriteFile(arq, xml);
+        std::string saida;
+        EXPECT_EQ(RunCommand("xmllint --noout --schema '" + (SchemaDir() / "procNFe_v3.10.xsd").string() + "' '" +
+                                 arq.string() + "' 2>&1",
+                             &saida),
+                  0)
+            << saida;
+        EXPECT_EQ(RunCommand("xmlsec1 --verify --trusted-pem '" + Certificados().arquivo("ca.pem") +
+                                 "' --id-attr:Id infNFe '" + arq.string() + "' 2>&1",
+                             &saida),
+                  0)
+            << saida;
+    }
+
+    static std::unique_ptr<Simulador> sim_;
+    TempDir docs_;
+    std::string porta_;
+    int timeOut_ = 10000;
+    TZorvNFe nfce_;
+    printing::TZorvPosPrinter impressora_;
+    printing::TZorvNFeDANFeESCPOS danfe_;
+    std::unique_ptr<pos::ContextoNFCe> ctx_;
+    std::string numero_;
+};
+std::unique_ptr<Simulador> EmiteNFCeTest::sim_;
+
+TEST_F(EmiteNFCeTest, AuthorisedSaleStoresItsNfeProcNumberAndPrints) {
+    c().Executar(QStringLiteral("UPDATE nfceconfigura SET id_nfce = 41"));
+    const std::string id = venda();
+    ASSERT_TRUE(emite(id)) << ::testing::PrintToString(mostrados());
+    EXPECT_EQ(numero_, "42");
+    EXPECT_EQ(coluna(c(), "id_nfce", id), "42");
+    EXPECT_EQ(coluna(c(), "no_serienfce", id), "1");
+    EXPECT_EQ(coluna(c(), "ds_cStat", id), "100");
+    EXPECT_EQ(coluna(c(), "ds_tpAmb", id), "2");
+    EXPECT_EQ(coluna(c(), "ds_cUF", id), "35");
+    EXPECT_EQ(coluna(c(), "ds_protocolo", id).size(), 15u);
+    EXPECT_EQ(coluna(c(), "ds_xmlpendente", id), "NULL");
+    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt(), 42);
+    const std::string chave = coluna(c(), "ds_chave", id);
+    ASSERT_EQ(chave.size(), 44u);
+    const std::string xml = coluna(c(), "ds_xmlnfce", id);
+    EXPECT_NE(xml.find("<nfeProc"), std::string::npos);
+    confereNfeProc(xml);
+    const auto arquivo = docs_ / (chave + "-nfe.xml");
+    ASSERT_TRUE(std::filesystem::exists(arquivo));
+    EXPECT_EQ(ReadFile(arquivo), xml);
+
+    // The receipt lists the 20,00 paid and the change apart.
+    const std::string recibo = danfce();
+    EXPECT_NE(recibo.find("PDV - Keldra"), std::string::npos) << recibo;
+    EXPECT_NE(recibo.find("20,00"), std::string::npos);
+    EXPECT_NE(recibo.find("5,00"), std::string::npos);
+    EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 1);
+
+    // An authorised sale is not issued again.
+    ui::teste::ResponderBotao(ui::idOK);
+    std::string numero;
+    EXPECT_FALSE(pos::ImprimirNFCe(*ctx_, numero, id, true, true));
+    EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 1);
+}
+
+TEST_F(EmiteNFCeTest, DeniedSaleKeepsNoXmlAndPrintsNothing) {
+    sim_->enfileirar(R"({"service": "NfeAutorizacao", "cStat": 302, "xMotivo": "Uso Denegado: Irregularidade fiscal do destinatario"})");
+    const std::string id = venda();
+    EXPECT_FALSE(emite(id, 1));
+    const auto m = mostrados();
+    ASSERT_FALSE(m.empty());
+    EXPECT_NE(m.back().find("Irregularidade fiscal do destinatario"), std::string::npos) << m.back();
+    EXPECT_EQ(coluna(c(), "ds_xmlnfce", id), "NULL");
+    EXPECT_EQ(coluna(c(), "ds_cStat", id), "302");
+    EXPECT_NE(coluna(c(), "ds_protocolo", id), "");
+    const std::string chave = coluna(c(), "ds_chave", id);
+    EXPECT_TRUE(std::filesystem::exists(docs_ / (chave + "-nfe.xml")));
+    EXPECT_EQ(danfce(), "");
+    // Not issued again.
+    ui::teste::ResponderBotao(ui::idOK);
+    std::string numero;
+    EXPECT_FALSE(pos::ImprimirNFCe(*ctx_, numero, id, true, true));
+    EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 1);
+}
+
+TEST_F(EmiteNFCeTest, RejectedSaleStaysPendingAndIsSentAgainWithItsNumber) {
+    sim_->enfileirar(R"({"service": "NfeAutorizacao", "cStat": 228, "xMotivo": "Rejeicao: Data de Emissao muito atrasada"})");
+    const std::string id = venda();
+    EXPECT_FALSE(emite(id, 1));
+    EXPECT_EQ(coluna(c(), "id_nfce", id), "1");
+    const std::string chave = coluna(c(), "ds_chave", id);
+    EXPECT_EQ(chave.size(), 44u);
+    EXPECT_EQ(coluna(c(), "ds_xmlnfce", id), "NULL");
+    EXPECT_EQ(coluna(c(), "ds_cStat", id), "NULL");
+
+    // Issuing again asks the authority first (unknown key), then sends the same number and code.
+    EXPECT_TRUE(emite(id, 0, false)) << ::testing::PrintToString(mostrados());
+    EXPECT_EQ(numero_, "1");
+    EXPECT_EQ(sim_->pedidos("NfeConsulta2"), 1);
+    EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 2);
+    EXPECT_EQ(coluna(c(), "ds_cStat", id), "100");
+    EXPECT_EQ(coluna(c(), "ds_chave", id).substr(35, 8), chave.substr(35, 8));
+    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt(), 1);
+}
+
+TEST_F(EmiteNFCeTest, TimeOutThenIssueAgainConsultsTheKeyAndStoresTheProtocolFound) {
+    timeOut_ = 1500;
+    sim_->enfileirar(R"({"service": "NfeAutorizacao", "fault": "timeout", "seconds": 3})");
+    const std::string id = venda();
+    EXPECT_FALSE(emite(id, 1));
+    const auto m = mostrados();
+    ASSERT_FALSE(m.empty());
+    EXPECT_NE(m.back().find("Tempo limite"), std::string::npos) << m.back();
+    const std::string chave = coluna(c(), "ds_chave", id);
+    EXPECT_EQ(chave.size(), 44u);
+    EXPECT_EQ(coluna(c(), "ds_xmlnfce", id), "NULL");
+    EXPECT_NE(coluna(c(), "ds_xmlpendente", id), "NULL");
+    EXPECT_EQ(danfce(), "");
+
+    timeOut_ = 10000;
+    EXPECT_TRUE(emite(id, 0, false)) << ::testing::PrintToString(mostrados());
+    EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 1);
+    EXPECT_EQ(sim_->pedidos("NfeConsulta2"), 1);
+    EXPECT_EQ(coluna(c(), "ds_chave", id), chave);
+    EXPECT_EQ(coluna(c(), "ds_cStat", id), "100");
+    confereNfeProc(coluna(c(), "ds_xmlnfce", id));
+    EXPECT_NE(danfce(), "");
+}
+
+TEST_F(EmiteNFCeTest, TwoTerminalsNeverShareANumber) {
+    const std::string a = venda(), b = venda();
+    const std::string conexao = db_->StringConexao();
+    std::vector<std::string> numeros[2];
+    auto terminal = [&](int t, const std::string& idVenda) {
+        platform::Conexao cx;
+        cx.Open(conexao);
+        for (int i = 0; i < 20; ++i) numeros[t].push_back(pos::ProximoNumeroNFCe(cx, idVenda));
+    };
+    std::thread t0(terminal, 0, a), t1(terminal, 1, b);
+    t0.join();
+    t1.join();
+    std::set<int> todos;
+    for (const auto& lista : numeros)
+        for (const auto& n : lista) todos.insert(std::stoi(n));
+    EXPECT_EQ(todos.size(), 40u);
+    EXPECT_EQ(*todos.begin(), 1);
+    EXPECT_EQ(*todos.rbegin(), 40);
+}
+
+TEST_F(EmiteNFCeTest, NumberIsNeverLowered) {
+    c().Executar(QStringLiteral("UPDATE nfceconfigura SET id_nfce = 50"));
+    pos::AtualizaNumeroNFCe(c(), 42);
+    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt(), 50);
+    pos::AtualizaNumeroNFCe(c(), 51);
+    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt(), 51);
+    c().Executar(QStringLiteral("UPDATE nfceconfigura SET id_nfce = NULL"));
+    EXPECT_EQ(pos::ProximoNumeroNFCe(c(), venda()), "1");
+}
+
+}  // namespace
+}  // namespace zorv::test
