@@ -190,3 +190,21 @@ ALTER TABLE venda
   ADD COLUMN IF NOT EXISTS ds_cidade VARCHAR(40) NULL,
   ADD COLUMN IF NOT EXISTS ds_uf CHAR(2) NULL,
   ADD COLUMN IF NOT EXISTS id_cidade INT NULL;
+
+-- NFC-e of a sale: number, key, the authority's reply and the processed XML (ImprimirNFCe) --------
+-- ds_xmlnfce holds only an authorised nfeProc; ds_xmlpendente the signed invoice sent and not yet
+-- answered, so issuing the sale again can consult its key and recover the protocol.
+ALTER TABLE venda
+  ADD COLUMN IF NOT EXISTS id_nfce INT NULL,
+  ADD COLUMN IF NOT EXISTS no_serienfce INT NULL,
+  ADD COLUMN IF NOT EXISTS ds_chave VARCHAR(44) NULL,
+  ADD COLUMN IF NOT EXISTS ds_xmlnfce MEDIUMTEXT NULL,
+  ADD COLUMN IF NOT EXISTS ds_xmlpendente MEDIUMTEXT NULL,
+  ADD COLUMN IF NOT EXISTS ds_tpAmb CHAR(1) NULL,
+  ADD COLUMN IF NOT EXISTS ds_verAplic VARCHAR(20) NULL,
+  ADD COLUMN IF NOT EXISTS ds_cStat VARCHAR(3) NULL,
+  ADD COLUMN IF NOT EXISTS ds_cUF VARCHAR(2) NULL,
+  ADD COLUMN IF NOT EXISTS ds_xMotivo VARCHAR(255) NULL,
+  ADD COLUMN IF NOT EXISTS ds_recibo VARCHAR(255) NULL,
+  ADD COLUMN IF NOT EXISTS ds_protocolo VARCHAR(15) NULL,
+  ADD COLUMN IF NOT EXISTS ds_dhRecbto VARCHAR(19) NULL;
