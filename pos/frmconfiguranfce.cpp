@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/frmprincipal.h"
 #include "app/mensagens.h"
 #include "app/registro_janelas.h"
 #include "fiscal/model/zorvutil_data.h"
@@ -24,6 +25,8 @@
 #include "platform/caminhos.h"
 #include "platform/ui/dialogs.h"
 #include "pos/configuranfcecomponentes.h"
+#include "pos/finalizavenda.h"
+#include "pos/frmvenda.h"
 
 namespace zorv::pos {
 
@@ -420,6 +423,21 @@ void RecarregaConfiguracaoNFCe(QWidget* owner) {
     // Made hidden: its creation loads the settings; released at once.
     std::unique_ptr<TfrmConfiguraNFCe> propria;
     if (!frmConfiguraNFCe) propria = std::make_unique<TfrmConfiguraNFCe>(owner);
+}
+
+void RecarregaConfiguracaoNFCe(printing::TZorvPosPrinter& impressora, const std::string& arquivo) {
+    DestinoNFCe destino = DestinoPrincipal();
+    destino.PosPrinter = &impressora;
+    std::unique_ptr<TfrmConfiguraNFCe> propria;
+    if (!frmConfiguraNFCe) propria = std::make_unique<TfrmConfiguraNFCe>(app::frmPrincipal, &destino, arquivo);
+}
+
+void RegistraConfiguracaoNFCe() {
+    RegistraComponentesNFCe();
+    AbreConfiguraNFCe = [](QWidget* owner) { return AbreConfiguracaoNFCe(owner); };
+    ConfiguraNFCe = [](printing::TZorvPosPrinter& impressora, const std::string& arquivo) {
+        RecarregaConfiguracaoNFCe(impressora, arquivo);
+    };
 }
 
 }  // namespace zorv::pos

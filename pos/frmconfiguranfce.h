@@ -14,6 +14,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace zorv::printing {
+class TZorvPosPrinter;
+}
+
 namespace zorv::pos {
 
 // Editor of the NFC-e settings file and loader: creating it reads the file into its controls and
@@ -78,5 +82,10 @@ int AbreConfiguracaoNFCe(QWidget* owner);
 // Reloads the settings file into the main window's components through a hidden window, released
 // at once (before every fiscal operation); a failure is shown and the rest is not applied.
 void RecarregaConfiguracaoNFCe(QWidget* owner);
+// The same with another settings file and receipt printer (the drawer opening of the sale).
+void RecarregaConfiguracaoNFCe(printing::TZorvPosPrinter& impressora, const std::string& arquivo);
+// Registers the main window's NFC-e components and sets the sale window's hooks (menu
+// "Configurações" / "Cupom Fiscal", the reload before the drawer opens); program entry.
+void RegistraConfiguracaoNFCe();
 
 }  // namespace zorv::pos

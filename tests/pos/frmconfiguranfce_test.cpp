@@ -11,9 +11,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/registro_janelas.h"
 #include "fiscal/services/zorvnfe.h"
 #include "platform/inifile.h"
 #include "platform/ui/dialogs.h"
+#include "pos/finalizavenda.h"
+#include "pos/frmvenda.h"
 #include "printing/nfedanfeescpos.h"
 #include "printing/zorvposprinter.h"
 #include "tests/support/testsupport.h"
@@ -238,4 +241,26 @@ TEST_F(FrmConfiguraNFCe, OpenersReleaseTheWindow) {
     zorv::pos::RecarregaConfiguracaoNFCe(nullptr);
     EXPECT_EQ(zorv::pos::frmConfiguraNFCe, nullptr);
     EXPECT_EQ(mensagens(), V{});
+}
+
+TEST_F(FrmConfiguraNFCe, RegisteredHooksOpenTheWindowAndReloadTheDrawersPrinter) {
+    zorv::pos::RegistraConfiguracaoNFCe();
+    ASSERT_TRUE(zorv::pos::AbreConfiguraNFCe);
+    ASSERT_TRUE(zorv::pos::ConfiguraNFCe);
+    const std::string outro = (user_.program().path() / "outro.ini").string();
+    zorv::platform::TIniFile(outro).WriteString("Impressora", "Porta", portaTxt());
+    zorv::pos::ConfiguraNFCe(printer_, outro);
+    EXPECT_EQ(printer_.Porta(), portaTxt());
+    EXPECT_TRUE(printer_.Ativo());
+    EXPECT_EQ(zorv::pos::frmConfiguraNFCe, nullptr);
+
+    zorv::platform::TIniFile(arquivo()).WriteString("Impressora", "Porta", portaTxt());
+    ui::teste::ResponderModal([](QDialog& dlg) {
+        EXPECT_EQ(dlg.objectName().toStdString(), "frmConfiguraNFCe");
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(zorv::pos::AbreConfiguraNFCe(nullptr), int(QDialog::Accepted));
+    zorv::pos::AbreConfiguraNFCe = nullptr;
+    zorv::pos::ConfiguraNFCe = nullptr;
+    zorv::app::LimpaRegistro();
 }
