@@ -85,8 +85,8 @@ long inteiro(const std::string& texto, const char* secao, const char* chave) {
     long v = 0;
     const char* fim = texto.data() + texto.size();
     auto [p, ec] = std::from_chars(texto.data(), fim, v);
-    if (ec != std::errc() || p != fim) throw EConfiguracaoNFCe("'" + texto + "' não é um valor inteiro válido (" +
-                                                               secao + " " + chave + ").");
+    if (ec != std::errc() || p != fim)
+        throw EConfiguracaoNFCe("'" + texto + "' não é um valor inteiro válido (" + secao + " " + chave + ").");
     return v;
 }
 
@@ -99,7 +99,9 @@ unsigned milissegundos(const std::string& texto, const char* chave) {
 
 }  // namespace
 
-std::string ArquivoConfiguracaoNFCe() { return platform::JuntaCaminho(platform::DiretorioPrograma(), "zorv-vendas.ini"); }
+std::string ArquivoConfiguracaoNFCe() {
+    return platform::JuntaCaminho(platform::DiretorioPrograma(), "zorv-vendas.ini");
+}
 
 ConfiguracaoNFCe ConfiguracaoNFCePadrao() {
     ConfiguracaoNFCe c;
@@ -128,40 +130,72 @@ Chave b(const char* s, const char* k, bool C::*m) { return {s, k, Tipo::Logico, 
 
 const std::vector<Chave>& chaves() {
     static const std::vector<Chave> c = {
-        i("Certificado", "TipoEmissao", &C::TipoEmissao), t("Certificado", "Caminho", &C::Caminho),
-        p("Certificado", "Senha", &C::Senha), t("Certificado", "NumSerie", &C::NumSerie),
-        b("Geral", "AtualizarXML", &C::AtualizarXML), b("Geral", "ExibirErroSchema", &C::ExibirErroSchema),
-        t("Geral", "FormatoAlerta", &C::FormatoAlerta), i("Geral", "FormaEmissao", &C::FormaEmissao),
-        i("Geral", "ModeloDF", &C::ModeloDF), i("Geral", "VersaoDF", &C::VersaoDF),
-        t("Geral", "IdToken", &C::IdToken), p("Geral", "Token", &C::Token),
-        t("Geral", "TokenSubstituto", &C::TokenSubstituto), b("Geral", "Salvar", &C::Salvar),
-        b("Geral", "RetirarAcentos", &C::RetirarAcentos), t("Geral", "PathSalvar", &C::PathSalvar),
+        i("Certificado", "TipoEmissao", &C::TipoEmissao),
+        t("Certificado", "Caminho", &C::Caminho),
+        p("Certificado", "Senha", &C::Senha),
+        t("Certificado", "NumSerie", &C::NumSerie),
+        b("Geral", "AtualizarXML", &C::AtualizarXML),
+        b("Geral", "ExibirErroSchema", &C::ExibirErroSchema),
+        t("Geral", "FormatoAlerta", &C::FormatoAlerta),
+        i("Geral", "FormaEmissao", &C::FormaEmissao),
+        i("Geral", "ModeloDF", &C::ModeloDF),
+        i("Geral", "VersaoDF", &C::VersaoDF),
+        t("Geral", "IdToken", &C::IdToken),
+        p("Geral", "Token", &C::Token),
+        t("Geral", "TokenSubstituto", &C::TokenSubstituto),
+        b("Geral", "Salvar", &C::Salvar),
+        b("Geral", "RetirarAcentos", &C::RetirarAcentos),
+        t("Geral", "PathSalvar", &C::PathSalvar),
         t("Geral", "PathSchemas", &C::PathSchemas),
-        t("WebService", "UF", &C::UF), i("WebService", "Ambiente", &C::Ambiente),
-        b("WebService", "Visualizar", &C::Visualizar), b("WebService", "SalvarSOAP", &C::SalvarSOAP),
-        b("WebService", "AjustarAut", &C::AjustarAut), t("WebService", "Aguardar", &C::Aguardar),
-        t("WebService", "Tentativas", &C::Tentativas), t("WebService", "Intervalo", &C::Intervalo),
-        t("Proxy", "Host", &C::ProxyHost), t("Proxy", "Porta", &C::ProxyPorta), t("Proxy", "User", &C::ProxyUser),
+        t("WebService", "UF", &C::UF),
+        i("WebService", "Ambiente", &C::Ambiente),
+        b("WebService", "Visualizar", &C::Visualizar),
+        b("WebService", "SalvarSOAP", &C::SalvarSOAP),
+        b("WebService", "AjustarAut", &C::AjustarAut),
+        t("WebService", "Aguardar", &C::Aguardar),
+        t("WebService", "Tentativas", &C::Tentativas),
+        t("WebService", "Intervalo", &C::Intervalo),
+        t("Proxy", "Host", &C::ProxyHost),
+        t("Proxy", "Porta", &C::ProxyPorta),
+        t("Proxy", "User", &C::ProxyUser),
         p("Proxy", "Pass", &C::ProxyPass),
-        b("Arquivos", "Salvar", &C::SalvarArqs), b("Arquivos", "PastaMensal", &C::PastaMensal),
-        b("Arquivos", "AddLiteral", &C::AddLiteral), b("Arquivos", "EmissaoPathNFe", &C::EmissaoPathNFe),
-        b("Arquivos", "SalvarPathEvento", &C::SalvarPathEvento), b("Arquivos", "SepararPorCNPJ", &C::SepararPorCNPJ),
-        b("Arquivos", "SepararPorModelo", &C::SepararPorModelo), t("Arquivos", "PathNFe", &C::PathNFe),
-        t("Arquivos", "PathInu", &C::PathInu), t("Arquivos", "PathEvento", &C::PathEvento),
-        t("Arquivos", "PathCan", &C::PathCan), t("Arquivos", "PathCCe", &C::PathCCe),
+        b("Arquivos", "Salvar", &C::SalvarArqs),
+        b("Arquivos", "PastaMensal", &C::PastaMensal),
+        b("Arquivos", "AddLiteral", &C::AddLiteral),
+        b("Arquivos", "EmissaoPathNFe", &C::EmissaoPathNFe),
+        b("Arquivos", "SalvarPathEvento", &C::SalvarPathEvento),
+        b("Arquivos", "SepararPorCNPJ", &C::SepararPorCNPJ),
+        b("Arquivos", "SepararPorModelo", &C::SepararPorModelo),
+        t("Arquivos", "PathNFe", &C::PathNFe),
+        t("Arquivos", "PathInu", &C::PathInu),
+        t("Arquivos", "PathEvento", &C::PathEvento),
+        t("Arquivos", "PathCan", &C::PathCan),
+        t("Arquivos", "PathCCe", &C::PathCCe),
         t("Arquivos", "PathDPEC", &C::PathDPEC),
-        t("Emitente", "CNPJ", &C::EmitCNPJ), t("Emitente", "IE", &C::EmitIE),
-        t("Emitente", "RazaoSocial", &C::EmitRazaoSocial), t("Emitente", "Fantasia", &C::EmitFantasia),
-        t("Emitente", "Fone", &C::EmitFone), t("Emitente", "CEP", &C::EmitCEP),
-        t("Emitente", "Logradouro", &C::EmitLogradouro), t("Emitente", "Numero", &C::EmitNumero),
-        t("Emitente", "Complemento", &C::EmitComplemento), t("Emitente", "Bairro", &C::EmitBairro),
-        t("Emitente", "CodCidade", &C::EmitCodCidade), t("Emitente", "Cidade", &C::EmitCidade),
+        t("Emitente", "CNPJ", &C::EmitCNPJ),
+        t("Emitente", "IE", &C::EmitIE),
+        t("Emitente", "RazaoSocial", &C::EmitRazaoSocial),
+        t("Emitente", "Fantasia", &C::EmitFantasia),
+        t("Emitente", "Fone", &C::EmitFone),
+        t("Emitente", "CEP", &C::EmitCEP),
+        t("Emitente", "Logradouro", &C::EmitLogradouro),
+        t("Emitente", "Numero", &C::EmitNumero),
+        t("Emitente", "Complemento", &C::EmitComplemento),
+        t("Emitente", "Bairro", &C::EmitBairro),
+        t("Emitente", "CodCidade", &C::EmitCodCidade),
+        t("Emitente", "Cidade", &C::EmitCidade),
         t("Emitente", "UF", &C::EmitUF),
-        t("Email", "Host", &C::EmailHost), t("Email", "Port", &C::EmailPort), t("Email", "User", &C::EmailUser),
-        p("Email", "Pass", &C::EmailPass), t("Email", "Assunto", &C::EmailAssunto), b("Email", "SSL", &C::EmailSSL),
-        i("DANFE", "Tipo", &C::DanfeTipo), i("DANFE", "TipoImpressao", &C::DanfeTipoImpressao),
+        t("Email", "Host", &C::EmailHost),
+        t("Email", "Port", &C::EmailPort),
+        t("Email", "User", &C::EmailUser),
+        p("Email", "Pass", &C::EmailPass),
+        t("Email", "Assunto", &C::EmailAssunto),
+        b("Email", "SSL", &C::EmailSSL),
+        i("DANFE", "Tipo", &C::DanfeTipo),
+        i("DANFE", "TipoImpressao", &C::DanfeTipoImpressao),
         t("DANFE", "LogoMarca", &C::LogoMarca),
-        t("Impressora", "Porta", &C::Porta), b("Gaveta", "Abre", &C::GavetaAbre),
+        t("Impressora", "Porta", &C::Porta),
+        b("Gaveta", "Abre", &C::GavetaAbre),
     };
     return c;
 }
@@ -176,10 +210,18 @@ ConfiguracaoNFCe LeConfiguracaoNFCe(const std::string& arquivo) {
         if (k.texto == &C::PathSalvar) c.PathSalvar = diretorioPrograma() + "Logs";
         if (k.texto == &C::PathSchemas) c.PathSchemas = diretorioPrograma() + "Schemas/" + nomeVersao(c.VersaoDF);
         switch (k.tipo) {
-            case Tipo::Texto: c.*k.texto = ini.ReadString(k.secao, k.chave, c.*k.texto); break;
-            case Tipo::Protegido: c.*k.texto = leProtegido(ini, k.secao, k.chave); break;
-            case Tipo::Inteiro: c.*k.inteiro = ini.ReadInteger(k.secao, k.chave, c.*k.inteiro); break;
-            case Tipo::Logico: c.*k.logico = ini.ReadBool(k.secao, k.chave, c.*k.logico); break;
+            case Tipo::Texto:
+                c.*k.texto = ini.ReadString(k.secao, k.chave, c.*k.texto);
+                break;
+            case Tipo::Protegido:
+                c.*k.texto = leProtegido(ini, k.secao, k.chave);
+                break;
+            case Tipo::Inteiro:
+                c.*k.inteiro = ini.ReadInteger(k.secao, k.chave, c.*k.inteiro);
+                break;
+            case Tipo::Logico:
+                c.*k.logico = ini.ReadBool(k.secao, k.chave, c.*k.logico);
+                break;
         }
     }
     c.EmailMensagem = linhasDe(ini.ReadBinary("Email", "Mensagem"));
@@ -190,10 +232,18 @@ void GravaConfiguracaoNFCe(const ConfiguracaoNFCe& c, const std::string& arquivo
     TIniFile ini(arquivo);
     for (const Chave& k : chaves()) {
         switch (k.tipo) {
-            case Tipo::Texto: ini.WriteString(k.secao, k.chave, c.*k.texto); break;
-            case Tipo::Protegido: gravaProtegido(ini, k.secao, k.chave, c.*k.texto); break;
-            case Tipo::Inteiro: ini.WriteInteger(k.secao, k.chave, c.*k.inteiro); break;
-            case Tipo::Logico: ini.WriteBool(k.secao, k.chave, c.*k.logico); break;
+            case Tipo::Texto:
+                ini.WriteString(k.secao, k.chave, c.*k.texto);
+                break;
+            case Tipo::Protegido:
+                gravaProtegido(ini, k.secao, k.chave, c.*k.texto);
+                break;
+            case Tipo::Inteiro:
+                ini.WriteInteger(k.secao, k.chave, c.*k.inteiro);
+                break;
+            case Tipo::Logico:
+                ini.WriteBool(k.secao, k.chave, c.*k.logico);
+                break;
         }
         if (k.logico == &C::EmailSSL) ini.WriteBinary("Email", "Mensagem", bytesDe(c.EmailMensagem));
     }
@@ -232,8 +282,7 @@ void AplicaConfiguracaoNFCe(ConfiguracaoNFCe& c, const DestinoNFCe& destino, boo
         ws.SetUF(c.UF);
         if (ws.UF() != c.UF) invalido("WebService", "UF", c.UF);
         bool ok = false;
-        auto amb = fiscal::StrToTipoAmbiente(
-            ok, std::to_string(indice(c.Ambiente, 2, "WebService", "Ambiente") + 1));
+        auto amb = fiscal::StrToTipoAmbiente(ok, std::to_string(indice(c.Ambiente, 2, "WebService", "Ambiente") + 1));
         ws.SetAmbiente(amb);
         ws.SetVisualizar(c.Visualizar);
         ws.SetSalvar(c.SalvarSOAP);

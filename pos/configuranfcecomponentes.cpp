@@ -11,8 +11,7 @@ ComponentePosPrinter::ComponentePosPrinter() {
 
 void RegistraComponentesNFCe() {
     app::RegistraComponente(app::TipoComponente::NFCe, [] { return std::make_unique<ComponenteNFCe>(); });
-    app::RegistraComponente(app::TipoComponente::DANFeESCPOS,
-                            [] { return std::make_unique<ComponenteDANFeESCPOS>(); });
+    app::RegistraComponente(app::TipoComponente::DANFeESCPOS, [] { return std::make_unique<ComponenteDANFeESCPOS>(); });
     app::RegistraComponente(app::TipoComponente::PosPrinter, [] { return std::make_unique<ComponentePosPrinter>(); });
 }
 

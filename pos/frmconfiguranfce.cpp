@@ -59,7 +59,8 @@ void caixaSimples(const std::string& texto) {
 }  // namespace
 
 TfrmConfiguraNFCe::TfrmConfiguraNFCe(QWidget* owner, const DestinoNFCe* destino, const std::string& arquivo)
-    : QDialog(owner), destino_(destino ? *destino : DestinoPrincipal()),
+    : QDialog(owner),
+      destino_(destino ? *destino : DestinoPrincipal()),
       arquivo_(arquivo.empty() ? ArquivoConfiguracaoNFCe() : arquivo) {
     setObjectName(QStringLiteral("frmConfiguraNFCe"));
     setWindowTitle(QStringLiteral("Configuração Cupom Fiscal"));
@@ -128,7 +129,8 @@ void TfrmConfiguraNFCe::montaTela() {
         checks_[nome] = c;
         return c;
     };
-    auto combo = [this](QFormLayout* f, const char* nome, const QString& rotulo, const std::vector<std::string>& itens) {
+    auto combo = [this](QFormLayout* f, const char* nome, const QString& rotulo,
+                        const std::vector<std::string>& itens) {
         auto* c = new QComboBox(f->parentWidget());
         c->setObjectName(QLatin1String(nome));
         for (const auto& i : itens) c->addItem(q(i));
@@ -164,9 +166,11 @@ void TfrmConfiguraNFCe::montaTela() {
 
     QFormLayout* f = novaPagina(config, QStringLiteral("Certificado"));
     combo(f, "cbTipoEmissao", QStringLiteral("SSLLib"), NomesSSLLib());
-    editBotao(f, "edtCaminho", QStringLiteral("Caminho"), "sbtnCaminhoCert", [this](QLineEdit*) { sbtnCaminhoCertClick(); });
+    editBotao(f, "edtCaminho", QStringLiteral("Caminho"), "sbtnCaminhoCert",
+              [this](QLineEdit*) { sbtnCaminhoCertClick(); });
     edit(f, "edtSenha", QStringLiteral("Senha"), true);
-    editBotao(f, "edtNumSerie", QStringLiteral("Número de Série"), "sbtnGetCert", [this](QLineEdit*) { sbtnGetCertClick(); });
+    editBotao(f, "edtNumSerie", QStringLiteral("Número de Série"), "sbtnGetCert",
+              [this](QLineEdit*) { sbtnGetCertClick(); });
     botao(f, "btnDataValidade", QStringLiteral("Data de Validade"), &TfrmConfiguraNFCe::btnDataValidadeClick);
     botao(f, "btnNumSerie", QStringLiteral("Num.Série"), &TfrmConfiguraNFCe::btnNumSerieClick);
     botao(f, "btnSubjectName", QStringLiteral("Subject Name"), &TfrmConfiguraNFCe::btnSubjectNameClick);
@@ -206,12 +210,19 @@ void TfrmConfiguraNFCe::montaTela() {
     edit(f, "edtProxySenha", QStringLiteral("Senha (Proxy)"), true);
 
     f = novaPagina(config, QStringLiteral("Emitente"));
-    for (auto [nome, rotulo] : {std::pair{"edtEmitCNPJ", "CNPJ"}, {"edtEmitIE", "Inscrição Estadual"},
-                                {"edtEmitRazao", "Razão Social"}, {"edtEmitFantasia", "Fantasia"},
-                                {"edtEmitFone", "Fone"}, {"edtEmitCEP", "CEP"}, {"edtEmitLogradouro", "Logradouro"},
-                                {"edtEmitNumero", "Número"}, {"edtEmitComp", "Complemento"},
-                                {"edtEmitBairro", "Bairro"}, {"edtEmitCodCidade", "Cod. Cidade"},
-                                {"edtEmitCidade", "Cidade"}, {"edtEmitUF", "UF"}})
+    for (auto [nome, rotulo] : {std::pair{"edtEmitCNPJ", "CNPJ"},
+                                {"edtEmitIE", "Inscrição Estadual"},
+                                {"edtEmitRazao", "Razão Social"},
+                                {"edtEmitFantasia", "Fantasia"},
+                                {"edtEmitFone", "Fone"},
+                                {"edtEmitCEP", "CEP"},
+                                {"edtEmitLogradouro", "Logradouro"},
+                                {"edtEmitNumero", "Número"},
+                                {"edtEmitComp", "Complemento"},
+                                {"edtEmitBairro", "Bairro"},
+                                {"edtEmitCodCidade", "Cod. Cidade"},
+                                {"edtEmitCidade", "Cidade"},
+                                {"edtEmitUF", "UF"}})
         edit(f, nome, QString::fromUtf8(rotulo));
 
     f = novaPagina(config, QStringLiteral("Arquivos"));
@@ -240,7 +251,8 @@ void TfrmConfiguraNFCe::montaTela() {
             radios_["rgTipoImpressao"]->button(0)->setChecked(true);
         }
     });
-    editBotao(f, "edtLogoMarca", QStringLiteral("Logo Marca"), "sbtnLogoMarca", [this](QLineEdit*) { sbtnLogoMarcaClick(); });
+    editBotao(f, "edtLogoMarca", QStringLiteral("Logo Marca"), "sbtnLogoMarca",
+              [this](QLineEdit*) { sbtnLogoMarcaClick(); });
 
     f = novaPagina(pgcPrincipal, QStringLiteral("Email"));
     edit(f, "edtSmtpHost", QStringLiteral("Servidor SMTP"));
@@ -343,30 +355,63 @@ namespace {
 
 using C = ConfiguracaoNFCe;
 // Which field each control shows.
-const std::pair<const char*, std::string C::*> kEdits[] = {
-    {"edtCaminho", &C::Caminho}, {"edtSenha", &C::Senha}, {"edtNumSerie", &C::NumSerie},
-    {"edtFormatoAlerta", &C::FormatoAlerta}, {"edtIdToken", &C::IdToken}, {"edtToken", &C::Token},
-    {"edtTokenSubstituto", &C::TokenSubstituto}, {"edtPathLogs", &C::PathSalvar},
-    {"edtPathSchemas", &C::PathSchemas}, {"edtAguardar", &C::Aguardar}, {"edtTentativas", &C::Tentativas},
-    {"edtIntervalo", &C::Intervalo}, {"edtProxyHost", &C::ProxyHost}, {"edtProxyPorta", &C::ProxyPorta},
-    {"edtProxyUser", &C::ProxyUser}, {"edtProxySenha", &C::ProxyPass}, {"edtPathNFe", &C::PathNFe},
-    {"edtPathInu", &C::PathInu}, {"edtPathEvento", &C::PathEvento}, {"edtPathCan", &C::PathCan},
-    {"edtPathCCe", &C::PathCCe}, {"edtPathDPEC", &C::PathDPEC}, {"edtEmitCNPJ", &C::EmitCNPJ},
-    {"edtEmitIE", &C::EmitIE}, {"edtEmitRazao", &C::EmitRazaoSocial}, {"edtEmitFantasia", &C::EmitFantasia},
-    {"edtEmitFone", &C::EmitFone}, {"edtEmitCEP", &C::EmitCEP}, {"edtEmitLogradouro", &C::EmitLogradouro},
-    {"edtEmitNumero", &C::EmitNumero}, {"edtEmitComp", &C::EmitComplemento}, {"edtEmitBairro", &C::EmitBairro},
-    {"edtEmitCodCidade", &C::EmitCodCidade}, {"edtEmitCidade", &C::EmitCidade}, {"edtEmitUF", &C::EmitUF},
-    {"edtSmtpHost", &C::EmailHost}, {"edtSmtpPort", &C::EmailPort}, {"edtSmtpUser", &C::EmailUser},
-    {"edtSmtpPass", &C::EmailPass}, {"edtEmailAssunto", &C::EmailAssunto}, {"edtLogoMarca", &C::LogoMarca},
-    {"edtPorta", &C::Porta}};
-const std::pair<const char*, bool C::*> kChecks[] = {
-    {"cbxAtualizarXML", &C::AtualizarXML}, {"cbxExibirErroSchema", &C::ExibirErroSchema},
-    {"ckSalvar", &C::Salvar}, {"cbxRetirarAcentos", &C::RetirarAcentos}, {"cbxVisualizar", &C::Visualizar},
-    {"cbxSalvarSOAP", &C::SalvarSOAP}, {"cbxAjustarAut", &C::AjustarAut}, {"cbxSalvarArqs", &C::SalvarArqs},
-    {"cbxPastaMensal", &C::PastaMensal}, {"cbxAdicionaLiteral", &C::AddLiteral},
-    {"cbxEmissaoPathNFe", &C::EmissaoPathNFe}, {"cbxSalvaPathEvento", &C::SalvarPathEvento},
-    {"cbxSepararPorCNPJ", &C::SepararPorCNPJ}, {"cbxSepararPorModelo", &C::SepararPorModelo},
-    {"cbEmailSSL", &C::EmailSSL}};
+const std::pair<const char*, std::string C::*> kEdits[] = {{"edtCaminho", &C::Caminho},
+                                                           {"edtSenha", &C::Senha},
+                                                           {"edtNumSerie", &C::NumSerie},
+                                                           {"edtFormatoAlerta", &C::FormatoAlerta},
+                                                           {"edtIdToken", &C::IdToken},
+                                                           {"edtToken", &C::Token},
+                                                           {"edtTokenSubstituto", &C::TokenSubstituto},
+                                                           {"edtPathLogs", &C::PathSalvar},
+                                                           {"edtPathSchemas", &C::PathSchemas},
+                                                           {"edtAguardar", &C::Aguardar},
+                                                           {"edtTentativas", &C::Tentativas},
+                                                           {"edtIntervalo", &C::Intervalo},
+                                                           {"edtProxyHost", &C::ProxyHost},
+                                                           {"edtProxyPorta", &C::ProxyPorta},
+                                                           {"edtProxyUser", &C::ProxyUser},
+                                                           {"edtProxySenha", &C::ProxyPass},
+                                                           {"edtPathNFe", &C::PathNFe},
+                                                           {"edtPathInu", &C::PathInu},
+                                                           {"edtPathEvento", &C::PathEvento},
+                                                           {"edtPathCan", &C::PathCan},
+                                                           {"edtPathCCe", &C::PathCCe},
+                                                           {"edtPathDPEC", &C::PathDPEC},
+                                                           {"edtEmitCNPJ", &C::EmitCNPJ},
+                                                           {"edtEmitIE", &C::EmitIE},
+                                                           {"edtEmitRazao", &C::EmitRazaoSocial},
+                                                           {"edtEmitFantasia", &C::EmitFantasia},
+                                                           {"edtEmitFone", &C::EmitFone},
+                                                           {"edtEmitCEP", &C::EmitCEP},
+                                                           {"edtEmitLogradouro", &C::EmitLogradouro},
+                                                           {"edtEmitNumero", &C::EmitNumero},
+                                                           {"edtEmitComp", &C::EmitComplemento},
+                                                           {"edtEmitBairro", &C::EmitBairro},
+                                                           {"edtEmitCodCidade", &C::EmitCodCidade},
+                                                           {"edtEmitCidade", &C::EmitCidade},
+                                                           {"edtEmitUF", &C::EmitUF},
+                                                           {"edtSmtpHost", &C::EmailHost},
+                                                           {"edtSmtpPort", &C::EmailPort},
+                                                           {"edtSmtpUser", &C::EmailUser},
+                                                           {"edtSmtpPass", &C::EmailPass},
+                                                           {"edtEmailAssunto", &C::EmailAssunto},
+                                                           {"edtLogoMarca", &C::LogoMarca},
+                                                           {"edtPorta", &C::Porta}};
+const std::pair<const char*, bool C::*> kChecks[] = {{"cbxAtualizarXML", &C::AtualizarXML},
+                                                     {"cbxExibirErroSchema", &C::ExibirErroSchema},
+                                                     {"ckSalvar", &C::Salvar},
+                                                     {"cbxRetirarAcentos", &C::RetirarAcentos},
+                                                     {"cbxVisualizar", &C::Visualizar},
+                                                     {"cbxSalvarSOAP", &C::SalvarSOAP},
+                                                     {"cbxAjustarAut", &C::AjustarAut},
+                                                     {"cbxSalvarArqs", &C::SalvarArqs},
+                                                     {"cbxPastaMensal", &C::PastaMensal},
+                                                     {"cbxAdicionaLiteral", &C::AddLiteral},
+                                                     {"cbxEmissaoPathNFe", &C::EmissaoPathNFe},
+                                                     {"cbxSalvaPathEvento", &C::SalvarPathEvento},
+                                                     {"cbxSepararPorCNPJ", &C::SepararPorCNPJ},
+                                                     {"cbxSepararPorModelo", &C::SepararPorModelo},
+                                                     {"cbEmailSSL", &C::EmailSSL}};
 const std::pair<const char*, int C::*> kCombos[] = {{"cbTipoEmissao", &C::TipoEmissao},
                                                     {"cbFormaEmissao", &C::FormaEmissao},
                                                     {"cbModeloDF", &C::ModeloDF},

@@ -77,13 +77,11 @@ TfrmVendaCliente::TfrmVendaCliente(QWidget* owner, platform::Conexao* conexao) :
         const char* rotulo;
         int max;
     };
-    const Campo campos[] = {{&edtNome, "edtNome", "Nome", 50},
-                            {&edtEndereco, "edtEndereco", "Endereço", 40},
-                            {&edtNumero, "edtNumero", "Número", 40},
-                            {&edtComplemento, "edtComplemento", "Complemento", 40},
-                            {&edtBairro, "edtBairro", "Bairro", 40},
-                            {&edtCep, "edtCep", "CEP", 0},
-                            {&edtCidade, "edtCidade", "Cidade *", 40}};
+    const Campo campos[] = {
+        {&edtNome, "edtNome", "Nome", 50},        {&edtEndereco, "edtEndereco", "Endereço", 40},
+        {&edtNumero, "edtNumero", "Número", 40},  {&edtComplemento, "edtComplemento", "Complemento", 40},
+        {&edtBairro, "edtBairro", "Bairro", 40},  {&edtCep, "edtCep", "CEP", 0},
+        {&edtCidade, "edtCidade", "Cidade *", 40}};
     for (const Campo& c : campos) {
         rotulo(QString::fromUtf8(c.rotulo));
         *c.e = edit(c.nome, c.max);

@@ -135,11 +135,18 @@ TEST_F(ConfiguraNFCe, NoFileGivesTheDefaultsAndSavingWritesEveryKey) {
 
     pos::GravaConfiguracaoNFCe(lido, arquivo());
     TIniFile ini(arquivo());
-    for (auto [secao, chave] :
-         {std::pair{"Certificado", "TipoEmissao"}, {"Certificado", "Senha"}, {"Geral", "PathSchemas"},
-          {"Geral", "Token"}, {"WebService", "Intervalo"}, {"Proxy", "Pass"}, {"Arquivos", "PathDPEC"},
-          {"Emitente", "UF"}, {"Email", "Mensagem"}, {"DANFE", "LogoMarca"}, {"Impressora", "Porta"},
-          {"Gaveta", "Abre"}}) {
+    for (auto [secao, chave] : {std::pair{"Certificado", "TipoEmissao"},
+                                {"Certificado", "Senha"},
+                                {"Geral", "PathSchemas"},
+                                {"Geral", "Token"},
+                                {"WebService", "Intervalo"},
+                                {"Proxy", "Pass"},
+                                {"Arquivos", "PathDPEC"},
+                                {"Emitente", "UF"},
+                                {"Email", "Mensagem"},
+                                {"DANFE", "LogoMarca"},
+                                {"Impressora", "Porta"},
+                                {"Gaveta", "Abre"}}) {
         SCOPED_TRACE(std::string(secao) + " " + chave);
         EXPECT_TRUE(ini.ValueExists(secao, chave));
     }
@@ -307,7 +314,9 @@ TEST_F(ConfiguraNFCe, AValueThatCannotBeAppliedStopsTheLoadingAtItsStep) {
         ini.WriteString("DANFE", "LogoMarca", "/depois.bmp");
         ini.WriteString(c.secao, c.chave, c.valor);
         ConfiguracaoNFCe cfg = pos::LeConfiguracaoNFCe(arquivo());
-        EXPECT_EQ(mensagem([&] { pos::AplicaConfiguracaoNFCe(cfg, {&nfce, &danfe_, nullptr, &printer}, true); }),
+        EXPECT_EQ(mensagem([&] {
+                      pos::AplicaConfiguracaoNFCe(cfg, {&nfce, &danfe_, nullptr, &printer}, true);
+                  }),
                   c.mensagem);
         // The printer step comes last: never reached.
         EXPECT_FALSE(printer.Ativo());

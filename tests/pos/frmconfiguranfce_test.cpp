@@ -1,5 +1,7 @@
 #include "pos/frmconfiguranfce.h"
 
+#include <gtest/gtest.h>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/registro_janelas.h"
 #include "fiscal/services/zorvnfe.h"
@@ -201,8 +202,7 @@ TEST_F(FrmConfiguraNFCe, CertificateButtonsShowTheLoadedCertificate) {
     TfrmConfiguraNFCe f(nullptr, &d, arquivo());
 
     for (int i = 0; i < 4; ++i) ui::teste::ResponderBotao(ui::idOK);
-    for (const char* b : {"btnDataValidade", "btnNumSerie", "btnSubjectName", "btnCNPJ"})
-        w<QPushButton>(f, b)->click();
+    for (const char* b : {"btnDataValidade", "btnNumSerie", "btnSubjectName", "btnCNPJ"}) w<QPushButton>(f, b)->click();
     auto m = mensagens();
     ASSERT_EQ(m.size(), 4u);
     EXPECT_EQ(m[0], "31/12/2049");
@@ -227,6 +227,7 @@ TEST_F(FrmConfiguraNFCe, CertificateButtonsShowTheLoadedCertificate) {
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0], "Gravado com sucesso.");
     EXPECT_NE(m[1], cnpj);
+    EXPECT_FALSE(m[1].empty());
 }
 
 TEST_F(FrmConfiguraNFCe, OpenersReleaseTheWindow) {

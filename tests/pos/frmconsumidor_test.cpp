@@ -82,8 +82,8 @@ TEST_F(FrmConsumidor, GravarChecksDocumentAndAddress) {
         {1, "11222333000181", "", "", "", "", "", ""},
         {1, "11222333000180", "", "", "", "", "CNPJ inválido !!!", "edtCpfCgc"},
         {1, "", "", "", "", "", "", ""},
-        {0, "", "SAO PAULO", "", "", "",
-         "Para informar o endereço, o código do município deve ser informado.", "edtIBGE"},
+        {0, "", "SAO PAULO", "", "", "", "Para informar o endereço, o código do município deve ser informado.",
+         "edtIBGE"},
         {0, "", "   ", "", "", "", "", ""},
         {0, "", "", "", "SP", "", "Para informar o endereço, o código do município deve ser informado.", "edtIBGE"},
         {0, "", "", "01001000", "", "9999999", "Código do município inválido.", "edtIBGE"},
@@ -157,10 +157,17 @@ TEST_F(FrmConsumidor, LookupsFillTheFields) {
         return p.result();
     });
     w<QPushButton>(f, "btnPesq")->click();
-    zorv::pos::ConsumidorNFCe esperado{true,       "11.222.333/0001-81", "COMERCIO BOA VISTA LTDA",
-                                       "AVENIDA BRASIL", "2500",          "",
-                                       "80.010-000", "JARDIM",           "CURITIBA",
-                                       "PR",       "4106902"};
+    zorv::pos::ConsumidorNFCe esperado{true,
+                                       "11.222.333/0001-81",
+                                       "COMERCIO BOA VISTA LTDA",
+                                       "AVENIDA BRASIL",
+                                       "2500",
+                                       "",
+                                       "80.010-000",
+                                       "JARDIM",
+                                       "CURITIBA",
+                                       "PR",
+                                       "4106902"};
     EXPECT_EQ(f.Consumidor(), esperado);
     EXPECT_EQ(w<QLabel>(f, "Label3")->text().toStdString(), "C.N.P.J");
     EXPECT_EQ(w<QLabel>(f, "lblIBGE")->text().toStdString(), "CURITIBA");
