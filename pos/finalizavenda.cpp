@@ -120,8 +120,13 @@ std::optional<std::string> FinalizaVenda(platform::Conexao& c, TelaVenda& tela) 
     if (!pagamento) return std::nullopt;
     if (tela.defineProduto) tela.defineProduto("Troco: R$" + pagamento->troco);
 
-    DadosVenda dados{app::IdEmpresa,          app::IdAlmoxarifado,   app::IdUsuario,       pagamento->idCliente,
-                     LeNumero(pagamento->vlrPago, 2), LeNumero(pagamento->troco, 2), pagamento->pagamentos};
+    DadosVenda dados{app::IdEmpresa,
+                     app::IdAlmoxarifado,
+                     app::IdUsuario,
+                     pagamento->idCliente,
+                     LeNumero(pagamento->vlrPago, 2),
+                     LeNumero(pagamento->troco, 2),
+                     pagamento->pagamentos};
     VendaGravada venda;
     try {
         venda = GravaVenda(c, dados, tela.aposEtapa);

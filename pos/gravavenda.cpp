@@ -49,7 +49,7 @@ VendaGravada GravaVenda(platform::Conexao& c, const DadosVenda& dados,
         "current_date, current_date, current_time, ?, ?, ?, ?, "
         "greatest(coalesce(round(sum(round(qtd * vlr_unit, 2) - vlr_desconto), 2), 0), 0), ?, ?");
     std::vector<QVariant> params{chave(dados.idEmpresa), chave(dados.idAlmoxarifado), chave(dados.idUsuario),
-                                 chave(dados.idCliente), valor(dados.vlrPago), valor(dados.vlrTroco)};
+                                 chave(dados.idCliente), valor(dados.vlrPago),        valor(dados.vlrTroco)};
     const int n = static_cast<int>(r.pagamentos.pares.size());
     for (int i = 1; i <= n; ++i) {
         colunas += QStringLiteral(", id_processo%1").arg(i);
@@ -61,14 +61,14 @@ VendaGravada GravaVenda(platform::Conexao& c, const DadosVenda& dados,
         valores += QStringLiteral(", ?");
         params.push_back(valor(r.pagamentos.pares[static_cast<std::size_t>(i - 1)].valor));
     }
-    const QString insereVenda =
-        QStringLiteral("INSERT INTO venda (") + colunas + QStringLiteral(") select ") + valores +
-        QStringLiteral(" from CupomTMP");
+    const QString insereVenda = QStringLiteral("INSERT INTO venda (") + colunas + QStringLiteral(") select ") +
+                                valores + QStringLiteral(" from CupomTMP");
 
     platform::ExecutarTransacao(c, [&] {
         executa(c, insereVenda, params, EtapaGravacao::Venda, aposEtapa);
-        QSqlQuery q = c.Consultar(QStringLiteral("select LAST_INSERT_ID(), vlr_total from venda where id_venda = "
-                                                 "LAST_INSERT_ID()"));
+        QSqlQuery q =
+            c.Consultar(QStringLiteral("select LAST_INSERT_ID(), vlr_total from venda where id_venda = "
+                                       "LAST_INSERT_ID()"));
         if (!q.next()) throw platform::EDatabaseError("A venda gravada não foi encontrada.", 0);
         r.idVenda = q.value(0).toString().toStdString();
         r.vlrTotal = Currency::parse(q.value(1).toString().toStdString());

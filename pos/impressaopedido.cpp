@@ -40,9 +40,7 @@ Currency decimal(const QVariant& v) {
 
 long long inteiro(const std::string& t) {
     try {
-        std::size_t fim = 0;
-        long long n = std::stoll(Aparar(t), &fim);
-        return n;
+        return std::stoll(Aparar(t));
     } catch (const std::exception&) {
         return 0;
     }
@@ -117,12 +115,12 @@ private:
     }
 
     void ImprimeItensPedido() {
-        QSqlQuery q = c_.Consultar(
-            QStringLiteral("select i.id_vendaitem, i.id_produto, i.qt_venda, i.vlr_venda, i.vlr_desconto, "
-                           "p.id_unidade, p.ds_produto from vendaitem i "
-                           "inner join produto p on p.id_produto = i.id_produto "
-                           "where i.id_venda = ? order by i.id_vendaitem"),
-            {QString::fromStdString(idVenda_)});
+        QSqlQuery q =
+            c_.Consultar(QStringLiteral("select i.id_vendaitem, i.id_produto, i.qt_venda, i.vlr_venda, i.vlr_desconto, "
+                                        "p.id_unidade, p.ds_produto from vendaitem i "
+                                        "inner join produto p on p.id_produto = i.id_produto "
+                                        "where i.id_venda = ? order by i.id_vendaitem"),
+                         {QString::fromStdString(idVenda_)});
         while (q.next()) {
             const Currency qtd = decimal(q.value(2));
             const Currency unitario = decimal(q.value(3));
@@ -134,8 +132,7 @@ private:
                                 Aparar(texto(q.value(5))) + " X " + dinheiro(unitario, "###,###,##0.00") + " " +
                                 dinheiro(total, "###,###,##0.00");
             const int d = std::max(0, w_ - app::Comprimento(linha) + 9);
-            linha = app::SubstituiTexto(linha, "[DesProd]",
-                                        fiscal::PreencherDireita(Aparar(texto(q.value(6))), d));
+            linha = app::SubstituiTexto(linha, "[DesProd]", fiscal::PreencherDireita(Aparar(texto(q.value(6))), d));
             linhas_.push_back("</ae><c>" + linha);
             if (desconto > Currency())
                 linhas_.push_back("</ae><c>" +
@@ -159,11 +156,11 @@ private:
 
     void ImprimePagamentosPedido() {
         linhas_.push_back("<c>" + justifica("FORMA DE PAGAMENTO | Valor Pago"));
-        QSqlQuery q = c_.Consultar(
-            QStringLiteral("select id_processo1, id_processo2, id_processo3, id_processo4, id_processo5, "
-                           "vlr_processo1, vlr_processo2, vlr_processo3, vlr_processo4, vlr_processo5, "
-                           "vlr_troco, dt_emissao, hr_insert, id_clifor from venda where id_venda = ?"),
-            {QString::fromStdString(idVenda_)});
+        QSqlQuery q =
+            c_.Consultar(QStringLiteral("select id_processo1, id_processo2, id_processo3, id_processo4, id_processo5, "
+                                        "vlr_processo1, vlr_processo2, vlr_processo3, vlr_processo4, vlr_processo5, "
+                                        "vlr_troco, dt_emissao, hr_insert, id_clifor from venda where id_venda = ?"),
+                         {QString::fromStdString(idVenda_)});
         if (!q.next()) {
             linhas_.push_back("</ae><c></linha_simples>");
             return;
@@ -229,8 +226,7 @@ PortaPedido LePortaPedido(const std::string& arquivoIni) {
     return p;
 }
 
-LinhasPedido MontaPedido(platform::Conexao& c, const std::string& idVenda, int colunasCondensada,
-                         int colunasNormal) {
+LinhasPedido MontaPedido(platform::Conexao& c, const std::string& idVenda, int colunasCondensada, int colunasNormal) {
     return Pedido(c, idVenda, colunasCondensada, colunasNormal).Monta();
 }
 

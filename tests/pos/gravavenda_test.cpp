@@ -17,9 +17,7 @@ using zorv::test::Valor;
 
 namespace {
 
-std::string texto(platform::Conexao& c, const QString& sql) {
-    return c.Escalar(sql).toString().toStdString();
-}
+std::string texto(platform::Conexao& c, const QString& sql) { return c.Escalar(sql).toString().toStdString(); }
 
 int contagem(platform::Conexao& c, const char* tabela) {
     return c.Escalar(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(tabela))).toInt();
@@ -81,9 +79,9 @@ TEST_F(GravaVendaTest, RecordsTheSaleItsItemsAndStockMovements) {
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString().toStdString(), "1;1;1;1;73.94;80.00;6.26;1;50.00;3;30.00;null;1;1;1");
 
-    q = c().Consultar(QStringLiteral(
-        "select concat_ws(';', id_venda, id_produto, qt_venda, vlr_venda, vlr_desconto, id_empresa, "
-        "id_almoxarifado, ds_ncm, no_cfop, per_icms, '') from vendaitem order by id_vendaitem"));
+    q = c().Consultar(
+        QStringLiteral("select concat_ws(';', id_venda, id_produto, qt_venda, vlr_venda, vlr_desconto, id_empresa, "
+                       "id_almoxarifado, ds_ncm, no_cfop, per_icms, '') from vendaitem order by id_vendaitem"));
     std::vector<std::string> itens;
     while (q.next()) itens.push_back(q.value(0).toString().toStdString());
     EXPECT_EQ(itens, (std::vector<std::string>{"1;1;2.000;24.90;0.00;1;1;10063021;5102;18.00;",
@@ -201,9 +199,9 @@ TEST_F(GravaVendaTest, TwoConnectionsRecordingAtOnceDoNotCollide) {
                                {QString::fromLatin1(produto), QString::fromLatin1(qtd)});
                 pos::DadosVenda d{"1", "1", "1", "", Valor("10"), Valor("0"), {Pagamento(1, "10", "02")}};
                 const pos::VendaGravada v = pos::GravaVenda(c, d);
-                const QVariant n = c.Escalar(
-                    QStringLiteral("select count(*) from vendaitem where id_venda = ? and id_produto = ?"),
-                    {QString::fromStdString(v.idVenda), QString::fromLatin1(produto)});
+                const QVariant n =
+                    c.Escalar(QStringLiteral("select count(*) from vendaitem where id_venda = ? and id_produto = ?"),
+                              {QString::fromStdString(v.idVenda), QString::fromLatin1(produto)});
                 if (n.toInt() != 2) ++erros;
             }
         } catch (const std::exception& e) {
@@ -221,9 +219,10 @@ TEST_F(GravaVendaTest, TwoConnectionsRecordingAtOnceDoNotCollide) {
     EXPECT_EQ(texto(c(), QStringLiteral("select count(*) from (select id_venda from vendaitem group by id_venda "
                                         "having count(*) = 2 and count(distinct id_produto) = 1) t")),
               std::to_string(2 * kVendas));
-    EXPECT_EQ(texto(c(), QStringLiteral("select count(*) from vendaitem i inner join venda v on v.id_venda = "
-                                        "i.id_venda where v.vlr_total <> (case i.id_produto when '1' then 2 else 4 end)")),
-              "0");
+    EXPECT_EQ(
+        texto(c(), QStringLiteral("select count(*) from vendaitem i inner join venda v on v.id_venda = "
+                                  "i.id_venda where v.vlr_total <> (case i.id_produto when '1' then 2 else 4 end)")),
+        "0");
     EXPECT_EQ(texto(c(), QStringLiteral("select count(*) from produtoalmoxarifado m left join vendaitem i on "
                                         "i.id_venda = m.id_venda and i.id_produto = m.id_produto where i.id_venda "
                                         "is null")),

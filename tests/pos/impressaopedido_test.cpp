@@ -16,9 +16,9 @@
 using zorv::Currency;
 namespace pos = zorv::pos;
 namespace printing = zorv::printing;
+using printing::TZorvPosPrinterModelo;
 using zorv::test::Pagamento;
 using zorv::test::Valor;
-using printing::TZorvPosPrinterModelo;
 
 namespace {
 
@@ -36,13 +36,19 @@ protected:
     }
     // A sale of fixed date and time: a discounted item with a long description, change, a client.
     std::string vendaCompleta() {
-        c().Executar(QStringLiteral(
-            "update produto set ds_produto = 'QUEIJO MUSSARELA FATIADO EMBALAGEM ECONOMICA 500G' where id_produto = '5'"));
+        c().Executar(
+            QStringLiteral("update produto set ds_produto = 'QUEIJO MUSSARELA FATIADO EMBALAGEM ECONOMICA 500G' where "
+                           "id_produto = '5'"));
         EXPECT_TRUE(pos::CriaCupomTMP(c()));
         EXPECT_TRUE(pos::InsereItem(c(), "1", Valor("2"), Valor("24.90"), Valor("0")));
         EXPECT_TRUE(pos::InsereItem(c(), "5", Valor("0.455"), Valor("49.90"), Valor("1.50")));
         EXPECT_TRUE(pos::InsereItem(c(), "7891000100103", Valor("1"), Valor("5.29"), Valor("0")));
-        pos::DadosVenda d{"1", "1", "1", "1", Valor("100"), Valor("23.71"),
+        pos::DadosVenda d{"1",
+                          "1",
+                          "1",
+                          "1",
+                          Valor("100"),
+                          Valor("23.71"),
                           {Pagamento(1, "70", "01"), Pagamento(2, "0", "01"), Pagamento(3, "30", "02")}};
         const pos::VendaGravada v = pos::GravaVenda(c(), d);
         c().Executar(QStringLiteral("update venda set dt_emissao = '2026-01-05', hr_insert = '14:30:05'"));
