@@ -8,6 +8,7 @@
 #include "app/frmwait.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
+#include "app/registro_janelas.h"
 #include "fiscal/model/chaveacesso.h"
 #include "fiscal/model/enumeracoes_eventos.h"
 #include "fiscal/services/nfewebservices.h"
@@ -193,11 +194,11 @@ bool emite(ContextoNFCe& ctx, std::string& numero, const std::string& idVenda, b
     Aguarde aguarde;
     preparaComponente(ctx);
     bool respondida = false;
-    if (pendente && consultaPendente(ctx, s, idVenda)) {
+    if (s.consultar() && consultaPendente(ctx, s, idVenda)) {
         aguarde.avanca();
         respondida = true;
     } else {
-        const int cNF = pendente ? CodigoNumericoDaChave(s.chave, 3.10) : 0;
+        const int cNF = s.consultar() ? CodigoNumericoDaChave(s.chave, 3.10) : 0;
         respondida = enviaNova(ctx, numero, idVenda, cNF, aguarde);
     }
     if (!respondida) return false;
@@ -275,10 +276,15 @@ void GravaRetornoNFCe(platform::Conexao& c, const std::string& idVenda, const No
 bool ImprimirNFCe(ContextoNFCe& ctx, std::string& numero, const std::string& idVenda, bool emitir, bool imprimir) {
     try {
         if (emitir) return emite(ctx, numero, idVenda, imprimir);
-        // Rebuilt for printing only.
+        // Printing only: the stored nfeProc, or the invoice rebuilt with the key's numeric code.
+        const SituacaoNFCe s = LeSituacaoNFCe(ctx.conexao, idVenda);
         Aguarde aguarde;
         preparaComponente(ctx);
-        MontaNFCe(ctx.conexao, ctx.nfce, numero, idVenda, ctx.loja);
+        if (!s.xmlAutorizado.empty())
+            ctx.nfce.NotasFiscais().LoadFromString(s.xmlAutorizado);
+        else
+            MontaNFCe(ctx.conexao, ctx.nfce, numero, idVenda, ctx.loja,
+                      s.chave.size() == 44 ? CodigoNumericoDaChave(s.chave, 3.10) : 0);
         if (imprimir) imprime(ctx, idVenda);
         return true;
     } catch (const std::exception& e) {

@@ -33,8 +33,10 @@ struct SituacaoNFCe {
     int numero = 0;  // id_nfce, 0 when none
     std::string chave, xmlAutorizado, xmlPendente;
     int cStat = 0;
-    // A number and key taken but no answer stored: issuing again consults the key first.
-    bool pendente() const { return numero > 0 && !chave.empty() && xmlAutorizado.empty() && cStat == 0; }
+    // A number taken but no answer stored: issuing again keeps the number.
+    bool pendente() const { return numero > 0 && xmlAutorizado.empty() && cStat == 0; }
+    // Pending with a key stored (the invoice may have reached the authority): consult it first.
+    bool consultar() const { return pendente() && chave.size() == 44; }
 };
 SituacaoNFCe LeSituacaoNFCe(platform::Conexao& c, const std::string& idVenda);
 
@@ -51,7 +53,8 @@ void GravaRetornoNFCe(platform::Conexao& c, const std::string& idVenda, const fi
 
 // Issues (emitir) and prints (imprimir) the NFC-e of the sale; numero returns the number used.
 // A sale already pending consults its key before sending again; an authorised or denied sale is
-// not issued again. Every failure is shown to the cashier; returns true when all asked completed.
+// not issued again. Printing alone prints the stored nfeProc (or the invoice rebuilt with numero).
+// Every failure is shown to the cashier; returns true when all asked completed.
 bool ImprimirNFCe(ContextoNFCe& ctx, std::string& numero, const std::string& idVenda, bool emitir, bool imprimir);
 
 // Sets EmiteNFCe of the sale recording to the issue over the main window's connection and components.

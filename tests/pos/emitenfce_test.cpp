@@ -127,11 +127,47 @@ TEST_F(EmiteNFCeTest, AuthorisedSaleStoresItsNfeProcNumberAndPrints) {
     EXPECT_NE(recibo.find("5,00"), std::string::npos);
     EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 1);
 
-    // An authorised sale is not issued again.
+    // An authorised sale is not issued again; printing alone prints the stored document.
     ui::teste::ResponderBotao(ui::idOK);
     std::string numero;
     EXPECT_FALSE(pos::ImprimirNFCe(*ctx_, numero, id, true, true));
+    if (impressora_.Ativo()) impressora_.Desativar();
+    std::filesystem::remove(porta_);
+    numero = "42";
+    EXPECT_TRUE(pos::ImprimirNFCe(*ctx_, numero, id, false, true)) << ::testing::PrintToString(mostrados());
+    EXPECT_NE(danfce().find("PDV - Keldra"), std::string::npos);
+    ASSERT_EQ(nfce_.NotasFiscais().Count(), 1u);
+    EXPECT_EQ(nfce_.NotasFiscais().Items(0).NumID(), chave);
     EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 1);
+}
+
+TEST_F(EmiteNFCeTest, ReplyNotStoredIsRecoveredByConsultingTheKey) {
+    // Lines rounded one by one (4,03) where the rounded sum would be 4,02.
+    const std::string id = InsereVendaTeste(
+        c(), {{"3", "0.335", "3.00"}, {"3", "0.335", "3.00"}, {"3", "0.335", "3.00"}, {"5", "0.995", "1.01"}},
+        {{2, "4.03"}});
+    db_->ExecutarScript("DELIMITER //\nCREATE TRIGGER falha_retorno BEFORE UPDATE ON venda FOR EACH ROW "
+                        "IF NEW.ds_cStat IS NOT NULL THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                        "'falha simulada'; END IF//\nDELIMITER ;\n");
+    EXPECT_FALSE(emite(id, 1));
+    const auto m = mostrados();
+    ASSERT_FALSE(m.empty());
+    EXPECT_NE(m.back().find("não foi gravado na venda"), std::string::npos) << m.back();
+    const std::string chave = coluna(c(), "ds_chave", id);
+    ASSERT_EQ(chave.size(), 44u);
+    // The authorised document was kept in the documents folder before the database was touched.
+    EXPECT_NE(ReadFile(docs_ / (chave + "-nfe.xml")).find("<nProt>"), std::string::npos);
+    EXPECT_EQ(coluna(c(), "ds_xmlnfce", id), "NULL");
+    EXPECT_EQ(danfce(), "");
+
+    db_->ExecutarScript("DROP TRIGGER falha_retorno;");
+    EXPECT_TRUE(emite(id, 0, false)) << ::testing::PrintToString(mostrados());
+    EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 1);
+    EXPECT_EQ(sim_->pedidos("NfeConsulta2"), 1);
+    EXPECT_EQ(coluna(c(), "ds_cStat", id), "100");
+    const std::string xml = coluna(c(), "ds_xmlnfce", id);
+    EXPECT_NE(xml.find("<vProd>4.03</vProd>"), std::string::npos);
+    confereNfeProc(xml);
 }
 
 TEST_F(EmiteNFCeTest, DeniedSaleKeepsNoXmlAndPrintsNothing) {
@@ -196,6 +232,21 @@ TEST_F(EmiteNFCeTest, TimeOutThenIssueAgainConsultsTheKeyAndStoresTheProtocolFou
     EXPECT_EQ(coluna(c(), "ds_cStat", id), "100");
     confereNfeProc(coluna(c(), "ds_xmlnfce", id));
     EXPECT_NE(danfce(), "");
+}
+
+TEST_F(EmiteNFCeTest, FailureBeforeSendingKeepsTheNumberForTheNextIssue) {
+    PreparaEmitente(c(), Certificados().outroCnpj);
+    const std::string id = venda();
+    EXPECT_FALSE(emite(id, 1));
+    EXPECT_EQ(coluna(c(), "id_nfce", id), "1");
+    EXPECT_EQ(coluna(c(), "ds_chave", id), "NULL");
+    EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 0);
+
+    PreparaEmitente(c(), Certificados().cnpj);
+    EXPECT_TRUE(emite(id, 0, false)) << ::testing::PrintToString(mostrados());
+    EXPECT_EQ(numero_, "1");
+    EXPECT_EQ(sim_->pedidos("NfeConsulta2"), 0);
+    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt(), 1);
 }
 
 TEST_F(EmiteNFCeTest, TwoTerminalsNeverShareANumber) {
