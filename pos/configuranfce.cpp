@@ -155,6 +155,7 @@ const std::vector<Chave>& chaves() {
         t("WebService", "Aguardar", &C::Aguardar),
         t("WebService", "Tentativas", &C::Tentativas),
         t("WebService", "Intervalo", &C::Intervalo),
+        t("WebService", "ArquivoCAs", &C::ArquivoCAs),
         t("Proxy", "Host", &C::ProxyHost),
         t("Proxy", "Porta", &C::ProxyPorta),
         t("Proxy", "User", &C::ProxyUser),
@@ -291,6 +292,7 @@ void AplicaConfiguracaoNFCe(ConfiguracaoNFCe& c, const DestinoNFCe& destino, boo
         ws.SetProxyPort(c.ProxyPorta);
         ws.SetProxyUser(c.ProxyUser);
         ws.SetProxyPass(c.ProxyPass);
+        ws.SetArquivoCAs(c.ArquivoCAs);
 
         arq.SetSalvar(c.SalvarArqs);
         arq.SetSepararPorMes(c.PastaMensal);

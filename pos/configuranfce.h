@@ -46,6 +46,8 @@ struct ConfiguracaoNFCe {
     std::string Aguardar = "0";
     std::string Tentativas = "5";
     std::string Intervalo = "0";
+    // PEM file of the roots that authenticate the authority's servers; empty: the system's store.
+    std::string ArquivoCAs;
     // [Proxy]
     std::string ProxyHost, ProxyPorta, ProxyUser, ProxyPass;
     // [Arquivos]

@@ -204,6 +204,7 @@ void TfrmConfiguraNFCe::montaTela() {
     edit(f, "edtAguardar", QStringLiteral("Aguardar"));
     edit(f, "edtTentativas", QStringLiteral("Tentativas"));
     edit(f, "edtIntervalo", QStringLiteral("Intervalo"));
+    edit(f, "edtArquivoCAs", QStringLiteral("Certificados das autoridades (PEM)"));
     edit(f, "edtProxyHost", QStringLiteral("Servidor (Proxy)"));
     edit(f, "edtProxyPorta", QStringLiteral("Porta (Proxy)"));
     edit(f, "edtProxyUser", QStringLiteral("Usuário (Proxy)"));
@@ -367,6 +368,7 @@ const std::pair<const char*, std::string C::*> kEdits[] = {{"edtCaminho", &C::Ca
                                                            {"edtAguardar", &C::Aguardar},
                                                            {"edtTentativas", &C::Tentativas},
                                                            {"edtIntervalo", &C::Intervalo},
+                                                           {"edtArquivoCAs", &C::ArquivoCAs},
                                                            {"edtProxyHost", &C::ProxyHost},
                                                            {"edtProxyPorta", &C::ProxyPorta},
                                                            {"edtProxyUser", &C::ProxyUser},

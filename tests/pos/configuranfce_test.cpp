@@ -72,6 +72,7 @@ ConfiguracaoNFCe todosAlterados(const std::string& porta) {
     c.Aguardar = "5";
     c.Tentativas = "3";
     c.Intervalo = "1500";
+    c.ArquivoCAs = "/etc/zorv/icp-brasil.pem";
     c.ProxyHost = "proxy.local";
     c.ProxyPorta = "3128";
     c.ProxyUser = "joão";
@@ -190,7 +191,7 @@ TEST_F(ConfiguraNFCe, WrittenFileReadsBackIdenticallyAndByConfigparserWithSecret
         SCOPED_TRACE(l);
         EXPECT_EQ(valor, ini.ReadString(secao, chave, "<ausente>"));
     }
-    EXPECT_EQ(linhas, 67u);
+    EXPECT_EQ(linhas, 68u);
     EXPECT_NE(saida.find("Geral|FormatoAlerta|%TAG% = %MSG% ; 100% # [x]\n"), std::string::npos);
     EXPECT_NE(saida.find("Proxy|User|joão\n"), std::string::npos);
 }
@@ -237,6 +238,7 @@ TEST_F(ConfiguraNFCe, EachKeyReachesTheComponentAndThePrinters) {
         {"WebService", "Intervalo", "4000", [&] { return std::to_string(ws.IntervaloTentativas()); }, "4000"},
         {"WebService", "Tentativas", "7", [&] { return std::to_string(ws.Tentativas()); }, "7"},
         {"WebService", "Tentativas", "0", [&] { return std::to_string(ws.Tentativas()); }, "5"},
+        {"WebService", "ArquivoCAs", "/ca.pem", [&] { return ws.ArquivoCAs(); }, "/ca.pem"},
         {"Proxy", "Host", "p.local", [&] { return ws.ProxyHost(); }, "p.local"},
         {"Proxy", "Porta", "8080", [&] { return ws.ProxyPort(); }, "8080"},
         {"Proxy", "User", "u", [&] { return ws.ProxyUser(); }, "u"},
