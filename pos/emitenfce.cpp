@@ -93,8 +93,7 @@ bool enviaNova(ContextoNFCe& ctx, const std::string& numero, const std::string& 
 // A pending sale: the authority is asked for its key. True when the protocol found is attached to
 // the invoice in the collection; false when the authority does not know the key (send again).
 bool consultaPendente(ContextoNFCe& ctx, const SituacaoNFCe& s, const std::string& idVenda) {
-    if (!s.xmlPendente.empty())
-        ctx.nfce.NotasFiscais().LoadFromString(s.xmlPendente);
+    if (!s.xmlPendente.empty()) ctx.nfce.NotasFiscais().LoadFromString(s.xmlPendente);
     TWebServices ws(ctx.nfce);
     ws.Consulta.SetChaveConsulta(s.chave);
     ws.Consulta.Executar();
@@ -250,19 +249,20 @@ void GravaRetornoNFCe(platform::Conexao& c, const std::string& idVenda, const No
     const bool autorizada = CstatAutorizada(p.cStat);
     const std::string chave = p.chNFe.empty() ? nota.NumID() : p.chNFe;
     const QVariant xml = autorizada ? QVariant(q(nota.TextoXML)) : QVariant();
-    const std::vector<QVariant> params{xml,
-                                       q(TipoAmbienteToStr(ambiente)),
-                                       q(p.verAplic),
-                                       q(std::to_string(p.cStat)),
-                                       q(std::to_string(nota.NFe.Ide.cUF)),
-                                       q(p.xMotivo),
-                                       q(p.xMotivo),
-                                       q(p.nProt),
-                                       q(chave),
-                                       q(p.dhRecbto == 0 ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", p.dhRecbto)),
-                                       nota.NFe.Ide.nNF,
-                                       nota.NFe.Ide.serie,
-                                       q(idVenda)};
+    const std::vector<QVariant> params{
+        xml,
+        q(TipoAmbienteToStr(ambiente)),
+        q(p.verAplic),
+        q(std::to_string(p.cStat)),
+        q(std::to_string(nota.NFe.Ide.cUF)),
+        q(p.xMotivo),
+        q(p.xMotivo),
+        q(p.nProt),
+        q(chave),
+        q(p.dhRecbto == 0 ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", p.dhRecbto)),
+        nota.NFe.Ide.nNF,
+        nota.NFe.Ide.serie,
+        q(idVenda)};
     platform::ExecutarTransacao(c, [&] {
         c.Executar(QStringLiteral("UPDATE venda SET ds_xmlnfce = ?, ds_tpAmb = ?, ds_verAplic = ?, ds_cStat = ?, "
                                   "ds_cUF = ?, ds_xMotivo = ?, ds_recibo = ?, ds_protocolo = ?, ds_chave = ?, "

@@ -38,6 +38,7 @@ struct SituacaoNFCe {
     // Pending with a key stored (the invoice may have reached the authority): consult it first.
     bool consultar() const { return pendente() && chave.size() == 44; }
 };
+// The sale's NFC-e columns; Exception when the sale does not exist.
 SituacaoNFCe LeSituacaoNFCe(platform::Conexao& c, const std::string& idVenda);
 
 // Reserves the next number (nfceconfigura.id_nfce + 1, NULL counting as 0) with one atomic update

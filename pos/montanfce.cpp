@@ -39,8 +39,8 @@ void preencheEmitente(platform::Conexao& c, TNFe& nfe, const LojaNFCe& loja) {
                                              "FROM empresaalmoxarifado WHERE id_empresa = ? AND id_almoxarifado = ?"),
                               {q(loja.idEmpresa), q(loja.idAlmoxarifado)});
     if (!r.next())
-        throw Exception("Emitente não encontrado: empresa " + loja.idEmpresa + ", almoxarifado " +
-                        loja.idAlmoxarifado + ".");
+        throw Exception("Emitente não encontrado: empresa " + loja.idEmpresa + ", almoxarifado " + loja.idAlmoxarifado +
+                        ".");
     const std::string uf = texto(r.value(0));
     const int cidade = InteiroNFCe(texto(r.value(1)));
     nfe.Ide.cUF = UFParaCodigoIBGE(uf);
@@ -185,8 +185,8 @@ int InteiroNFCe(const std::string& s) {
 }
 
 std::string CodigoFormaPagamento(platform::Conexao& c, const std::string& idProcesso) {
-    return texto(c.Escalar(QStringLiteral("SELECT id_vinculodados FROM processo WHERE id_processo = ?"),
-                           {q(idProcesso)}));
+    return texto(
+        c.Escalar(QStringLiteral("SELECT id_vinculodados FROM processo WHERE id_processo = ?"), {q(idProcesso)}));
 }
 
 Currency TrocoVenda(platform::Conexao& c, const std::string& idVenda) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "fiscal/services/zorvnfe.h"
+#include "pos/consumidor.h"
 #include "printing/nfedanfeescpos.h"
 #include "printing/zorvposprinter.h"
 #include "tests/fiscal_services/certificadosteste.h"
@@ -23,8 +24,9 @@ using namespace zorv::fiscal;
 namespace ui = zorv::platform::ui;
 
 std::string coluna(platform::Conexao& c, const std::string& col, const std::string& idVenda) {
-    const QVariant v = c.Escalar(QStringLiteral("SELECT %1 FROM venda WHERE id_venda = ?").arg(QString::fromStdString(col)),
-                                 {QString::fromStdString(idVenda)});
+    const QVariant v =
+        c.Escalar(QStringLiteral("SELECT %1 FROM venda WHERE id_venda = ?").arg(QString::fromStdString(col)),
+                  {QString::fromStdString(idVenda)});
     return v.isNull() ? std::string("NULL") : v.toString().toStdString();
 }
 
@@ -146,9 +148,10 @@ TEST_F(EmiteNFCeTest, ReplyNotStoredIsRecoveredByConsultingTheKey) {
     const std::string id = InsereVendaTeste(
         c(), {{"3", "0.335", "3.00"}, {"3", "0.335", "3.00"}, {"3", "0.335", "3.00"}, {"5", "0.995", "1.01"}},
         {{2, "4.03"}});
-    db_->ExecutarScript("DELIMITER //\nCREATE TRIGGER falha_retorno BEFORE UPDATE ON venda FOR EACH ROW "
-                        "IF NEW.ds_cStat IS NOT NULL THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
-                        "'falha simulada'; END IF//\nDELIMITER ;\n");
+    db_->ExecutarScript(
+        "DELIMITER //\nCREATE TRIGGER falha_retorno BEFORE UPDATE ON venda FOR EACH ROW "
+        "IF NEW.ds_cStat IS NOT NULL THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+        "'falha simulada'; END IF//\nDELIMITER ;\n");
     EXPECT_FALSE(emite(id, 1));
     const auto m = mostrados();
     ASSERT_FALSE(m.empty());
@@ -171,7 +174,8 @@ TEST_F(EmiteNFCeTest, ReplyNotStoredIsRecoveredByConsultingTheKey) {
 }
 
 TEST_F(EmiteNFCeTest, DeniedSaleKeepsNoXmlAndPrintsNothing) {
-    sim_->enfileirar(R"({"service": "NfeAutorizacao", "cStat": 302, "xMotivo": "Uso Denegado: Irregularidade fiscal do destinatario"})");
+    sim_->enfileirar(
+        R"({"service": "NfeAutorizacao", "cStat": 302, "xMotivo": "Uso Denegado: Irregularidade fiscal do destinatario"})");
     const std::string id = venda();
     EXPECT_FALSE(emite(id, 1));
     const auto m = mostrados();
@@ -191,7 +195,8 @@ TEST_F(EmiteNFCeTest, DeniedSaleKeepsNoXmlAndPrintsNothing) {
 }
 
 TEST_F(EmiteNFCeTest, RejectedSaleStaysPendingAndIsSentAgainWithItsNumber) {
-    sim_->enfileirar(R"({"service": "NfeAutorizacao", "cStat": 228, "xMotivo": "Rejeicao: Data de Emissao muito atrasada"})");
+    sim_->enfileirar(
+        R"({"service": "NfeAutorizacao", "cStat": 228, "xMotivo": "Rejeicao: Data de Emissao muito atrasada"})");
     const std::string id = venda();
     EXPECT_FALSE(emite(id, 1));
     EXPECT_EQ(coluna(c(), "id_nfce", id), "1");
@@ -247,6 +252,32 @@ TEST_F(EmiteNFCeTest, FailureBeforeSendingKeepsTheNumberForTheNextIssue) {
     EXPECT_EQ(numero_, "1");
     EXPECT_EQ(sim_->pedidos("NfeConsulta2"), 0);
     EXPECT_EQ(c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt(), 1);
+}
+
+TEST_F(EmiteNFCeTest, ConsumerIsAskedBeforeTheNumberIsTaken) {
+    const std::string id = venda();
+    bool grava = false;
+    ctx_->consumidor = [&](const std::string& idVenda) -> std::optional<bool> {
+        if (!grava) return false;
+        pos::ConsumidorNFCe consumidor;
+        consumidor.cgc_cpf = "123.456.789-09";
+        consumidor.nm_cliente = "MARIA DA SILVA";
+        return pos::GravaConsumidorNFCe(c(), idVenda, consumidor);
+    };
+    // Not stored: the error, and no number is used.
+    ui::teste::ResponderBotao(ui::idYes);
+    ui::teste::ResponderBotao(ui::idOK);
+    std::string numero;
+    EXPECT_FALSE(pos::ImprimirNFCe(*ctx_, numero, id, true, true));
+    EXPECT_EQ(mostrados().back(), pos::kMsgErroConsumidor);
+    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt(), 0);
+    EXPECT_EQ(coluna(c(), "id_nfce", id), "NULL");
+
+    grava = true;
+    ui::teste::ResponderBotao(ui::idYes);
+    EXPECT_TRUE(pos::ImprimirNFCe(*ctx_, numero, id, true, true)) << ::testing::PrintToString(mostrados());
+    EXPECT_EQ(numero, "1");
+    EXPECT_NE(coluna(c(), "ds_xmlnfce", id).find("<dest><CPF>12345678909</CPF>"), std::string::npos);
 }
 
 TEST_F(EmiteNFCeTest, TwoTerminalsNeverShareANumber) {

@@ -30,8 +30,9 @@ protected:
 };
 
 TEST_F(MontaNFCeTest, SaleWithDiscountAndChange) {
-    c().Executar(QStringLiteral("INSERT INTO produto (id_produto, ds_produto, id_unidade, ds_ncm, no_cfop, per_icms) "
-                                "VALUES ('123', 'SABAO EM PO', 'CX', '34022000', '5102', 18.00)"));
+    c().Executar(
+        QStringLiteral("INSERT INTO produto (id_produto, ds_produto, id_unidade, ds_ncm, no_cfop, per_icms) "
+                       "VALUES ('123', 'SABAO EM PO', 'CX', '34022000', '5102', 18.00)"));
     const std::string id = InsereVendaTeste(c(), {{"123", "2", "10.00", "5.00"}}, {{1, "20.00"}}, "5.00");
     const TNFe nfe = monta(id);
 
@@ -97,8 +98,8 @@ TEST_F(MontaNFCeTest, ItemsRoundedToCentsAndTotalsSummedFromThem) {
     EXPECT_EQ(nfe.Det[3].Prod.qCom, Currency::parse("0.995"));
     EXPECT_EQ(nfe.Total.ICMSTot.vProd, soma);
     EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency::parse("4.03"));
-    const QVariant total = c().Escalar(QStringLiteral("SELECT vlr_total FROM venda WHERE id_venda = ?"),
-                                       {QString::fromStdString(id)});
+    const QVariant total =
+        c().Escalar(QStringLiteral("SELECT vlr_total FROM venda WHERE id_venda = ?"), {QString::fromStdString(id)});
     EXPECT_EQ(Currency::parse(total.toString().toStdString()), nfe.Total.ICMSTot.vNF);
 }
 
@@ -112,7 +113,10 @@ TEST_F(MontaNFCeTest, ChangeTakenOnceOffTheCashPairs) {
     // Processes of the demo: 1 cash ("01"), 2 credit card ("03"), 3 no NFC-e code.
     const Caso casos[] = {
         {"cash only", {{1, "20.00"}}, "5.00", {{fpDinheiro, "15.00"}}},
-        {"card keeps its amount", {{2, "10.00"}, {1, "10.00"}}, "5.00", {{fpCartaoCredito, "10.00"}, {fpDinheiro, "5.00"}}},
+        {"card keeps its amount",
+         {{2, "10.00"}, {1, "10.00"}},
+         "5.00",
+         {{fpCartaoCredito, "10.00"}, {fpDinheiro, "5.00"}}},
         {"two cash pairs", {{1, "10.00"}, {1, "10.00"}}, "5.00", {{fpDinheiro, "5.00"}, {fpDinheiro, "10.00"}}},
         {"cash pair used up", {{1, "5.00"}, {2, "15.00"}}, "5.00", {{fpCartaoCredito, "15.00"}}},
         {"zero pair left out", {{2, "0.00"}, {1, "15.00"}}, "0", {{fpDinheiro, "15.00"}}},

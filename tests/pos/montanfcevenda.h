@@ -32,9 +32,9 @@ inline std::string InsereVendaTeste(platform::Conexao& c, const std::vector<Item
         params.emplace_back(pares[i].processo);
         params.emplace_back(QString::fromStdString(pares[i].valor));
     }
-    c.Executar(QStringLiteral("INSERT INTO venda (") + colunas + QStringLiteral(") VALUES (") + valores +
-                   QStringLiteral(")"),
-               params);
+    c.Executar(
+        QStringLiteral("INSERT INTO venda (") + colunas + QStringLiteral(") VALUES (") + valores + QStringLiteral(")"),
+        params);
     const std::string id = c.Escalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toString().toStdString();
     for (const auto& it : itens)
         c.Executar(QStringLiteral("INSERT INTO vendaitem (id_venda, id_produto, qt_venda, vlr_venda, vlr_desconto, "
