@@ -171,6 +171,24 @@ TEST_F(TNFeRecepcaoTest, AsynchronousBatchIsPolledUntilProcessed) {
     EXPECT_TRUE(std::filesystem::exists(docs_ / ("7-env-lot.xml")));
     EXPECT_TRUE(std::filesystem::exists(docs_ / (ws_.Enviar.NumeroRecibo + "-pro-rec.xml")));
     EXPECT_EQ(zorv::test::XmllintSchema(ReadFile(docs_ / (n.NumID() + "-nfe.xml")), "procNFe_v3.10.xsd"), "");
+
+    // One receipt query reads the processed batch without attaching anything.
+    ws_.Recibo.NumeroRecibo = ws_.Enviar.NumeroRecibo;
+    EXPECT_TRUE(ws_.Recibo.Executar()) << ws_.Recibo.Msg;
+    EXPECT_EQ(ws_.Recibo.cStat, 104);
+    ASSERT_EQ(ws_.Recibo.RetornoRecibo.ProtNFe.Count(), 1);
+    EXPECT_EQ(ws_.Recibo.RetornoRecibo.ProtNFe[0].chNFe, n.NumID());
+}
+
+TEST_F(TNFeRecepcaoTest, PollingStopsAfterTheConfiguredRetries) {
+    nfe_.Configuracoes().WebServices().SetTentativas(1);
+    sim_->enfileirar(
+        R"({"service": "NfeRetAutorizacao", "cStat": 105, "xMotivo": "Lote em processamento", "level": "lote", "count": 5})");
+    NotaFiscal& n = novaNota(1011);
+    EXPECT_EQ(MensagemDe([&] { EnviarNotas(nfe_, ws_, "8", false, false); }), "Lote em processamento");
+    EXPECT_EQ(sim_->pedidos("NfeRetAutorizacao"), 2) << sim_->log();
+    EXPECT_EQ(n.NFe.procNFe.cStat, 0);
+    EXPECT_EQ(nfe_.Status(), stIdle);
 }
 
 TEST_F(TNFeRecepcaoTest, DigestMismatchAndForeignProtocolAttachNothing) {

@@ -47,7 +47,7 @@ Simulador::Simulador() {
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 400 && porta_ == 0; ++i) {
+    for (int i = 0; i < 1200 && porta_ == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
         if (std::filesystem::exists(portaArq)) porta_ = std::stoi(ReadFile(portaArq));
     }
