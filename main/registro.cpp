@@ -1,9 +1,18 @@
 #include "main/registro.h"
 
-#include "app/registro_janelas.h"
+#include "pos/emitenfce.h"
+#include "pos/frmconfiguranfce.h"
+#include "pos/frmvenda.h"
 
 namespace zorv::vendas {
 
-void RegistraModulos() {}
+void RegistraModulos() {
+    pos::RegistraJanelasVenda();
+    // Components of the main window (fiscal component, DANFCe printer, receipt printer) and the
+    // sale window's "Cupom Fiscal" menu and drawer hooks.
+    pos::RegistraConfiguracaoNFCe();
+    // The NFC-e issue behind the sale recording's choice of document.
+    pos::RegistraEmissaoNFCe();
+}
 
 }  // namespace zorv::vendas
