@@ -87,6 +87,22 @@ TEST_F(TNFeStatusServicoTest, InOperationOverTlsWritesTheFourFiles) {
     EXPECT_EQ(sim_->pedidos("NfeStatusServico2"), 1);
 }
 
+TEST_F(TNFeStatusServicoTest, UnhandledLogIsShownWhenVisualizarIsOn) {
+    std::vector<std::string> exibidos;
+    ExibirLogServico() = [&](const std::string& t) { exibidos.push_back(t); };
+    TNFeStatusServico st(nfe_);
+    ASSERT_TRUE(st.Executar());
+    EXPECT_TRUE(exibidos.empty());
+    nfe_.Configuracoes().WebServices().SetVisualizar(true);
+    ASSERT_TRUE(st.Executar());
+    ASSERT_EQ(exibidos.size(), 1u);
+    EXPECT_NE(exibidos[0].find("Status Código: 107"), std::string::npos);
+    nfe_.OnGerarLog = [](const std::string&, bool& tratado) { tratado = true; };
+    ASSERT_TRUE(st.Executar());
+    EXPECT_EQ(exibidos.size(), 1u);
+    ExibirLogServico() = nullptr;
+}
+
 TEST_F(TNFeStatusServicoTest, ServiceStoppedIsNotASuccess) {
     sim_->enfileirar(
         R"({"service": "NfeStatusServico2", "cStat": 109, "xMotivo": "Servico Paralisado Temporariamente", "xObs": "Manutencao"})");
@@ -100,6 +116,7 @@ struct Falha {
     const char* nome;
     const char* roteiro;
     const char* texto;
+    friend void PrintTo(const Falha& f, std::ostream* os) { *os << f.nome; }
 };
 
 class TNFeStatusServicoFalhaTest : public TNFeStatusServicoTest, public ::testing::WithParamInterface<Falha> {};
