@@ -35,7 +35,8 @@ private:
 
 // The component's Enviar: checks the count (1 to 50), signs and validates every invoice (nothing is
 // sent when a schema check fails), sends the batch and, with imprimir and a linked DANFE, prints
-// the authorised invoices.
+// the authorised invoices. A time-out raises and leaves each invoice signed without a protocol:
+// consult its key (WebServices.Consulta) before sending it again.
 bool EnviarNotas(TZorvNFe& nfe, TWebServices& ws, const std::string& lote, bool imprimir, bool sincrono);
 
 // Authorised use (100, 150); a denied protocol (110, 301, 302, 303) is processed but not authorised.
