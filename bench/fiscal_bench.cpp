@@ -1,7 +1,10 @@
 // Building, signing and validating an NFC-e of 1, 10 and 100 items.
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "fiscal/model/nfew.h"
@@ -55,6 +58,35 @@ void BM_GerarNFCe(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GerarNFCe)->Arg(1)->Arg(10)->Arg(100);
+
+struct XmlDocDeleter {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+struct XmlCharDeleter {
+    void operator()(xmlChar* p) const { xmlFree(p); }
+};
+
+// The yardstick of BM_GerarNFCe: libxml2 parsing and writing back the same document.
+void BM_LibXml2LerGravarNFCe(benchmark::State& state) {
+    TNFe n = nfeteste::NFCe(static_cast<int>(state.range(0)));
+    TNFeW w(n);
+    w.GerarXML();
+    const std::string xml = w.Gerador.ArquivoFormatoXML;
+    for (auto _ : state) {
+        std::unique_ptr<xmlDoc, XmlDocDeleter> doc(
+            xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET));
+        if (!doc) {
+            state.SkipWithError("libxml2 não leu o XML");
+            break;
+        }
+        xmlChar* saida = nullptr;
+        int tamanho = 0;
+        xmlDocDumpMemory(doc.get(), &saida, &tamanho);
+        std::unique_ptr<xmlChar, XmlCharDeleter> dono(saida);
+        benchmark::DoNotOptimize(tamanho);
+    }
+}
+BENCHMARK(BM_LibXml2LerGravarNFCe)->Arg(10)->Arg(100);
 
 void BM_AssinarNFCe(benchmark::State& state) {
     const std::string xml = nfceXml(static_cast<int>(state.range(0)));
