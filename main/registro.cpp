@@ -1,5 +1,7 @@
 #include "main/registro.h"
 
+#include "app/mensagens.h"
+#include "fiscal/services/webservice.h"
 #include "pos/emitenfce.h"
 #include "pos/frmconfiguranfce.h"
 #include "pos/frmvenda.h"
@@ -13,6 +15,8 @@ void RegistraModulos() {
     pos::RegistraConfiguracaoNFCe();
     // The NFC-e issue behind the sale recording's choice of document.
     pos::RegistraEmissaoNFCe();
+    // The services' log, shown when the settings ask to see it.
+    fiscal::ExibirLogServico() = [](const std::string& texto) { app::Mensagem(texto, app::tmAviso); };
 }
 
 }  // namespace zorv::vendas

@@ -1,5 +1,7 @@
 #include "fiscal/services/zorvnfe.h"
 
+#include "fiscal/services/nfewebservices.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -30,7 +32,14 @@ std::string sha1Hex(const std::string& texto) {
 
 }  // namespace
 
-TZorvNFe::TZorvNFe() : TZorvDFe(SemInicializar{}), notasFiscais_(*this) { inicializar(); }
+TZorvNFe::TZorvNFe() : TZorvDFe(SemInicializar{}), notasFiscais_(*this) {
+    inicializar();
+    webServices_ = std::make_unique<TWebServices>(*this);
+}
+
+bool TZorvNFe::Enviar(const std::string& lote, bool imprimir, bool sincrono) {
+    return EnviarNotas(*this, *webServices_, lote, imprimir, sincrono);
+}
 
 TZorvNFe::~TZorvNFe() {
     if (danfe_ && danfe_->zorvNFe_ == this) danfe_->zorvNFe_ = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "fiscal/model/enumeracoes_nfe.h"
@@ -22,6 +23,8 @@ enum TStatusNFe : int {
 
 // The NF-e/NFC-e component: settings, invoices, the event request, the DANFE link, the NF-e
 // endpoint and schema lookups and the NFC-e QR-code and consultation addresses.
+class TWebServices;
+
 class TZorvNFe : public TZorvDFe {
 public:
     TZorvNFe();
@@ -31,6 +34,11 @@ public:
         return static_cast<TConfiguracoesNFe&>(TZorvDFe::Configuracoes());
     }
     TNotasFiscais& NotasFiscais() { return notasFiscais_; }
+    // The web services of the component (status, authorisation, receipt, consultation).
+    TWebServices& WebServices() { return *webServices_; }
+    // Signs, validates and sends the collection as one batch; true on authorisation. Refuses an
+    // empty batch and one of more than 50 invoices; the failures raise EZorvNFeException.
+    bool Enviar(const std::string& lote, bool imprimir = false, bool sincrono = false);
     TEventoNFe& EventoNFe() { return eventoNFe_; }
     TStatusNFe Status() const { return status_; }
     // Stores a different value and fires OnStatusChange.
@@ -76,6 +84,7 @@ protected:
 private:
     friend class DANFEInterface;
     TNotasFiscais notasFiscais_;
+    std::unique_ptr<TWebServices> webServices_;
     TEventoNFe eventoNFe_;
     DANFEInterface* danfe_ = nullptr;
     TStatusNFe status_ = stIdle;

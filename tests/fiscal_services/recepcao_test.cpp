@@ -227,5 +227,14 @@ TEST_F(TNFeRecepcaoTest, CountAndEnvironmentAreCheckedBeforeSending) {
     EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 0);
 }
 
+TEST_F(TNFeRecepcaoTest, ComponentSendsThroughItsOwnWebServices) {
+    NotaFiscal& n = novaNota(1101, 1);
+    ASSERT_TRUE(nfe_.Enviar("1", false, true)) << nfe_.WebServices().Enviar.Msg;
+    EXPECT_EQ(n.NFe.procNFe.cStat, 100);
+    EXPECT_EQ(nfe_.WebServices().Enviar.cStat, 100);
+    EXPECT_EQ(danfe_.impressoes, 0);
+    EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 1);
+}
+
 }  // namespace
 }  // namespace zorv::fiscal
