@@ -13,6 +13,7 @@
 
 #include "fiscal/model/zorvutil_texto.h"
 #include "platform/exception.h"
+#include "platform/caminhos.h"
 
 namespace zorv::fiscal {
 
@@ -56,12 +57,7 @@ std::string CaminhoComBarra(std::string_view caminho) {
     return c;
 }
 
-std::string CaminhoAplicacao() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return CaminhoComBarra(std::filesystem::current_path(ec).string());
-    return CaminhoComBarra(exe.parent_path().string());
-}
+std::string CaminhoAplicacao() { return CaminhoComBarra(platform::DiretorioPrograma()); }
 
 void ListarArquivos(std::string_view mascara, std::vector<std::string>& lista, bool comPath) {
     lista.clear();
