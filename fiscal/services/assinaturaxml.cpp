@@ -7,10 +7,12 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxslt/xslt.h>
+#include <openssl/evp.h>
 #include <openssl/provider.h>
 #include <xmlsec/app.h>
 #include <xmlsec/crypto.h>
 #include <xmlsec/errors.h>
+#include <xmlsec/openssl/evp.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
@@ -35,6 +37,15 @@ struct KeysMngrFree {
 using KeysMngrPtr = std::unique_ptr<xmlSecKeysMngr, KeysMngrFree>;
 struct XmlCharFree {
     void operator()(xmlChar* p) const noexcept { xmlFree(p); }
+};
+struct KeyFree {
+    void operator()(xmlSecKey* k) const noexcept { xmlSecKeyDestroy(k); }
+};
+struct KeyDataFree {
+    void operator()(xmlSecKeyData* d) const noexcept { xmlSecKeyDataDestroy(d); }
+};
+struct EvpKeyFree {
+    void operator()(EVP_PKEY* k) const noexcept { EVP_PKEY_free(k); }
 };
 
 std::mutex mutexInicio;
@@ -81,6 +92,52 @@ bool restringir(xmlSecDSigCtx* ctx) {
            xmlSecDSigCtxEnableSignatureTransform(ctx, xmlSecTransformInclC14NId) >= 0 &&
            xmlSecDSigCtxEnableSignatureTransform(ctx, xmlSecTransformRsaSha1Id) >= 0 &&
            xmlSecDSigCtxEnableSignatureTransform(ctx, xmlSecTransformRsaSha256Id) >= 0;
+}
+
+// Qualified name of the element, as a DOCTYPE's ATTLIST names it.
+bool temNome(const xmlNode* no, const std::string& nome) {
+    const char* local = reinterpret_cast<const char*>(no->name);
+    if (!no->ns || !no->ns->prefix) return nome == local;
+    const std::string prefixo = reinterpret_cast<const char*>(no->ns->prefix);
+    return nome.size() == prefixo.size() + 1 + std::char_traits<char>::length(local) && nome.starts_with(prefixo) &&
+           nome[prefixo.size()] == ':' && nome.compare(prefixo.size() + 1, std::string::npos, local) == 0;
+}
+
+// Makes the Id attribute of every element named infElement an XML ID, as a DOCTYPE declaring
+// "<!ATTLIST infElement Id ID #IMPLIED>" would (first one wins; values with entity references are left).
+void registrarIds(xmlDoc* doc, const std::string& infElement) {
+    xmlNode* no = xmlDocGetRootElement(doc);
+    while (no) {
+        if (no->type == XML_ELEMENT_NODE && temNome(no, infElement)) {
+            xmlAttr* id = xmlHasNsProp(no, BAD_CAST "Id", nullptr);
+            if (id && !id->ns && id->children && id->children->type == XML_TEXT_NODE && !id->children->next)
+                xmlAddID(nullptr, doc, id->children->content, id);
+        }
+        if (no->children && no->type == XML_ELEMENT_NODE) {
+            no = no->children;
+            continue;
+        }
+        while (no && !no->next) {
+            no = no->parent;
+            if (no == reinterpret_cast<xmlNode*>(doc)) no = nullptr;
+        }
+        if (no) no = no->next;
+    }
+}
+
+// The X509Certificate of each X509Data of the signature's KeyInfo holds the certificate text.
+void gravarCertificado(xmlNode* assinatura, const std::string& certificadoBase64) {
+    if (certificadoBase64.empty()) return;
+    xmlNode* keyInfo = xmlSecFindChild(assinatura, xmlSecNodeKeyInfo, xmlSecDSigNs);
+    if (!keyInfo) return;
+    for (xmlNode* dados = xmlSecGetNextElementNode(keyInfo->children); dados;
+         dados = xmlSecGetNextElementNode(dados->next)) {
+        if (!xmlSecCheckNodeName(dados, xmlSecNodeX509Data, xmlSecDSigNs)) continue;
+        const auto* texto = reinterpret_cast<const xmlChar*>(certificadoBase64.c_str());
+        xmlNode* cert = xmlSecFindChild(dados, xmlSecNodeX509Certificate, xmlSecDSigNs);
+        if (cert) xmlNodeSetContent(cert, texto);
+        else xmlNewChild(dados, dados->ns, xmlSecNodeX509Certificate, texto);
+    }
 }
 
 bool vazioAposAparar(const std::string& s) {
@@ -130,16 +187,22 @@ std::string DTDDoElemento(const std::string& infElement) {
     return "<!DOCTYPE test [<!ATTLIST " + infElement + " Id ID #IMPLIED>]>";
 }
 
-std::shared_ptr<void> CarregarChaveAssinatura(const std::string& pkcs12, const std::string& senha) {
+std::shared_ptr<void> ChaveDeAssinatura(evp_pkey_st* chavePrivada) {
+    if (!chavePrivada) return nullptr;
     IniciarBibliotecasXML();
-    xmlSecKey* chave = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(pkcs12.data()),
-                                                    static_cast<xmlSecSize>(pkcs12.size()), xmlSecKeyDataFormatPkcs12,
-                                                    senha.c_str(), nullptr, nullptr);
-    if (!chave) return nullptr;
-    return std::shared_ptr<void>(chave, [](void* k) { xmlSecKeyDestroy(static_cast<xmlSecKey*>(k)); });
+    if (EVP_PKEY_up_ref(chavePrivada) != 1) return nullptr;
+    std::unique_ptr<EVP_PKEY, EvpKeyFree> evp(chavePrivada);
+    std::unique_ptr<xmlSecKeyData, KeyDataFree> valor(xmlSecOpenSSLEvpKeyAdopt(evp.get()));
+    if (!valor) return nullptr;
+    evp.release();
+    std::unique_ptr<xmlSecKey, KeyFree> chave(xmlSecKeyCreate());
+    if (!chave || xmlSecKeySetValue(chave.get(), valor.get()) < 0) return nullptr;
+    valor.release();
+    return std::shared_ptr<void>(chave.release(), [](void* k) { xmlSecKeyDestroy(static_cast<xmlSecKey*>(k)); });
 }
 
-std::string AssinarDocumento(const std::string& xml, const std::string& infElement, const std::shared_ptr<void>& chave) {
+std::string AssinarDocumento(const std::string& xml, const std::string& infElement, const std::shared_ptr<void>& chave,
+                             const std::string& certificadoBase64) {
     if (vazioAposAparar(xml)) return {};
     IniciarBibliotecasXML();
     DSigCtxPtr ctx(xmlSecDSigCtxCreate(nullptr));
@@ -147,13 +210,16 @@ std::string AssinarDocumento(const std::string& xml, const std::string& infEleme
     if (chave) ctx->signKey = xmlSecKeyDuplicate(static_cast<xmlSecKey*>(chave.get()));
     if (!ctx->signKey) throw EZorvDFeException("Erro: Falha ao ler a Chave Privada de DadosPFX");
     DocPtr doc(lerDocumento(xml));
-    if (!doc || !xmlDocGetRootElement(doc.get()))
+    // A DOCTYPE of its own could declare other IDs: refused, as a second DOCTYPE always was.
+    if (!doc || !xmlDocGetRootElement(doc.get()) || doc->intSubset)
         throw EZorvDFeException("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+    registrarIds(doc.get(), infElement);
     xmlNode* pai = noPai(doc.get(), infElement);
     if (!pai) throw EZorvDFeException("Erro: Falha ao localizar o nó Raiz");
     xmlNode* assinatura = xmlSecFindChild(pai, xmlSecNodeSignature, xmlSecDSigNs);
     if (!assinatura) throw EZorvDFeException("Erro: Falha ao localizar o nó de Assinatura");
     if (xmlSecDSigCtxSign(ctx.get(), assinatura) < 0) throw EZorvDFeException("Erro: Falha ao assinar o Documento");
+    gravarCertificado(assinatura, certificadoBase64);
     xmlChar* buf = nullptr;
     int tamanho = 0;
     xmlDocDumpMemory(doc.get(), &buf, &tamanho);

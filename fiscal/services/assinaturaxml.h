@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+struct evp_pkey_st;
+
 namespace zorv::fiscal::detail {
 
 // Starts libxml2, xmlsec1 and its OpenSSL engine once (shut down at program end); raises on failure.
@@ -12,12 +14,15 @@ void CarregarProvedoresOpenSSL();
 // DOCTYPE that declares the signed element's Id attribute as an XML ID.
 std::string DTDDoElemento(const std::string& infElement);
 
-// The signing key of the PKCS#12 bytes, loaded once and copied into each signature; null when unreadable.
-std::shared_ptr<void> CarregarChaveAssinatura(const std::string& pkcs12, const std::string& senha);
+// The signing key over the certificate's private key (shared, not copied); null when there is none.
+std::shared_ptr<void> ChaveDeAssinatura(evp_pkey_st* chavePrivada);
 
 // Signs the Signature child of the parent of the first-child path element named infElement with the
-// key; returns the whole serialised document. Raises EZorvDFeException with the signing messages.
-std::string AssinarDocumento(const std::string& xml, const std::string& infElement, const std::shared_ptr<void>& chave);
+// key, the Id attributes of the elements named infElement being the XML IDs; the X509Certificate
+// elements of the signature get certificadoBase64. Returns the whole serialised document.
+// A document with its own DOCTYPE is refused. Raises EZorvDFeException with the signing messages.
+std::string AssinarDocumento(const std::string& xml, const std::string& infElement, const std::shared_ptr<void>& chave,
+                             const std::string& certificadoBase64);
 // Verifies that signature with the DER certificate's public key; false with the message otherwise.
 bool VerificarDocumento(const std::string& xml, const std::string& certificadoDER, const std::string& infElement,
                         std::string& msgErro);

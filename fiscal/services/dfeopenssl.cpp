@@ -231,17 +231,15 @@ void TDFeOpenSSL::DescarregarCertificado() {
 
 std::string TDFeOpenSSL::Assinar(const std::string& xml, const std::string& docElement, const std::string& infElement,
                                  const std::string& signatureNode, const std::string&, const std::string& idSignature) {
-    const std::string dtd = detail::DTDDoElemento(infElement);
-    std::string texto = inserirDTD(xml, dtd);
-    if (!XMLAssinado(texto) || !signatureNode.empty())
-        texto = InserirSignatureElement(texto, true, docElement, idSignature);
+    // The signed element's Id is made an XML ID on the parsed tree, so no DOCTYPE goes into the text.
+    std::string comTemplate;
+    if (!XMLAssinado(xml) || !signatureNode.empty())
+        comTemplate = InserirSignatureElement(xml, true, docElement, idSignature);
+    const std::string& texto = comTemplate.empty() ? xml : comTemplate;
     if (!certificadoLido_) CarregarCertificado();
-    if (!chaveAssinatura_) chaveAssinatura_ = detail::CarregarChaveAssinatura(owner_.DadosPFX(), owner_.Senha());
-    std::string assinado = detail::AssinarDocumento(texto, infElement, chaveAssinatura_);
-    assinado = AjustarXMLAssinado(assinado, certificadoBase64_);
-    const auto p = assinado.find(dtd);
-    if (p != std::string::npos) assinado.erase(p, dtd.size());
-    return assinado;
+    if (!chaveAssinatura_) chaveAssinatura_ = detail::ChaveDeAssinatura(chavePrivada_.get());
+    return AjustarXMLAssinado(detail::AssinarDocumento(texto, infElement, chaveAssinatura_, certificadoBase64_),
+                              certificadoBase64_);
 }
 
 std::string TDFeOpenSSL::Enviar(const std::string& dados, const std::string& url, const std::string& soapAction,
