@@ -1,0 +1,34 @@
+// libFuzzer target of the invoice reader: any text must either read or fail with one of the
+// program's own exceptions, and the reader must leave its source text as it found it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fiscal/model/nfe.h"
+#include "fiscal/model/nfer.h"
+#include "fiscal/model/zorvutil_xml.h"
+#include "platform/exception.h"
+
+namespace {
+
+// Reads one text into a fresh invoice; a zorv::Exception is the reader's way of refusing it.
+void ler(const std::string& texto) {
+    zorv::fiscal::TNFe nfe;
+    zorv::fiscal::TNFeR leitor(nfe);
+    leitor.Leitor.Arquivo = texto;
+    try {
+        leitor.LerXML();
+    } catch (const zorv::Exception&) {
+    }
+    if (leitor.Leitor.Arquivo != texto) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+    const std::string texto(reinterpret_cast<const char*>(dados), tamanho);
+    // The text as it is, and as the invoice collection hands it over (UTF-8 declared, entities decoded).
+    ler(texto);
+    ler(zorv::fiscal::TratarEntidadesXML(texto, true, zorv::fiscal::XMLDeclaraUTF8(texto)));
+    return 0;
+}
