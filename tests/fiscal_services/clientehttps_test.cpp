@@ -11,7 +11,7 @@
 
 #include "fiscal/model/excecoes.h"
 #include "fiscal/services/dfessl.h"
-#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/support/fiscal/certificadosteste.h"
 
 namespace zorv::fiscal {
 namespace {

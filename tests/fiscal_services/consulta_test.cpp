@@ -8,9 +8,9 @@
 #include "fiscal/model/chaveacesso.h"
 #include "fiscal/services/notasfiscais.h"
 #include "fiscal/services/zorvnfe.h"
-#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/fiscal_services/notafiscalteste.h"
-#include "tests/fiscal_services/simulador.h"
+#include "tests/support/fiscal/simulador.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {

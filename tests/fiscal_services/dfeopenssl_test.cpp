@@ -8,7 +8,7 @@
 #include "fiscal/model/excecoes.h"
 #include "fiscal/model/zorvutil_texto.h"
 #include "fiscal/services/dfessl.h"
-#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "fiscal/model/excecoes.h"
-#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "fiscal/services/dfesslclass.h"
 
 namespace zorv::fiscal {

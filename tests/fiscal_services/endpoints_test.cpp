@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fiscal/model/codigosfiscais.h"
-#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {

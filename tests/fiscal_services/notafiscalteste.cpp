@@ -1,7 +1,7 @@
 #include "tests/fiscal_services/notafiscalteste.h"
 
 #include "fiscal/services/notasfiscais.h"
-#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::test {

@@ -7,7 +7,7 @@
 
 #include "fiscal/model/zorvutil_xml.h"
 #include "fiscal/services/zorvnfe.h"
-#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/fiscal_services/notafiscalteste.h"
 #include "tests/support/testsupport.h"
 

@@ -7,9 +7,9 @@
 
 #include "fiscal/services/nfewebservices.h"
 #include "fiscal/services/zorvnfe.h"
-#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/fiscal_services/notafiscalteste.h"
-#include "tests/fiscal_services/simulador.h"
+#include "tests/support/fiscal/simulador.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fiscal/services/zorvnfe.h"
-#include "tests/fiscal_services/certificadosteste.h"
-#include "tests/fiscal_services/simulador.h"
+#include "tests/support/fiscal/certificadosteste.h"
+#include "tests/support/fiscal/simulador.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {

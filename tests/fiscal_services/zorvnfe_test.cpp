@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {

@@ -1,4 +1,4 @@
-#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/support/fiscal/certificadosteste.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "tests/fiscal_services/simulador.h"
+#include "tests/support/fiscal/simulador.h"
 
 #include <chrono>
 #include <csignal>
@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "fiscal/services/zorvnfe.h"
-#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/support/fiscal/certificadosteste.h"
 
 namespace zorv::test {
 
