@@ -5,7 +5,7 @@
 #include "fiscal/model/enumeracoes_eventos.h"
 #include "fiscal/model/nfe.h"
 #include "fiscal/services/zorvnfe.h"
-#include "tests/fiscal_services/certificadosteste.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/pos/bancovenda.h"
 #include "tests/pos/montanfcevenda.h"
 #include "tests/support/testsupport.h"
