@@ -1,9 +1,9 @@
 #include "fiscal/model/gerador.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
-#include <sstream>
 
 #include "fiscal/model/codigosfiscais.h"
 #include "fiscal/model/geradorinterno.h"
@@ -23,12 +23,21 @@ const char* const kMaior = "Tamanho maior que o máximo permitido";
 const char* const kInvalido = "Conteúdo inválido";
 const char* const kPlaceholderEnd = "\xC2\xA8";  // "¨"
 
-int comprimento(std::string_view s) { return static_cast<int>(detail::contarCaracteres(s)); }
+int comprimento(std::string_view s) {
+    const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return static_cast<int>(ascii ? s.size() : detail::contarCaracteres(s));
+}
 
-std::string padZeros(const std::string& s, int min) {
+// The text without leading and trailing blanks and control characters, as Aparar gives it.
+std::string_view aparado(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
+    return s;
+}
+
+void padZeros(std::string& s, int min) {
     const int len = comprimento(s);
-    if (len >= min) return s;
-    return std::string(static_cast<std::size_t>(min - len), '0') + s;
+    if (len < min) s.insert(0, static_cast<std::size_t>(min - len), '0');
 }
 
 std::string two(int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
@@ -41,25 +50,37 @@ std::string four(int v) {
 // Decimal text of the value rounded half away from zero to the places; also tells whether
 // digits beyond the places were non-zero.
 std::string formatDecimal(const Variant& v, int places, char sep, bool& excess) {
-    std::string digits;  // shortest decimal representation, "." separator
+    // Shortest decimal representation, "." separator.
+    char buf[64];
+    char* end = buf;
     if (v.kind() == Variant::Kind::Money) {
-        digits = v.AsCurrency().toString(4);
+        // As Currency::toString(4): sign, units, ".", four decimals.
+        const std::int64_t raw = v.AsCurrency().raw();
+        const std::uint64_t a =
+            raw < 0 ? static_cast<std::uint64_t>(-(raw + 1)) + 1 : static_cast<std::uint64_t>(raw);
+        if (raw < 0) *end++ = '-';
+        end = std::to_chars(end, buf + sizeof buf, a / Currency::Scale).ptr;
+        *end++ = '.';
+        const std::uint64_t f = a % Currency::Scale;
+        for (std::uint64_t div = Currency::Scale / 10; div > 0; div /= 10) *end++ = static_cast<char>('0' + f / div % 10);
     } else {
         double d = *v.TryFloat();
-        char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
-        digits.assign(buf, r.ptr);
+        end = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed).ptr;
     }
-    bool neg = !digits.empty() && digits[0] == '-';
-    if (neg) digits.erase(0, 1);
-    auto dot = digits.find('.');
-    std::string ip = dot == std::string::npos ? digits : digits.substr(0, dot);
-    std::string fp = dot == std::string::npos ? "" : digits.substr(dot + 1);
-    excess = fp.size() > static_cast<std::size_t>(places) &&
-             fp.find_first_not_of('0', static_cast<std::size_t>(places)) != std::string::npos;
-    bool roundUp = fp.size() > static_cast<std::size_t>(places) && fp[places] >= '5';
-    fp.resize(static_cast<std::size_t>(places), '0');
-    std::string all = ip + fp;
+    std::string_view digits(buf, static_cast<std::size_t>(end - buf));
+    const bool neg = !digits.empty() && digits[0] == '-';
+    if (neg) digits.remove_prefix(1);
+    const auto dot = digits.find('.');
+    const std::string_view ip = digits.substr(0, dot);
+    const std::string_view fp = dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1);
+    const auto casas = static_cast<std::size_t>(places);
+    excess = fp.size() > casas && fp.find_first_not_of('0', casas) != std::string_view::npos;
+    const bool roundUp = fp.size() > casas && fp[casas] >= '5';
+    // Integer and kept fraction digits as one number, rounded up in place.
+    std::string all;
+    all.reserve(ip.size() + casas + 1);
+    all.append(ip).append(fp.substr(0, casas));
+    all.resize(ip.size() + casas, '0');
     if (roundUp) {
         int i = static_cast<int>(all.size()) - 1;
         while (i >= 0) {
@@ -73,19 +94,30 @@ std::string formatDecimal(const Variant& v, int places, char sep, bool& excess) 
         }
         if (i < 0) all.insert(all.begin(), '1');
     }
-    std::string intPart = all.substr(0, all.size() - static_cast<std::size_t>(places));
-    std::string fracPart = all.substr(all.size() - static_cast<std::size_t>(places));
-    if (intPart.empty()) intPart = "0";
-    bool zero = all.find_first_not_of('0') == std::string::npos;
-    std::string out = (neg && !zero ? "-" : "") + intPart;
-    if (places > 0) out += sep + fracPart;
+    const std::size_t inteiros = all.size() - casas;
+    const bool zero = all.find_first_not_of('0') == std::string::npos;
+    std::string out;
+    out.reserve(all.size() + 3);
+    if (neg && !zero) out += '-';
+    if (inteiros == 0)
+        out += '0';
+    else
+        out.append(all, 0, inteiros);
+    if (places > 0) {
+        out += sep;
+        out.append(all, inteiros);
+    }
     return out;
 }
 
-std::string withIndent(const TGeradorOpcoes& o, const std::string& s) {
-    if (!o.IdentarXML) return s;
-    int n = std::max(0, o.TamanhoIdentacao * o.NivelIdentacao);
-    return std::string(static_cast<std::size_t>(n), ' ') + s + "\r\n";
+// Indentation of the current level, before an element (nothing unless IdentarXML).
+void recuar(std::string& xml, const TGeradorOpcoes& o) {
+    if (o.IdentarXML) xml.append(static_cast<std::size_t>(std::max(0, o.TamanhoIdentacao * o.NivelIdentacao)), ' ');
+}
+
+// Line end after an element of an indented document.
+void terminarLinha(std::string& xml, const TGeradorOpcoes& o) {
+    if (o.IdentarXML) xml += "\r\n";
 }
 
 std::vector<std::string> splitLines(const std::string& s) {
@@ -126,15 +158,15 @@ void TGerador::LimparArquivos() {
     ListaDeAlertas.clear();
 }
 
-void TGerador::AdicionarAlerta(const std::string& ID, const std::string& TAG, const std::string& Descricao,
-                               const std::string& Alerta) {
-    if (Aparar(Alerta).empty()) return;
+void TGerador::AdicionarAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
+                               std::string_view Alerta) {
+    if (aparado(Alerta).empty()) return;
     std::string s = Opcoes.FormatoAlerta;
     s = detail::trocarTudo(s, "%TAGNIVEL%", TagNivel);
     s = detail::trocarTudo(s, "%TAG%", TAG);
     s = detail::trocarTudo(s, "%ID%", ID);
     s = detail::trocarTudo(s, "%MSG%", Alerta);
-    s = detail::trocarTudo(s, "%DESCRICAO%", Aparar(Descricao));
+    s = detail::trocarTudo(s, "%DESCRICAO%", aparado(Descricao));
     ListaDeAlertas.push_back(s);
 }
 
@@ -155,14 +187,16 @@ void TGerador::EscreverGrupo(const std::string& TAG, const std::string& ID, bool
     const bool closing = !TAG.empty() && TAG[0] == '/';
     if (!TagNaLista(TAG, TagsForaDoNivel)) {
         if (!closing) {
-            TagNivel += "<" + TAG + ">";
+            TagNivel += '<';
+            TagNivel += TAG;
+            TagNivel += '>';
         } else {
-            const std::string name = TAG.substr(1);
-            if (name.rfind("det", 0) == 0) {
+            const std::string_view name = std::string_view(TAG).substr(1);
+            if (name.starts_with("det")) {
                 auto p = TagNivel.find("<det");
                 if (p != std::string::npos) TagNivel.erase(p);
             } else {
-                const std::string t = "<" + name + ">";
+                const std::string t = "<" + std::string(name) + ">";
                 auto p = TagNivel.find(t);
                 if (p != std::string::npos) TagNivel.erase(p, t.size());
             }
@@ -170,24 +204,29 @@ void TGerador::EscreverGrupo(const std::string& TAG, const std::string& ID, bool
     }
     if (closing && Identar) --Opcoes.NivelIdentacao;
     if (TagNaLista(TAG, TagsSemIdentacao)) --Opcoes.NivelIdentacao;
-    ArquivoFormatoXML += withIndent(Opcoes, "<" + TAG + ">");
+    recuar(ArquivoFormatoXML, Opcoes);
+    ArquivoFormatoXML += '<';
+    ArquivoFormatoXML += TAG;
+    ArquivoFormatoXML += '>';
+    terminarLinha(ArquivoFormatoXML, Opcoes);
     if (!closing && Identar) ++Opcoes.NivelIdentacao;
 }
 
 void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std::string& TAGIn, std::int16_t MinIn,
                              std::int16_t MaxIn, std::int16_t Ocorrencia, const Variant& Valor,
                              const std::string& Descricao, bool TratarTexto, const std::string& AtributoIn) {
-    const std::string ID = Aparar(IDIn), TAG = Aparar(TAGIn), Atributo = Aparar(AtributoIn);
+    const std::string_view ID = aparado(IDIn), TAG = aparado(TAGIn), Atributo = aparado(AtributoIn);
     int Min = MinIn, Max = MaxIn;
     std::string conteudo;
     bool vazio = false;
-    // The value as given, for alerts (a date-time as the user reads it).
-    std::string valorTexto = Valor.AsString();
-    auto invalid = [&] { AdicionarAlerta(ID, TAG, Descricao, std::string(kInvalido) + " [" + valorTexto + "]"); };
+    // The value as given, for alerts (a date-time as the user reads it); made only for an alert.
+    std::string valorData;
+    const auto valorTexto = [&] { return valorData.empty() ? Valor.AsString() : valorData; };
+    auto invalid = [&] { AdicionarAlerta(ID, TAG, Descricao, std::string(kInvalido) + " [" + valorTexto() + "]"); };
 
     switch (Tipo) {
         case tcTexto:
-            conteudo = Aparar(Valor.AsString());
+            conteudo = Valor.kind() == Variant::Kind::Text ? Aparar(Valor.text()) : Aparar(Valor.AsString());
             vazio = conteudo.empty();
             break;
         case tcInteiro: {
@@ -196,7 +235,8 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
                 invalid();
                 i = 0;
             }
-            conteudo = padZeros(std::to_string(*i), Min);
+            conteudo = std::to_string(*i);
+            padZeros(conteudo, Min);
             vazio = *i == 0 && Ocorrencia == 0;
             break;
         }
@@ -214,7 +254,7 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
             DateParts d = DecodeDate(*dt);
             TimeParts t = DecodeTime(*dt);
             if (Valor.kind() != Variant::Kind::Text)
-                valorTexto = FormatDateTime(DateOf(*dt) == 0   ? "hh:nn:ss"
+                valorData = FormatDateTime(DateOf(*dt) == 0   ? "hh:nn:ss"
                                             : TimeOf(*dt) == 0 ? "dd/mm/yyyy"
                                                                : "dd/mm/yyyy hh:nn:ss",
                                             *dt);
@@ -287,7 +327,7 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
                 if (Opcoes.SuprimirDecimais && numero == std::trunc(numero))
                     conteudo = conteudo.substr(0, conteudo.find(Opcoes.DecimalChar));
             }
-            conteudo = padZeros(conteudo, Min);
+            padZeros(conteudo, Min);
             vazio = numero == 0 && Ocorrencia == 0;
             break;
         }
@@ -300,23 +340,38 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
     else if (msg.empty() && len < Min && len > 1)
         msg = kMenor;
     if (len > Max) msg = kMaior;
-    if (!msg.empty() && msg != kSemValor && !vazio) msg += " [" + valorTexto + "]";
-    AdicionarAlerta(ID, TAG, Descricao, msg);
+    if (!msg.empty()) {
+        if (msg != kSemValor && !vazio) msg += " [" + valorTexto() + "]";
+        AdicionarAlerta(ID, TAG, Descricao, msg);
+    }
 
     if (Opcoes.SomenteValidar) return;
-    AdicionarCampoTXT(TAG, vazio ? std::string() : conteudo);
-    const std::string atr = Atributo.empty() ? std::string() : " " + Atributo;
-    std::string elemento;
-    if (Ocorrencia == 1 && vazio) {
-        elemento = Opcoes.TagVaziaNoFormatoResumido ? "<" + TAG + atr + "/>" : "<" + TAG + atr + "></" + TAG + ">";
-    } else if (Ocorrencia == 1 || !vazio) {
-        const std::string texto =
-            TratarTexto ? FiltrarTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos) : conteudo;
-        elemento = "<" + TAG + atr + ">" + texto + "</" + TAG + ">";
-    } else {
-        return;
+    if (!LayoutArquivoTXT.empty()) AdicionarCampoTXT(std::string(TAG), vazio ? std::string() : conteudo);
+    // An optional empty field is left out; a mandatory one is an empty element.
+    if (Ocorrencia != 1 && vazio) return;
+    std::string& xml = ArquivoFormatoXML;
+    recuar(xml, Opcoes);
+    xml += '<';
+    xml += TAG;
+    if (!Atributo.empty()) {
+        xml += ' ';
+        xml += Atributo;
     }
-    ArquivoFormatoXML += withIndent(Opcoes, elemento);
+    if (vazio && Opcoes.TagVaziaNoFormatoResumido) {
+        xml += "/>";
+    } else {
+        xml += '>';
+        if (!vazio) {
+            if (TratarTexto)
+                acrescentarTextoXML(xml, conteudo, Opcoes.RetirarEspacos, Opcoes.RetirarAcentos, true);
+            else
+                xml += conteudo;
+        }
+        xml += "</";
+        xml += TAG;
+        xml += '>';
+    }
+    terminarLinha(xml, Opcoes);
 }
 
 void TGerador::EscreverCampoCNPJCPF(const std::string& IDCNPJ, const std::string& IDCPF, const std::string& Valor,

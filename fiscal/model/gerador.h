@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fiscal/model/geradorvariant.h"
@@ -75,8 +76,8 @@ public:
     // Appends already written XML unchanged.
     void EscreverTexto(const std::string& Texto);
     // Adds one alert line built from Opcoes.FormatoAlerta (nothing when Alerta is blank).
-    void AdicionarAlerta(const std::string& ID, const std::string& TAG, const std::string& Descricao,
-                         const std::string& Alerta);
+    void AdicionarAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
+                         std::string_view Alerta);
 
     // TXT mode (idle while LayoutArquivoTXT is empty).
     void SelecionarLinhaTXT(const std::string& ID);

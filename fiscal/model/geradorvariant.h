@@ -33,6 +33,8 @@ public:
 
     // Text form: "" for null, integers in decimal, numbers with "." and no needless zeros.
     std::string AsString() const;
+    // The text of a text value without a copy; empty for the other kinds.
+    std::string_view text() const { return text_; }
     // Integer; std::nullopt when the value is null or not an integer (a number is rounded).
     std::optional<std::int64_t> TryInteger() const;
     // Floating-point number ("." decimal in texts); std::nullopt when not a number.

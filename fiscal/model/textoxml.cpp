@@ -1,5 +1,6 @@
 #include "fiscal/model/textoxml.h"
 
+#include "fiscal/model/geradorinterno.h"
 #include "fiscal/model/utf8.h"
 #include "fiscal/model/zorvutil_texto.h"
 #include "fiscal/model/zorvutil_xml.h"
@@ -27,12 +28,9 @@ std::string AjustarNumeroEndereco(bool Ajustar, std::string_view nro) {
 }
 
 std::string FiltrarTextoXML(bool RetirarEspacos, std::string_view texto, bool RetirarAcentos, bool TrocarQuebras) {
-    std::string r = RetirarAcentos ? RemoverAcentos(texto) : std::string(texto);
-    r = TratarEntidadesXML(r, false, false);
-    if (RetirarEspacos)
-        while (r.find("  ") != std::string::npos) r = trocarTudo(std::move(r), "  ", " ");
-    if (TrocarQuebras) r = TrocarQuebrasDeLinha(r, ";");
-    return Aparar(r);
+    std::string r;
+    detail::xmlprim::acrescentarTextoXML(r, texto, RetirarEspacos, RetirarAcentos, TrocarQuebras);
+    return r;
 }
 
 std::string DecodificarTextoXML(std::string_view texto) {
@@ -92,13 +90,20 @@ std::string ExtrairTextoEntre(std::string_view texto, std::string_view inicio, s
 }
 
 bool TagNaLista(std::string_view tag, std::string_view lista) {
-    const std::string alvo = "|" + std::string(tag);
+    // An entry matches at the start of the tag or right after a "|" inside it.
+    const std::size_t primeiraBarra = tag.find('|');
+    const auto casa = [tag, primeiraBarra](std::string_view entrada) {
+        if (tag.starts_with(entrada)) return true;
+        for (std::size_t b = primeiraBarra; b != std::string_view::npos; b = tag.find('|', b + 1))
+            if (tag.substr(b + 1).starts_with(entrada)) return true;
+        return false;
+    };
     std::size_t p = lista.find('|');
     while (p != std::string_view::npos) {
         const std::size_t q = lista.find('|', p + 1);
         if (q == std::string_view::npos) break;
         const std::string_view entrada = lista.substr(p + 1, q - p - 1);
-        if (!entrada.empty() && alvo.find("|" + std::string(entrada)) != std::string::npos) return true;
+        if (!entrada.empty() && casa(entrada)) return true;
         p = q;
     }
     return false;
