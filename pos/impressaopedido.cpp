@@ -29,14 +29,7 @@ using fiscal::JustificarColunas;
 
 std::string texto(const QVariant& v) { return v.isNull() ? std::string() : v.toString().toStdString(); }
 
-Currency decimal(const QVariant& v) {
-    if (v.isNull()) return {};
-    try {
-        return Currency::parse(v.toString().toStdString());
-    } catch (const std::exception&) {
-        return {};
-    }
-}
+Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
 
 long long inteiro(const std::string& t) {
     try {

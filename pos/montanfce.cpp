@@ -24,11 +24,7 @@ using namespace zorv::fiscal;
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string texto(const QVariant& v) { return v.isNull() ? std::string() : v.toString().toStdString(); }
 
-// A decimal column (the driver reads it as text) as a Currency; NULL is 0.
-Currency decimal(const QVariant& v) {
-    if (v.isNull()) return {};
-    return Currency::parse(v.toString().trimmed().toStdString());
-}
+Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
 
 // An integer column; NULL is 0, any other non-integer the conversion error.
 int inteiro(const QVariant& v) { return v.isNull() ? 0 : InteiroNFCe(texto(v)); }

@@ -13,15 +13,7 @@ namespace zorv::pos {
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// A decimal column (read as text by the driver) as a Currency.
-Currency decimal(const QVariant& v) {
-    if (v.isNull()) return {};
-    try {
-        return Currency::parse(v.toString().toStdString());
-    } catch (const std::exception&) {
-        return {};
-    }
-}
+Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
 
 QVariant sql(Currency v, int decimais) { return q(v.rounded(decimais).toString(decimais)); }
 

@@ -8,14 +8,7 @@
 namespace zorv::pos {
 
 namespace {
-Currency decimal(const QVariant& v) {
-    if (v.isNull()) return {};
-    try {
-        return Currency::parse(v.toString().toStdString());
-    } catch (const std::exception&) {
-        return {};
-    }
-}
+Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
 
 const char* kSelect = "select id, id_processo, ds_processo, vlr_pago, ds_formaemissao from PagamentoTMP ";
 

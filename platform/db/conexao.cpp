@@ -194,4 +194,13 @@ void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts
     }
 }
 
+zorv::Currency DecimalDe(const QVariant& v) {
+    if (v.isNull()) return {};
+    try {
+        return zorv::Currency::parse(v.toString().trimmed().toStdString());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 }  // namespace zorv::platform

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/currency.h"
 #include "platform/exception.h"
 
 class QSqlQuery;
@@ -91,6 +92,10 @@ private:
 // Runs fn inside a transaction, running it again from its start (up to `attempts` times) when the
 // server reports a deadlock or certification conflict (1213) or a lock wait time-out (1205).
 void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts = 5);
+
+// A DECIMAL column (the driver reads it as text) as a Currency; NULL, and a text that is not a
+// number, give 0.
+zorv::Currency DecimalDe(const QVariant& v);
 
 // Throws EDatabaseError from a failed query.
 [[noreturn]] void LancarErro(const QSqlQuery& q);
