@@ -172,16 +172,19 @@ void TGerador::AdicionarAlerta(std::string_view ID, std::string_view TAG, std::s
 
 void TGerador::EscreverGrupo(const std::string& TAG, const std::string& ID, bool Identar) {
     SelecionarLinhaTXT(ID);
-    auto eq = TAG.find("=\"");
-    if (eq == std::string::npos) eq = TAG.find("= \"");
-    if (eq != std::string::npos) {
-        auto blank = TAG.find(' ');
-        auto q1 = TAG.find('"');
-        if (blank != std::string::npos && q1 != std::string::npos) {
-            auto eqAfter = TAG.find('=', blank);
-            auto q2 = TAG.find('"', q1 + 1);
-            if (eqAfter != std::string::npos && q2 != std::string::npos)
-                AdicionarCampoTXT(TAG.substr(blank + 1, eqAfter - blank - 1), TAG.substr(q1 + 1, q2 - q1 - 1));
+    if (!LayoutArquivoTXT.empty()) {
+        // An attribute of the group is a TXT field.
+        auto eq = TAG.find("=\"");
+        if (eq == std::string::npos) eq = TAG.find("= \"");
+        if (eq != std::string::npos) {
+            auto blank = TAG.find(' ');
+            auto q1 = TAG.find('"');
+            if (blank != std::string::npos && q1 != std::string::npos) {
+                auto eqAfter = TAG.find('=', blank);
+                auto q2 = TAG.find('"', q1 + 1);
+                if (eqAfter != std::string::npos && q2 != std::string::npos)
+                    AdicionarCampoTXT(TAG.substr(blank + 1, eqAfter - blank - 1), TAG.substr(q1 + 1, q2 - q1 - 1));
+            }
         }
     }
     const bool closing = !TAG.empty() && TAG[0] == '/';

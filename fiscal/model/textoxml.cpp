@@ -90,22 +90,21 @@ std::string ExtrairTextoEntre(std::string_view texto, std::string_view inicio, s
 }
 
 bool TagNaLista(std::string_view tag, std::string_view lista) {
-    // An entry matches at the start of the tag or right after a "|" inside it.
-    const std::size_t primeiraBarra = tag.find('|');
-    const auto casa = [tag, primeiraBarra](std::string_view entrada) {
-        if (tag.starts_with(entrada)) return true;
-        for (std::size_t b = primeiraBarra; b != std::string_view::npos; b = tag.find('|', b + 1))
-            if (tag.substr(b + 1).starts_with(entrada)) return true;
+    // The entries are the texts between two "|" of the list; one matches where the tag, or its
+    // part after a "|", begins with it. Only entries starting with that part's first character are tried.
+    const auto casa = [lista](std::string_view parte) {
+        if (parte.empty() || parte[0] == '|') return false;
+        for (std::size_t p = lista.find(parte[0], 1); p != std::string_view::npos; p = lista.find(parte[0], p + 1)) {
+            if (lista[p - 1] != '|') continue;
+            const std::size_t q = lista.find('|', p);
+            if (q == std::string_view::npos) return false;
+            if (parte.starts_with(lista.substr(p, q - p))) return true;
+        }
         return false;
     };
-    std::size_t p = lista.find('|');
-    while (p != std::string_view::npos) {
-        const std::size_t q = lista.find('|', p + 1);
-        if (q == std::string_view::npos) break;
-        const std::string_view entrada = lista.substr(p + 1, q - p - 1);
-        if (!entrada.empty() && casa(entrada)) return true;
-        p = q;
-    }
+    if (casa(tag)) return true;
+    for (std::size_t b = tag.find('|'); b != std::string_view::npos; b = tag.find('|', b + 1))
+        if (casa(tag.substr(b + 1))) return true;
     return false;
 }
 
