@@ -28,6 +28,8 @@ std::int64_t divRound(i128 num, i128 den) {
 }  // namespace
 
 Currency Currency::fromDouble(double v) {
+    // Beyond about 9.2e14 the scaled value does not fit in 64 bits.
+    if (!std::isfinite(v) || std::fabs(v) >= 9.2e14) throw EConvertError("Valor fora do intervalo: " + std::to_string(v));
     // Go through the shortest decimal text so 0.1 * 3 style noise does not bias the rounding.
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.6f", v);

@@ -13,7 +13,8 @@ public:
     constexpr Currency() = default;
     // From a whole number of units.
     constexpr Currency(int units) : raw_(static_cast<std::int64_t>(units) * Scale) {}
-    // From a double, rounded half away from zero to four decimals.
+    // From a double, rounded half away from zero to four decimals; throws EConvertError when it is
+    // not finite or does not fit.
     static Currency fromDouble(double v);
     // From the raw scaled value.
     static constexpr Currency fromRaw(std::int64_t raw) { Currency c; c.raw_ = raw; return c; }

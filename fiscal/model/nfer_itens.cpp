@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "fiscal/model/enumeracoes_todas.h"
@@ -50,7 +51,10 @@ void TNFeR::LerDet() {
     int i = 0;
     while (atual.find(InicioItem) != npos) {
         Leitor.Arquivo = "Item " + atual;
-        const auto p = atual.find("nItem=") + 7;
+        // The number between the quotes after "nItem="; a cut-off item gives an empty number, which
+        // fails as any other item number that is not a number.
+        const auto n = atual.find("nItem=");
+        const auto p = n == npos ? atual.size() : std::min(n + 7, atual.size());
         const auto q = atual.find(aspas_, p);
         const int nItem = textoParaInteiro(atual.substr(p, q == npos ? npos : q - p));
         itens = RemoverTexto(atual, itens);

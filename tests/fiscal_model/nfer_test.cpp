@@ -317,6 +317,8 @@ TEST(TNFeRTest, ItemNumberAndWithheldTransportCityMustBeWholeNumbers) {
         nfe(item(1, "") + "<det nItem=\"x\"><prod></prod></det>" + kTotal),
         nfe("<transp><modFrete>0</modFrete><retTransp><vServ>1.00</vServ><CFOP>5353</CFOP></retTransp></transp>"),
         nfe("<transp><retTransp><cMunFG>35A</cMunFG></retTransp></transp>"),
+        // A document cut right after "nItem=".
+        "<infNFe Id=\"NFe1\" versao=\"3.10\"><det nItem=<total>",
     };
     for (const auto& xml : casos) {
         SCOPED_TRACE(xml);

@@ -25,4 +25,6 @@ TEST(CurrencyTest, ArithmeticRoundsHalfAwayFromZero) {
     EXPECT_EQ(Currency::fromDouble(2.675).toString(4), "2.6750");
     EXPECT_EQ((Currency(10) / Currency(3)).toString(4), "3.3333");
     EXPECT_THROW(Currency(1) / Currency(0), zorv::EConvertError);
+    for (double bad : {1e300, -9e18, 9.3e14}) EXPECT_THROW(Currency::fromDouble(bad), zorv::EConvertError) << bad;
+    EXPECT_EQ(Currency::fromDouble(-123456789012.3456).toString(4), "-123456789012.3456");
 }
