@@ -11,10 +11,11 @@ namespace zorv::fiscal {
 struct TNFeW::Contribuicao {
     std::string tag;    // "PIS" or "COFINS"
     std::string letra;  // group IDs: "Q" or "S" (ST: "R" or "T")
-    std::string idCST, idBC, idAliq, idQBC, idVAliq, idValor;
-    std::string tagAliq, tagValor;
-    std::string dCST, dBC, dAliq, dValor;
-    std::string dAlertaOutr, textoAlerta;
+    // Literals, made into strings only where written.
+    const char *idCST, *idBC, *idAliq, *idQBC, *idVAliq, *idValor;
+    const char *tagAliq, *tagValor;
+    const char *dCST, *dBC, *dAliq, *dValor;
+    const char *dAlertaOutr, *textoAlerta;
     int cst = 0;  // ordinal: 0-1 rate, 2 quantity, 3-8 not taxed, 9 and above other
     std::string codigoCST;
     Currency vBC, pAliq, vValor, qBCProd, vAliqProd;

@@ -3,7 +3,6 @@
 #include "fiscal/model/geradorinterno.h"
 #include "fiscal/model/utf8.h"
 #include "fiscal/model/zorvutil_texto.h"
-#include "fiscal/model/zorvutil_xml.h"
 #include "platform/exception.h"
 
 namespace zorv::fiscal {
