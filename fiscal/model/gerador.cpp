@@ -1,7 +1,6 @@
 #include "fiscal/model/gerador.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -56,13 +55,13 @@ std::string formatDecimal(const Variant& v, int places, char sep, bool& excess) 
     if (v.kind() == Variant::Kind::Money) {
         // As Currency::toString(4): sign, units, ".", four decimals.
         const std::int64_t raw = v.AsCurrency().raw();
-        const std::uint64_t a =
-            raw < 0 ? static_cast<std::uint64_t>(-(raw + 1)) + 1 : static_cast<std::uint64_t>(raw);
+        const std::uint64_t a = raw < 0 ? static_cast<std::uint64_t>(-(raw + 1)) + 1 : static_cast<std::uint64_t>(raw);
         if (raw < 0) *end++ = '-';
         end = std::to_chars(end, buf + sizeof buf, a / Currency::Scale).ptr;
         *end++ = '.';
         const std::uint64_t f = a % Currency::Scale;
-        for (std::uint64_t div = Currency::Scale / 10; div > 0; div /= 10) *end++ = static_cast<char>('0' + f / div % 10);
+        for (std::uint64_t div = Currency::Scale / 10; div > 0; div /= 10)
+            *end++ = static_cast<char>('0' + f / div % 10);
     } else {
         double d = *v.TryFloat();
         end = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed).ptr;
@@ -258,9 +257,9 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std
             TimeParts t = DecodeTime(*dt);
             if (Valor.kind() != Variant::Kind::Text)
                 valorData = FormatDateTime(DateOf(*dt) == 0   ? "hh:nn:ss"
-                                            : TimeOf(*dt) == 0 ? "dd/mm/yyyy"
-                                                               : "dd/mm/yyyy hh:nn:ss",
-                                            *dt);
+                                           : TimeOf(*dt) == 0 ? "dd/mm/yyyy"
+                                                              : "dd/mm/yyyy hh:nn:ss",
+                                           *dt);
             const std::string data = four(d.year) + "-" + two(d.month) + "-" + two(d.day);
             const std::string hora = two(t.hour) + ":" + two(t.minute) + ":" + two(t.second);
             const bool semData = DataNula(d.year, d.month, d.day);
