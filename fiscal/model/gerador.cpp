@@ -50,7 +50,8 @@ std::string four(int v) {
 // digits beyond the places were non-zero.
 std::string formatDecimal(const Variant& v, int places, char sep, bool& excess) {
     // Shortest decimal representation, "." separator.
-    char buf[64];
+    // A fixed double of up to 1e308 needs 309 digits, a sign and the fraction.
+    char buf[400];
     char* end = buf;
     if (v.kind() == Variant::Kind::Money) {
         // As Currency::toString(4): sign, units, ".", four decimals.
@@ -64,7 +65,8 @@ std::string formatDecimal(const Variant& v, int places, char sep, bool& excess) 
             *end++ = static_cast<char>('0' + f / div % 10);
     } else {
         double d = *v.TryFloat();
-        end = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed).ptr;
+        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+        end = r.ec == std::errc() ? r.ptr : buf;
     }
     std::string_view digits(buf, static_cast<std::size_t>(end - buf));
     const bool neg = !digits.empty() && digits[0] == '-';

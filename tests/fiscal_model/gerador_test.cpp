@@ -210,6 +210,15 @@ TEST(GeradorTest, AlertaComModeloPadrao) {
     EXPECT_EQ(g.ListaDeAlertas[0], "TAG:<NFe><infNFe> ID:B03/natOp(Natureza) - Nenhum valor informado.");
 }
 
+TEST(GeradorTest, HugeDecimalIsWrittenInFullAndReported) {
+    TGerador g;
+    g.EscreverCampo(tcDecimal2, "W16", "vNF", 1, 15, 1, 1e70, "Valor");
+    const std::string& xml = g.ArquivoFormatoXML;
+    ASSERT_EQ(xml.rfind("<vNF>1", 0), 0u) << xml;
+    EXPECT_EQ(xml.find_first_not_of("0123456789.", 5), xml.find("</vNF>")) << xml;
+    EXPECT_FALSE(g.ListaDeAlertas.empty());
+}
+
 TEST(GeradorTest, TagNivelAcompanhaGrupos) {
     TGerador g;
     g.EscreverGrupo("NFe");
