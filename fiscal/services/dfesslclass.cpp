@@ -1,6 +1,9 @@
 #include "fiscal/services/dfesslclass.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <string_view>
 
 #include "fiscal/model/dfeutil.h"
 #include "fiscal/model/excecoes.h"
@@ -19,9 +22,18 @@ std::string vazio(const std::string& tag, const std::string& algoritmo) {
     return "<" + tag + " Algorithm=\"" + algoritmo + "\" />";
 }
 
-std::string removerCaractere(std::string texto, char c) {
-    std::erase(texto, c);
-    return texto;
+// Last occurrence of the tag, as rfind, jumping between its first characters.
+std::size_t ultimaPosicao(const std::string& texto, std::string_view tag) {
+    if (tag.empty() || texto.size() < tag.size()) return std::string::npos;
+    std::size_t candidatos = texto.size() - tag.size() + 1;
+    while (candidatos > 0) {
+        const auto* p = static_cast<const char*>(memrchr(texto.data(), tag.front(), candidatos));
+        if (!p) break;
+        const auto pos = static_cast<std::size_t>(p - texto.data());
+        if (texto.compare(pos, tag.size(), tag) == 0) return pos;
+        candidatos = pos;
+    }
+    return std::string::npos;
 }
 
 std::string digitos(const std::string& texto) {
@@ -84,31 +96,33 @@ std::string TDFeSSLClass::InserirSignatureElement(const std::string& xml, bool a
 }
 
 std::string TDFeSSLClass::AjustarXMLAssinado(const std::string& xml, const std::string& x509Certificado) {
-    std::string r = removerCaractere(removerCaractere(xml, '\n'), '\r');
-    const std::string abreValor = "<SignatureValue>";
-    const std::string abreCert = "<X509Certificate>";
-    const std::string fechaCert = "</X509Certificate>";
-    auto pValor = r.rfind(abreValor);
+    // One copy of the text, edited in place.
+    std::string r = xml;
+    r.erase(std::remove_if(r.begin(), r.end(), [](char c) { return c == '\n' || c == '\r'; }), r.end());
+    constexpr std::string_view abreValor = "<SignatureValue>";
+    constexpr std::string_view abreCert = "<X509Certificate>";
+    constexpr std::string_view fechaCert = "</X509Certificate>";
+    auto pValor = ultimaPosicao(r, abreValor);
     if (pValor != std::string::npos) {
         const auto pCert = r.find(abreCert, pValor);
         if (pCert != std::string::npos) {
             if (x509Certificado.empty()) {
-                const auto pUltimo = r.rfind(abreCert);
-                r.erase(pCert, pUltimo - pCert);
+                r.erase(pCert, ultimaPosicao(r, abreCert) - pCert);
             } else {
-                const auto pFecha = r.rfind(fechaCert);
+                const auto pFecha = ultimaPosicao(r, fechaCert);
+                const auto conteudo = r.begin() + static_cast<std::ptrdiff_t>(pCert + abreCert.size());
                 if (pFecha != std::string::npos && pFecha > pCert)
-                    r = r.substr(0, pCert + abreCert.size()) + x509Certificado + r.substr(pFecha);
+                    r.replace(conteudo, r.begin() + static_cast<std::ptrdiff_t>(pFecha), x509Certificado);
             }
         }
     }
-    pValor = r.rfind(abreValor);
+    pValor = ultimaPosicao(r, abreValor);
     if (pValor == std::string::npos) return r;
     const auto pFim = r.find("</Signature>", pValor);
     if (pFim == std::string::npos) return r;
-    std::string meio = r.substr(pValor, pFim - pValor);
-    std::erase(meio, ' ');
-    return r.substr(0, pValor) + meio + r.substr(pFim);
+    const auto fim = r.begin() + static_cast<std::ptrdiff_t>(pFim);
+    r.erase(std::remove(r.begin() + static_cast<std::ptrdiff_t>(pValor), fim, ' '), fim);
+    return r;
 }
 
 std::string TDFeSSLClass::RazaoSocialDoSubject(const std::string& subject) {

@@ -95,7 +95,9 @@ SchemaPtr compilar(const std::string& arqSchema, std::string& msgErro) {
 bool ValidarComSchema(const std::string& xml, const std::string& arqSchema, std::string& msgErro) {
     msgErro.clear();
     IniciarBibliotecasXML();
-    DocPtr doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET));
+    // The tree is only read: small texts are kept inside their nodes.
+    DocPtr doc(
+        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_COMPACT));
     if (!doc || !xmlDocGetRootElement(doc.get())) {
         msgErro = "Erro: unable to parse";
         return false;
