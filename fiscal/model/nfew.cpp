@@ -6,6 +6,7 @@
 #include "fiscal/model/enumeracoes_todas.h"
 #include "fiscal/model/nfe.h"
 #include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/zorvutil_xml.h"
 
 namespace zorv::fiscal {
 
@@ -124,10 +125,13 @@ std::string TNFeW::textoProtocolo() const {
     const auto& p = NFe.procNFe;
     std::string dhRecbto = FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", p.dhRecbto);
     if (v310_) dhRecbto += FusoHorarioUF(CodigoUFParaUF(NFe.Ide.cUF), p.dhRecbto);
+    // The values come decoded from a reply; "&" or "<" in them must not break the nfeProc.
+    const auto texto = [](const std::string& v) { return TratarEntidadesXML(v, false, false); };
     return "<protNFe " + NFe.infNFe.VersaoStr() + "><infProt><tpAmb>" + TipoAmbienteToStr(p.tpAmb) +
-           "</tpAmb><verAplic>" + p.verAplic + "</verAplic><chNFe>" + p.chNFe + "</chNFe><dhRecbto>" + dhRecbto +
-           "</dhRecbto><nProt>" + p.nProt + "</nProt><digVal>" + p.digVal + "</digVal><cStat>" +
-           std::to_string(p.cStat) + "</cStat><xMotivo>" + p.xMotivo + "</xMotivo></infProt></protNFe>";
+           "</tpAmb><verAplic>" + texto(p.verAplic) + "</verAplic><chNFe>" + texto(p.chNFe) + "</chNFe><dhRecbto>" +
+           dhRecbto + "</dhRecbto><nProt>" + texto(p.nProt) + "</nProt><digVal>" + texto(p.digVal) +
+           "</digVal><cStat>" + std::to_string(p.cStat) + "</cStat><xMotivo>" + texto(p.xMotivo) +
+           "</xMotivo></infProt></protNFe>";
 }
 
 void TNFeW::GerarInfNFe() {

@@ -184,6 +184,13 @@ TEST(TNFeWTest, ProtocolWrapsTheInvoiceInNfeProc) {
     EXPECT_NE(xml.find("<dhRecbto>2026-12-21T10:31:00" + FusoHorarioUF("SP", n.procNFe.dhRecbto) + "</dhRecbto>"),
               std::string::npos);
     EXPECT_EQ(ValidarXsd(xml, "procNFe_v3.10.xsd"), "") << xml;
+
+    // A reason read back from a reply holds its characters decoded.
+    n.procNFe.xMotivo = "Autorizado o uso da NF-e & <teste>";
+    w.GerarXML();
+    EXPECT_NE(w.Gerador.ArquivoFormatoXML.find("<xMotivo>Autorizado o uso da NF-e &amp; &lt;teste&gt;</xMotivo>"),
+              std::string::npos);
+    EXPECT_EQ(ValidarXsd(w.Gerador.ArquivoFormatoXML, "procNFe_v3.10.xsd"), "") << w.Gerador.ArquivoFormatoXML;
 }
 
 TEST(TNFeWTest, Layout200WritesTheOldIdentification) {
