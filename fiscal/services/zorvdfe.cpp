@@ -102,7 +102,9 @@ bool TZorvDFe::lerSecao(const std::string& secao, const std::string& servico, do
     versaoAchada = 0;
     url.clear();
     if (!ini_.ExisteSecao(secao)) return false;
-    const auto exata = ini_.Ler(secao, servico + "_" + versaoTexto(versao));
+    // The key found is read as written ("_3,10" or "_3.1" as well as "_3.10").
+    std::string chaveAchada = servico + "_" + versaoTexto(versao);
+    const auto exata = ini_.Ler(secao, chaveAchada);
     if (exata && !exata->empty()) {
         versaoAchada = versao;
     } else {
@@ -110,11 +112,14 @@ bool TZorvDFe::lerSecao(const std::string& secao, const std::string& servico, do
         for (const auto& chave : ini_.Chaves(secao)) {
             if (chave.compare(0, prefixo.size(), prefixo) != 0) continue;
             const double v = TextoParaFloatPadrao(chave.substr(prefixo.size()), 0);
-            if (v > 0 && v <= versao + 1e-9 && v > versaoAchada) versaoAchada = v;
+            if (v > 0 && v <= versao + 1e-9 && v > versaoAchada) {
+                versaoAchada = v;
+                chaveAchada = chave;
+            }
         }
     }
     if (versaoAchada > 0)
-        url = ini_.Ler(secao, servico + "_" + versaoTexto(versaoAchada)).value_or("");
+        url = ini_.Ler(secao, chaveAchada).value_or("");
     else
         url = ini_.Ler(secao, servico).value_or("");
     return true;

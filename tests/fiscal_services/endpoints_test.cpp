@@ -134,14 +134,17 @@ TEST_F(EndpointsTest, VersionFallbackPicksTheHighestNotAbove) {
     nfe.Configuracoes().WebServices().SetParams(
         "[NFe_SP_P]\nNfeConsultaNF_2.00=u200\nNfeConsultaNF_3.10=u310\nNfeConsultaNF=nua\n"
         "[NFe_RJ_P]\nNfeConsultaNF_1.00=u100\nNfeConsultaNF_2.00=u200\nNfeConsultaNF_3.00=u300\n"
-        "[NFe_SVC-AN_H]\nNfeStatusServico_3.10=svcan\n[NFe_SP_H]\nNfeStatusServico_3.10=sp\n");
+        "[NFe_SVC-AN_H]\nNfeStatusServico_3.10=svcan\n[NFe_SP_H]\nNfeStatusServico_3.10=sp\n"
+        "[NFe_MG_P]\nNfeConsultaNF_2,00=u200c\nNfeConsultaNF_3.1=u31\n");
     struct Caso {
         const char* uf;
         double pedida;
         const char* url;
         double achada;
     } casos[] = {{"SP", 3.10, "u310", 3.10}, {"SP", 3.00, "u200", 2.00}, {"SP", 1.00, "nua", 0},
-                 {"RJ", 3.10, "u300", 3.00}, {"RJ", 0.50, "", 0}};
+                 {"RJ", 3.10, "u300", 3.00}, {"RJ", 0.50, "", 0},
+                 // Versions written with a comma or one decimal still give their key's address.
+                 {"MG", 3.10, "u31", 3.10}, {"MG", 3.00, "u200c", 2.00}};
     for (const auto& c : casos) {
         double v = 0;
         EXPECT_EQ(url("NFe", c.uf, taProducao, "NfeConsultaNF", c.pedida, &v), c.url) << c.uf << " " << c.pedida;
