@@ -1,5 +1,6 @@
 #include "pos/vendamodelos.h"
 
+#include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "platform/formatos.h"
 
@@ -85,7 +86,13 @@ bool ModeloPagamento::setData(const QModelIndex& index, const QVariant& value, i
     auto lido = platform::StrToCurr(app::RetiraPontos(value.toString().toStdString()));
     if (!lido) return false;
     const Currency v = lido->rounded(2);
-    if (grava_) grava_(l.id, v);
+    // Called from the grid's editor: a refused statement is shown here and the amount kept.
+    try {
+        if (grava_) grava_(l.id, v);
+    } catch (const std::exception& e) {
+        app::Mensagem(e.what(), app::tmErro);
+        return false;
+    }
     l.vlrPago = v;
     Q_EMIT dataChanged(index, index);
     return true;

@@ -118,3 +118,16 @@ TEST_F(PagamentoTest, WithNoActiveProcessEveryAmountDueIsRefused) {
     p->btnOKClick();
     EXPECT_EQ(mostrados(), V{"Valor total pago inferior ao valor a pagar."});
 }
+
+TEST_F(PagamentoTest, AnAmountTheColumnCannotHoldIsRefusedWithTheDriversMessage) {
+    auto p = abre("10,00");
+    ui::teste::ResponderBotao(ui::idOK);
+    ui::teste::ResponderBotao(ui::idOK);
+    digita(*p, 0, "9999999999999");
+    p->btnOKClick();
+    ASSERT_EQ(mostrados().size(), 2u);
+    EXPECT_NE(mostrados()[0].find("vlr_pago"), std::string::npos);
+    EXPECT_EQ(mostrados()[1], "Valor total pago inferior ao valor a pagar.");
+    EXPECT_EQ(formas(*p), (V{"Dinheiro=0.00", "Cartão de Crédito=0.00", "Crediário=0.00"}));
+    EXPECT_TRUE(p->isVisible());
+}
