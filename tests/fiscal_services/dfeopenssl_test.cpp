@@ -7,6 +7,7 @@
 
 #include "fiscal/model/excecoes.h"
 #include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/zorvutil_xml.h"
 #include "fiscal/services/dfessl.h"
 #include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/testsupport.h"
@@ -155,6 +156,36 @@ TEST(TDFeOpenSSLTest, SignatureVerifiesWithXmlsecAndValidates) {
     const std::string deNovo = ssl.Assinar(assinado, "NFe", "infNFe");
     EXPECT_EQ(deNovo.find("<Signature xmlns", deNovo.find("<Signature xmlns") + 1), std::string::npos);
     EXPECT_TRUE(ssl.SSLClass().ValidarAssinatura(deNovo, msg, "infNFe")) << msg;
+}
+
+TEST(TDFeOpenSSLTest, ResigningAChainKeepsOnlyTheShopCertificate) {
+    TempDir tmp;
+    TDFeSSL ssl;
+    configurar(ssl, "shop.pfx", Certificados().senha);
+    const std::string assinado = ssl.Assinar(nfceSemAssinatura(), "NFe", "infNFe");
+    const std::string nosso = LerConteudoTag(assinado, "X509Certificate");
+    std::string cadeia = assinado;
+    cadeia.insert(cadeia.find("<X509Certificate>"), "<X509Certificate>QUFBQQ==</X509Certificate>");
+    const std::string deNovo = ssl.Assinar(cadeia, "NFe", "infNFe");
+    EXPECT_EQ(deNovo.find("<X509Certificate>", deNovo.find("<X509Certificate>") + 1), std::string::npos);
+    EXPECT_EQ(LerConteudoTag(deNovo, "X509Certificate"), nosso);
+    WriteFile(tmp / "assinado.xml", deNovo);
+    std::string saida;
+    EXPECT_EQ(RunCommand(std::string("xmlsec1 --verify ") + kIdAttr + " --trusted-pem '" +
+                             Certificados().arquivo("ca.pem") + "' '" + (tmp / "assinado.xml").string() + "' 2>&1",
+                         &saida),
+              0)
+        << saida;
+}
+
+// A DOCTYPE of the document's own could declare other elements' Id as IDs.
+TEST(TDFeOpenSSLTest, SigningRefusesADocumentWithItsOwnDoctype) {
+    TDFeSSL ssl;
+    configurar(ssl, "shop.pfx", Certificados().senha);
+    std::string xml = nfceSemAssinatura();
+    xml.insert(xml.find("?>") + 2, "<!DOCTYPE NFe [<!ATTLIST ide Id ID #IMPLIED>]>");
+    EXPECT_EQ(MensagemDe([&] { ssl.Assinar(xml, "NFe", "infNFe"); }),
+              "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
 }
 
 TEST(TDFeOpenSSLTest, SignedTextKeepsTheInputDeclaration) {
