@@ -71,6 +71,14 @@ bool TZorvDFe::Gravar(const std::string& nomeArquivo, const std::string& conteud
         if (pasta.empty()) pasta = configuracoes_->Arquivos().PathSalvar();
         pasta = CaminhoComBarra(pasta);
         std::string texto = RemoverTexto("<-><->", conteudoXML);
+        // A declaration that does not name UTF-8 (single quotes, no encoding) gives way to ours, never a second one.
+        if (!XMLDeclaraUTF8(texto)) {
+            const std::size_t inicio = texto.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+            if (inicio != std::string::npos && texto.compare(inicio, 5, "<?xml") == 0) {
+                const std::size_t fim = texto.find("?>", inicio);
+                if (fim != std::string::npos) texto.erase(0, fim + 2);
+            }
+        }
         if (conteudoEhUTF8 && !XMLDeclaraUTF8(texto))
             texto = std::string(CDeclaracaoXMLUTF8) + texto;
         else

@@ -58,6 +58,20 @@ TEST(TZorvNFeTest, GravarWritesUtf8Files) {
     const std::string outra = (tmp / "sub" / "dir" / "b.xml").string();
     EXPECT_TRUE(nfe.Gravar(outra, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x/>"));
     EXPECT_EQ(ReadFile(outra), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x/>");
+    // A reply declared in single quotes or without an encoding keeps one declaration only.
+    struct Caso {
+        const char* texto;
+        bool utf8;
+    } casos[] = {{"<?xml version='1.0' encoding='UTF-8'?><r/>", true},
+                 {"<?xml version=\"1.0\"?>\n<r/>", true},
+                 {"<?xml version='1.0' encoding='utf-8'?><r/>", false}};
+    for (const auto& c : casos) {
+        EXPECT_TRUE(nfe.Gravar("c.xml", c.texto, "", c.utf8));
+        const std::string gravado = ReadFile(tmp / "c.xml");
+        EXPECT_EQ(gravado.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << c.texto;
+        EXPECT_EQ(gravado.find("<?xml", 1), std::string::npos) << gravado;
+        EXPECT_NE(gravado.find("<r/>"), std::string::npos) << gravado;
+    }
     EXPECT_THROW(nfe.Gravar("", "<x/>"), EZorvDFeException);
 
     std::filesystem::create_directory(tmp / "arquivo-no-lugar");
