@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@
 #include <memory>
 
 #include "app/erropadrao.h"
+#include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
 #include "platform/db/conexao.h"
@@ -419,6 +422,20 @@ void TfrmVenda::ltimocupomgerado1Click() {
     }
 }
 
+void TfrmVenda::lblProdutoDblClick() {
+    // The Delphi-style filter "name|pattern" as Qt writes it.
+    const QString filtro = QString::fromUtf8(app::kFiltroSkin).section(QLatin1Char('|'), 0, 0);
+    QFileDialog dlg(this, QString(), QString(), filtro);
+    dlg.setObjectName(QStringLiteral("AbrirSkin"));
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (platform::ui::ExecModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
+    QFile f(dlg.selectedFiles().first());
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception("Não foi possível abrir o arquivo " + f.fileName().toStdString() + ".");
+    qApp->setStyleSheet(QString::fromUtf8(f.readAll()));
+}
+
 void TfrmVenda::FinalizaVenda() {
     TelaVenda tela;
     tela.janela = this;
@@ -463,6 +480,10 @@ void TfrmVenda::reject() {
 bool TfrmVenda::eventFilter(QObject* obj, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w || w->window() != this) return QDialog::eventFilter(obj, e);
+    if (e->type() == QEvent::MouseButtonDblClick && obj == lblProduto) {
+        app::ProtegeEvento([this] { lblProdutoDblClick(); });
+        return true;
+    }
     if (e->type() == QEvent::FocusIn && obj == edtCodigo) {
         app::ProtegeEvento([this] { edtCodigoEnter(); });
     } else if (e->type() == QEvent::FocusOut) {

@@ -60,6 +60,8 @@ public:
     void Vendasdodia1Click();
     void Empresa1Click();
     void ltimocupomgerado1Click();
+    // Double click on the description: a skin file chosen in the skin dialog applies at once.
+    void lblProdutoDblClick();
     // F12: the payment window, the recording and the document (FinalizaVenda of the
     // finishing routines); the next sale starts once the sale is recorded.
     void FinalizaVenda();

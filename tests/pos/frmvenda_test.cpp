@@ -1,6 +1,7 @@
 #include "pos/frmvenda.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -11,6 +12,7 @@
 #include "platform/db/conexao.h"
 #include "pos/frmpagamento.h"
 #include "tests/pos/bancovenda.h"
+#include "tests/support/testsupport.h"
 
 namespace ui = zorv::platform::ui;
 using zorv::pos::TfrmVenda;
@@ -295,6 +297,26 @@ TEST_F(VendaTest, MenuItemsOpenTheirWindowsOrTheLastNumberDialog) {
     ui::teste::ResponderBotao(ui::idCancel);
     campo<QAction>("ltimocupomgerado1")->trigger();
     EXPECT_EQ(c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt(), 25);
+}
+
+TEST_F(VendaTest, DoubleClickOnTheDescriptionAppliesAChosenSkinFile) {
+    zorv::test::TempDir dir;
+    const std::string skin = (dir.path() / "azul.skn").string();
+    zorv::test::WriteFile(skin, "QWidget { color: blue; }");
+    const QString antes = qApp->styleSheet();
+    ui::teste::ResponderModal([&](QDialog& dlg) {
+        auto& fd = static_cast<QFileDialog&>(dlg);
+        EXPECT_EQ(fd.nameFilters(), QStringList{QStringLiteral("Arquivo de configuração (*.SKN)")});
+        fd.selectFile(QString::fromStdString(skin));
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseDClick(campo("lblProduto"), Qt::LeftButton);
+    EXPECT_EQ(qApp->styleSheet().toStdString(), "QWidget { color: blue; }");
+    // Cancelled: the skin stays.
+    ui::teste::ResponderModal([](QDialog&) { return int(QDialog::Rejected); });
+    QTest::mouseDClick(campo("lblProduto"), Qt::LeftButton);
+    EXPECT_EQ(qApp->styleSheet().toStdString(), "QWidget { color: blue; }");
+    qApp->setStyleSheet(antes);
 }
 
 namespace {
