@@ -117,10 +117,15 @@ TipoPorta TZorvDevice::Tipo() const {
 }
 
 std::string TZorvDevice::CaminhoSerial(const std::string& porta) {
-    if (comecaCom(porta, kPrefixoDispositivo)) return "/dev/" + porta.substr(kPrefixoDispositivo.size());
+    if (comecaCom(porta, kPrefixoDispositivo)) {
+        // "\\.\COM10" is the Windows spelling of COM10.
+        std::string nome = porta.substr(kPrefixoDispositivo.size());
+        return comecaCom(maiusculas(nome), "COM") ? CaminhoSerial(maiusculas(nome)) : "/dev/" + nome;
+    }
     if (comecaCom(porta, "COM")) {
         std::string resto = porta.substr(3);
-        if (!resto.empty() && std::all_of(resto.begin(), resto.end(), [](unsigned char c) { return std::isdigit(c); }))
+        if (!resto.empty() && resto.size() <= 6 &&
+            std::all_of(resto.begin(), resto.end(), [](unsigned char c) { return std::isdigit(c); }))
             return "/dev/ttyS" + std::to_string(std::max(0, std::stoi(resto) - 1));
         return "/dev/" + porta;
     }

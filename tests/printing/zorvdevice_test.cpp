@@ -66,6 +66,10 @@ TEST(ZorvDeviceTest, MapsSerialNamesToDevicePaths) {
     EXPECT_EQ(TZorvDevice::CaminhoSerial("COM1"), "/dev/ttyS0");
     EXPECT_EQ(TZorvDevice::CaminhoSerial("COM3"), "/dev/ttyS2");
     EXPECT_EQ(TZorvDevice::CaminhoSerial("\\\\.\\pts/4"), "/dev/pts/4");
+    // The Windows device spelling of a COM port maps like the short one; a number too long is no crash.
+    EXPECT_EQ(TZorvDevice::CaminhoSerial("\\\\.\\COM10"), "/dev/ttyS9");
+    EXPECT_EQ(TZorvDevice::CaminhoSerial("\\\\.\\com2"), "/dev/ttyS1");
+    EXPECT_EQ(TZorvDevice::CaminhoSerial("COM99999999999"), "/dev/COM99999999999");
 }
 
 TEST(ZorvDeviceTest, RejectsOutOfRangeSettingsKeepingOldValue) {
