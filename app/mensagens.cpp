@@ -48,7 +48,8 @@ protected:
         auto* ke = static_cast<QKeyEvent*>(ev);
         if (ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Delete || ke->key() == Qt::Key_Left ||
             ke->key() == Qt::Key_Right || ke->key() == Qt::Key_Home || ke->key() == Qt::Key_End ||
-            ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ControlModifier))
+            ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab || ke->key() == Qt::Key_Escape ||
+            (ke->modifiers() & Qt::ControlModifier))
             return false;
         QString t = ke->text();
         if (t.isEmpty()) return false;

@@ -1,6 +1,9 @@
 #include "app/mensagens.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -66,6 +69,20 @@ TEST(FiltraTeclaTest, DecimalAndNumberFilters) {
     char32_t d = U'5';
     FiltraTeclaNumero(d);
     EXPECT_EQ(d, U'5');
+}
+
+TEST(FiltraTeclaTest, EscapeInAFilteredFieldStillCancelsTheWindow) {
+    for (bool decimal : {false, true}) {
+        QDialog janela;
+        auto* edit = new QLineEdit(&janela);
+        decimal ? InstalaFiltroDecimal(edit) : InstalaFiltroNumero(edit);
+        janela.show();
+        janela.setResult(-1);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        QApplication::sendEvent(edit, &esc);
+        EXPECT_EQ(janela.result(), QDialog::Rejected) << (decimal ? "decimal" : "number");
+        EXPECT_FALSE(janela.isVisible()) << (decimal ? "decimal" : "number");
+    }
 }
 
 TEST(TextoTest, FillDigitsReplaceAndLongDate) {
