@@ -123,7 +123,8 @@ void TfrmSenha::btnPesqUsuarioClick() {
 }
 
 void TfrmSenha::BitBtn1Click() {
-    GravaIni(ArquivoZorvIni(), "USUARIO", "CODIGO", edtIDUsuario->text().toStdString());
+    // A settings file that cannot be written shows its error but does not stop the login.
+    ProtegeEvento([this] { GravaIni(ArquivoZorvIni(), "USUARIO", "CODIGO", edtIDUsuario->text().toStdString()); });
     accept();
 }
 

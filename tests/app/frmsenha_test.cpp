@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "app/frmalterasenha.h"
@@ -95,6 +96,25 @@ TEST_F(SenhaDb, OkStoresTheNumberWhateverThePassword) {
     EXPECT_EQ(zorv::app::LeIni(zorv::app::ArquivoZorvIni(), "USUARIO", "CODIGO", ""), "1");
     ui::teste::ResponderBotao(QDialog::Rejected);
     EXPECT_FALSE(zorv::app::MostraLogin(nullptr, &c()).has_value());
+}
+
+TEST_F(SenhaDb, OkLogsInEvenWhenTheSettingsFileCannotBeWritten) {
+    // A directory where "ZORV.INI" should be: the number cannot be remembered.
+    std::filesystem::create_directory(zorv::app::ArquivoZorvIni());
+    ui::teste::ResponderModal([&](QDialog& d) {
+        d.show();
+        edit(d, "edtIDUsuario")->setText(QStringLiteral("1"));
+        edit(d, "edtSenha")->setText(QStringLiteral("x"));
+        botao(d, "BitBtn1")->click();
+        return d.result();
+    });
+    ui::teste::ResponderBotao(ui::idOK);  // the write error
+    auto r = zorv::app::MostraLogin(nullptr, &c());
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->id, "1");
+    ASSERT_EQ(ui::teste::Mostrados().size(), 2u);
+    EXPECT_EQ(ui::teste::Mostrados()[1].tipo, QStringLiteral("message"));
+    EXPECT_EQ(ui::teste::Pendentes(), 0u);
 }
 
 TEST_F(SenhaDb, F3SearchesActiveUsersAndF9AsksTheDatabasePassword) {
