@@ -138,7 +138,8 @@ void NotaFiscal::MontarNFeProc(const std::string& xmlProt, const std::string& ve
     proc.XML_NFe = RemoverDeclaracaoXML(TextoAssinado.empty() ? TextoXML : TextoAssinado);
     proc.XML_prot = xmlProt;
     proc.Versao = versao;
-    proc.GerarXML();
+    // Without a processed invoice the signed invoice stays as it is: its text is never replaced by nothing.
+    if (!proc.GerarXML() || proc.Gerador.ArquivoFormatoXML.empty()) return;
     SetXML(proc.Gerador.ArquivoFormatoXML);
 }
 

@@ -67,6 +67,14 @@ TEST_F(TNotasFiscaisTest, SignedInvoiceValidatesAndIsSavedUnderItsKey) {
     EXPECT_TRUE(std::filesystem::exists(docs_ / "outra" / "copia.xml"));
 }
 
+TEST_F(TNotasFiscaisTest, MissingProtocolNeverEmptiesTheSignedInvoice) {
+    NotaFiscal& n = novaNota(2002);
+    n.Assinar();
+    const std::string assinado = n.TextoXML;
+    n.MontarNFeProc("", "3.10");
+    EXPECT_EQ(n.TextoXML, assinado);
+}
+
 TEST_F(TNotasFiscaisTest, SchemaFailureTextFollowsExibirErroSchema) {
     NotaFiscal& n = novaNota(2002);
     n.NFe.Emit.xNome.clear();
