@@ -49,6 +49,8 @@ LinhaCalculada CalculaLinha(Currency qtd, Currency preco, Currency desconto) {
     LinhaCalculada r;
     r.desconto = desconto.rounded(2);
     if (r.desconto >= bruto) r.desconto = bruto;
+    // A negative discount would raise the price and no NFC-e could carry it.
+    if (r.desconto < Currency()) r.desconto = Currency();
     r.total = bruto - r.desconto;
     return r;
 }

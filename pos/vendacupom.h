@@ -35,7 +35,8 @@ std::string FormataNumero(Currency v, int decimais);
 // ROUND(qtd x preco, 2) computed exactly, half away from zero, as the database does.
 Currency ValorBruto(Currency qtd, Currency preco);
 
-// A line: the discount capped at the gross value, and the total gross - discount.
+// A line: the discount capped at the gross value (a negative one counts as 0), and the total
+// gross - discount.
 struct LinhaCalculada {
     Currency desconto, total;
 };

@@ -25,6 +25,7 @@ TEST(VendaCupomTest, LineValuesRoundOncePerLineAndCapTheDiscount) {
         {"0.125", "9.99", "0", "0.00", "1.25"},       // 1.24875
         {"1.005", "12.29", "0.01", "0.01", "12.34"},  // 12.35145 - 0.01
         {"0.001", "0.01", "0", "0.00", "0.00"},
+        {"2", "10.00", "-5.00", "0.00", "20.00"},     // a negative discount never raises the price
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.qtd) + " x " + c.preco);
