@@ -170,8 +170,13 @@ bool ExecutaInicializacao(const QStringList& argumentos, platform::Conexao& cone
         return false;
     }
     if (primeiraVez) {
-        reg.WriteString("CAMINHO", platform::ProtegerTexto(EmbaralhaTexto(plain, chaveEmbaralha())));
-        reg.WriteString("SERVERNAME", servidorDigitado);
+        // A store that cannot be written leaves this run connected; the next start asks again.
+        try {
+            reg.WriteString("CAMINHO", platform::ProtegerTexto(EmbaralhaTexto(plain, chaveEmbaralha())));
+            reg.WriteString("SERVERNAME", servidorDigitado);
+        } catch (const std::exception& e) {
+            Mensagem(std::string("Não foi possível gravar a configuração da conexão.\r\rErro: ") + e.what(), tmErro);
+        }
     }
 
     // 9. General settings file.

@@ -114,6 +114,20 @@ TEST_F(InicializacaoTest, FirstRunStoresProtectedStringAndSecondRunAsksNothing) 
     EXPECT_EQ(test::ReadFile(registryFile()), stored);
 }
 
+TEST_F(InicializacaoTest, FirstRunThatCannotStoreTheConnectionSaysSoAndRuns) {
+    // A directory where the registry stand-in's file should be: nothing can be written there.
+    std::filesystem::create_directories(registryFile());
+    answerFirstRun(test::TestDbUser(), test::TestDbHost(), test::TestDbPassword());
+    ui::teste::ResponderBotao(ui::idOK);
+    platform::Conexao c;
+    EXPECT_TRUE(ExecutaInicializacao(args(db_->nome(), test::TestDbPort()), c));
+    EXPECT_TRUE(c.Connected());
+    ASSERT_EQ(ui::teste::Mostrados().size(), 4u);
+    EXPECT_EQ(ui::teste::Mostrados()[3].caption, QStringLiteral("Erro"));
+    EXPECT_TRUE(ui::teste::Mostrados()[3].text.startsWith(
+        QStringLiteral("Não foi possível gravar a configuração da conexão.")));
+}
+
 TEST_F(InicializacaoTest, WrongPasswordShowsDriverMessageAndWritesNothing) {
     answerFirstRun(test::TestDbUser(), test::TestDbHost(), "errada");
     ui::teste::ResponderBotao(ui::idOK);
