@@ -192,23 +192,33 @@ void TfrmConfiguraNFCe::montaTela() {
     editBotao(f, "edtPathSchemas", QStringLiteral("Schemas"), "spPathSchemas", pasta);
 
     f = novaPagina(config, QStringLiteral("WebService"));
+    // The page's groups: the service, the proxy and the waiting for the reply.
+    auto grupo = [](QFormLayout* pagina, const char* nome, const QString& titulo) {
+        auto* g = new QGroupBox(titulo, pagina->parentWidget());
+        g->setObjectName(QLatin1String(nome));
+        pagina->addRow(g);
+        return new QFormLayout(g);
+    };
+    QFormLayout* g = grupo(f, "gbWebService", QStringLiteral("WebService"));
     {
         std::vector<std::string> ufs(std::begin(kSiglasUF), std::end(kSiglasUF));
-        combo(f, "cbUF", QStringLiteral("UF"), ufs);
+        combo(g, "cbUF", QStringLiteral("UF"), ufs);
     }
-    radio(f, "rgTipoAmb", QStringLiteral("Selecione o Ambiente de Destino"),
+    radio(g, "rgTipoAmb", QStringLiteral("Selecione o Ambiente de Destino"),
           {QStringLiteral("Produção"), QStringLiteral("Homologação")});
-    check(f, "cbxVisualizar", QStringLiteral("Visualizar Mensagem"));
-    check(f, "cbxSalvarSOAP", QStringLiteral("Salvar envelope SOAP"));
-    check(f, "cbxAjustarAut", QStringLiteral("Ajustar Automaticamente prop. \"Aguardar\""));
-    edit(f, "edtAguardar", QStringLiteral("Aguardar"));
-    edit(f, "edtTentativas", QStringLiteral("Tentativas"));
-    edit(f, "edtIntervalo", QStringLiteral("Intervalo"));
-    edit(f, "edtArquivoCAs", QStringLiteral("Certificados das autoridades (PEM)"));
-    edit(f, "edtProxyHost", QStringLiteral("Servidor (Proxy)"));
-    edit(f, "edtProxyPorta", QStringLiteral("Porta (Proxy)"));
-    edit(f, "edtProxyUser", QStringLiteral("Usuário (Proxy)"));
-    edit(f, "edtProxySenha", QStringLiteral("Senha (Proxy)"), true);
+    check(g, "cbxVisualizar", QStringLiteral("Visualizar Mensagem"));
+    check(g, "cbxSalvarSOAP", QStringLiteral("Salvar envelope SOAP"));
+    edit(g, "edtArquivoCAs", QStringLiteral("Certificados das autoridades (PEM)"));
+    g = grupo(f, "gbProxy", QStringLiteral("Proxy"));
+    edit(g, "edtProxyHost", QStringLiteral("Servidor (Proxy)"));
+    edit(g, "edtProxyPorta", QStringLiteral("Porta (Proxy)"));
+    edit(g, "edtProxyUser", QStringLiteral("Usuário (Proxy)"));
+    edit(g, "edtProxySenha", QStringLiteral("Senha (Proxy)"), true);
+    g = grupo(f, "gbRetorno", QStringLiteral("Retorno de Envio de NFe"));
+    check(g, "cbxAjustarAut", QStringLiteral("Ajustar Automaticamente prop. \"Aguardar\""));
+    edit(g, "edtAguardar", QStringLiteral("Aguardar"));
+    edit(g, "edtTentativas", QStringLiteral("Tentativas"));
+    edit(g, "edtIntervalo", QStringLiteral("Intervalo"));
 
     f = novaPagina(config, QStringLiteral("Emitente"));
     for (auto [nome, rotulo] : {std::pair{"edtEmitCNPJ", "CNPJ"},

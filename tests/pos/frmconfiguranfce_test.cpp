@@ -6,11 +6,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <tuple>
 
 #include "app/registro_janelas.h"
 #include "fiscal/services/zorvnfe.h"
@@ -77,6 +79,15 @@ TEST_F(FrmConfiguraNFCe, EditsSavesAndReopensWithEveryValue) {
     TfrmConfiguraNFCe f(nullptr, &d, arquivo());
     EXPECT_EQ(mensagens().size(), 1u);
     EXPECT_EQ(f.windowTitle().toStdString(), "Configuração Cupom Fiscal");
+    // The WebService page's groups.
+    for (auto [grupo, titulo, campo] : {std::tuple{"gbWebService", "WebService", "cbUF"},
+                                        std::tuple{"gbProxy", "Proxy", "edtProxyHost"},
+                                        std::tuple{"gbRetorno", "Retorno de Envio de NFe", "edtAguardar"}}) {
+        auto* g = f.findChild<QGroupBox*>(QLatin1String(grupo));
+        ASSERT_NE(g, nullptr) << grupo;
+        EXPECT_EQ(g->title().toStdString(), titulo);
+        EXPECT_NE(g->findChild<QWidget*>(QLatin1String(campo)), nullptr) << campo;
+    }
     EXPECT_EQ(zorv::pos::frmConfiguraNFCe, &f);
     EXPECT_EQ(w<QComboBox>(f, "cbModeloDF")->currentText().toStdString(), "moNFe");
     EXPECT_EQ(w<QComboBox>(f, "cbVersaoDF")->currentText().toStdString(), "ve200");
