@@ -146,10 +146,11 @@ bool ExecutaInicializacao(const QStringList& argumentos, platform::Conexao& cone
         if (!usuario || trim(*usuario).empty()) return false;
         auto servidor = pergunta(QStringLiteral("Digite o Nome ou I.P. do Servidor:"), QStringLiteral("localhost"), false);
         if (!servidor || trim(*servidor).empty()) return false;
-        auto senha = pergunta(QStringLiteral("Digite a Senha do Banco de Dados:"), QString(), true);
-        if (!senha) return false;
+        // An empty password is accepted, and Cancel gives the box's empty default, as an input box does.
+        const std::string senha =
+            pergunta(QStringLiteral("Digite a Senha do Banco de Dados:"), QString(), true).value_or("");
         servidorDigitado = *servidor;
-        plain = MontaStringConexao("KELDRA", *servidor, *usuario, *senha, "3306");
+        plain = MontaStringConexao("KELDRA", *servidor, *usuario, senha, "3306");
     } else {
         std::string stored = reg.ReadString("CAMINHO").value_or("");
         std::string scrambled = platform::DesprotegerTexto(stored).value_or(stored);

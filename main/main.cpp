@@ -8,7 +8,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_ALL, "C");
     QApplication::setApplicationName(QStringLiteral("Módulo de Vendas"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Módulo de Vendas"));
 
     zorv::vendas::RegistraModulos();
 

@@ -153,6 +153,17 @@ TEST_F(InicializacaoTest, EmptyUserOrServerEndsWithoutWriting) {
     EXPECT_FALSE(c.Connected());
 }
 
+TEST_F(InicializacaoTest, CancelOnThePasswordMeansAnEmptyPassword) {
+    ui::teste::ResponderTexto(QString::fromStdString(test::TestDbUser()));
+    ui::teste::ResponderTexto(QString::fromStdString(test::TestDbHost()));
+    ui::teste::ResponderBotao(ui::idCancel);
+    ui::teste::ResponderBotao(ui::idOK);  // the server refuses the empty password
+    platform::Conexao c;
+    EXPECT_FALSE(ExecutaInicializacao(args(db_->nome(), test::TestDbPort()), c));
+    ASSERT_EQ(ui::teste::Mostrados().size(), 4u);
+    EXPECT_TRUE(ui::teste::Mostrados()[3].text.contains(QStringLiteral("Access denied")));
+}
+
 TEST_F(InicializacaoTest, UnprotectedOrCorruptStoredValueNeverCrashes) {
     // A value the data protection does not recognise is the scrambled text itself.
     const std::string plain = MontaStringConexao("KELDRA", test::TestDbHost(), test::TestDbUser(),
