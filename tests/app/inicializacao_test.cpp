@@ -10,6 +10,7 @@
 #include "platform/protecao.h"
 #include "platform/registro.h"
 #include "platform/ui/dialogs.h"
+#include "tests/support/dialogos.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testsupport.h"
 
@@ -18,16 +19,6 @@ using namespace zorv::app;
 namespace ui = zorv::platform::ui;
 
 namespace {
-struct DialogHook {
-    DialogHook() {
-        ui::teste::Limpar();
-        ui::teste::Ativar(true);
-    }
-    ~DialogHook() {
-        ui::teste::Ativar(false);
-        ui::teste::Limpar();
-    }
-};
 
 QStringList args(const std::string& db, int port) {
     return {QStringLiteral("zorv-vendas"), QString::fromStdString(db), QString::number(port)};
@@ -79,7 +70,7 @@ protected:
     }
     std::string registryFile() const { return (user_.config() / "VORDAL/ZORV/CONEXAO.ini").string(); }
     test::IsolatedUser user_;
-    DialogHook hook_;
+    zorv::test::DialogosDeTeste hook_;
     std::unique_ptr<test::TestDatabase> db_;
 };
 

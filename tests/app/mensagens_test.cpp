@@ -10,25 +10,13 @@
 
 #include "platform/datetime.h"
 #include "platform/ui/dialogs.h"
+#include "tests/support/dialogos.h"
 
 using namespace zorv::app;
 namespace ui = zorv::platform::ui;
 
-namespace {
-struct DialogHook {
-    DialogHook() {
-        ui::teste::Limpar();
-        ui::teste::Ativar(true);
-    }
-    ~DialogHook() {
-        ui::teste::Ativar(false);
-        ui::teste::Limpar();
-    }
-};
-}  // namespace
-
 TEST(MensagemTest, CaptionByKindAndTextCutTo255Characters) {
-    DialogHook hook;
+    zorv::test::DialogosDeTeste hook;
     ui::teste::ResponderBotao(ui::idOK);
     std::string longo;
     for (int i = 0; i < 300; ++i) longo += "é";
@@ -42,7 +30,7 @@ TEST(MensagemTest, CaptionByKindAndTextCutTo255Characters) {
 }
 
 TEST(MensagemTest, ConfirmaAndYesNoCancelReturnTheAnswer) {
-    DialogHook hook;
+    zorv::test::DialogosDeTeste hook;
     ui::teste::ResponderBotao(ui::idYes);
     ui::teste::ResponderBotao(ui::idNo);
     ui::teste::ResponderBotao(ui::idCancel);
@@ -97,7 +85,7 @@ TEST(TextoTest, FillDigitsReplaceAndLongDate) {
 }
 
 TEST(ValidaDataTest, InvalidDateShowsMessageWhenAsked) {
-    DialogHook hook;
+    zorv::test::DialogosDeTeste hook;
     EXPECT_TRUE(ValidaData("01/02/2026", true));
     EXPECT_FALSE(ValidaData("31/02/2026", false));
     ui::teste::ResponderBotao(ui::idOK);

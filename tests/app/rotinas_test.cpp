@@ -8,24 +8,12 @@
 
 #include "platform/datetime.h"
 #include "platform/ui/dialogs.h"
+#include "tests/support/dialogos.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testsupport.h"
 
 using namespace zorv::app;
 namespace ui = zorv::platform::ui;
-
-namespace {
-struct DialogHook {
-    DialogHook() {
-        ui::teste::Limpar();
-        ui::teste::Ativar(true);
-    }
-    ~DialogHook() {
-        ui::teste::Ativar(false);
-        ui::teste::Limpar();
-    }
-};
-}  // namespace
 
 TEST(RotinasTest, NumbersBetweenDisplayAndSql) {
     EXPECT_EQ(RetiraPontos("1.234,56"), "1234,56");
@@ -41,7 +29,7 @@ TEST(RotinasTest, NumbersBetweenDisplayAndSql) {
 }
 
 TEST(RotinasTest, BadNumbersShowTheCopysMessage) {
-    DialogHook hook;
+    zorv::test::DialogosDeTeste hook;
     ui::teste::ResponderBotao(ui::idOK);
     ui::teste::ResponderBotao(ui::idOK);
     ui::teste::ResponderBotao(ui::idOK);
@@ -102,7 +90,7 @@ TEST(RotinasTest, ConfigurationFolderPerUser) {
 }
 
 TEST(EscolheOpcaoTest, ReturnsTheChosenItem) {
-    DialogHook hook;
+    zorv::test::DialogosDeTeste hook;
     ui::teste::ResponderModal([](QDialog& d) {
         auto* combo = d.findChild<QComboBox*>(QStringLiteral("cbOpcoes"));
         EXPECT_EQ(combo->currentIndex(), 1);
@@ -120,7 +108,7 @@ TEST(EscolheOpcaoTest, ReturnsTheChosenItem) {
 
 TEST(ExecutaInstrucaoTest, FailureShowsDriverMessage) {
     ZORV_REQUIRE_DB();
-    DialogHook hook;
+    zorv::test::DialogosDeTeste hook;
     zorv::test::TestDatabase db;
     EXPECT_TRUE(ExecutaInstrucao(db.conexao(), QStringLiteral("CREATE TABLE t (a INT)"), {}, true));
     ui::teste::ResponderBotao(ui::idOK);
