@@ -112,17 +112,17 @@ bool consultaPendente(ContextoNFCe& ctx, const SituacaoNFCe& s, const std::strin
     return true;
 }
 
-// The payments as paid (the change printed apart) for the DANFCe.
-void pagamentosImpressao(platform::Conexao& c, const std::string& idVenda, TNFe& nfe) {
+// The payments as paid for the DANFCe; returns the change, printed apart (0 when no sale).
+Currency pagamentosImpressao(platform::Conexao& c, const std::string& idVenda, TNFe& nfe) {
     QSqlQuery v = c.Consultar(QStringLiteral("SELECT id_processo1, id_processo2, id_processo3, id_processo4, "
                                              "id_processo5, vlr_processo1, vlr_processo2, vlr_processo3, "
-                                             "vlr_processo4, vlr_processo5 FROM venda WHERE id_venda = ?"),
+                                             "vlr_processo4, vlr_processo5, vlr_troco FROM venda WHERE id_venda = ?"),
                               {q(idVenda)});
     nfe.pag.Clear();
-    if (!v.next()) return;
+    if (!v.next()) return Currency();
     for (int n = 0; n < 5; ++n) {
         if (v.value(n).isNull() || v.value(n + 5).isNull()) continue;
-        const Currency valor = Currency::parse(v.value(n + 5).toString().toStdString());
+        const Currency valor = platform::DecimalDe(v.value(n + 5));
         if (valor <= Currency()) continue;
         auto& pag = nfe.pag.Add();
         bool ok = false;
@@ -130,14 +130,14 @@ void pagamentosImpressao(platform::Conexao& c, const std::string& idVenda, TNFe&
         pag.vPag = valor;
         pag.tpIntegra = tiPagNaoIntegrado;
     }
+    return platform::DecimalDe(v.value(10));
 }
 
 void imprime(ContextoNFCe& ctx, const std::string& idVenda) {
     auto& notas = ctx.nfce.NotasFiscais();
     if (notas.Count() == 0) return;
-    pagamentosImpressao(ctx.conexao, idVenda, notas.Items(0).NFe);
-    if (auto* danfe = dynamic_cast<printing::TZorvNFeDANFEClass*>(ctx.nfce.DANFE()))
-        danfe->vTroco = TrocoVenda(ctx.conexao, idVenda);
+    const Currency troco = pagamentosImpressao(ctx.conexao, idVenda, notas.Items(0).NFe);
+    if (auto* danfe = dynamic_cast<printing::TZorvNFeDANFEClass*>(ctx.nfce.DANFE())) danfe->vTroco = troco;
     notas.Imprimir();
 }
 
