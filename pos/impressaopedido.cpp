@@ -16,6 +16,7 @@
 #include "pos/configuranfce.h"
 #include "pos/vendacupom.h"
 #include "printing/modelotemporario.h"
+#include "printing/nfedanfeescpos.h"
 #include "printing/zorvposprinter.h"
 
 namespace zorv::pos {
@@ -120,13 +121,12 @@ private:
             const Currency desconto = decimal(q.value(4)).rounded(2);
             const Currency total = ValorBruto(qtd, unitario);
             // Quantities keep the three decimals they are rung up and stored with.
-            std::string linha = InteiroParaTextoZeros(q.value(0).toLongLong(), 3) + " " + texto(q.value(1)) + " " +
-                                "[DesProd] " + FormatarNumeroBR(qtd.toDouble(), "###,###,##0.000") + " " +
-                                Aparar(texto(q.value(5))) + " X " + dinheiro(unitario, "###,###,##0.00") + " " +
-                                dinheiro(total, "###,###,##0.00");
-            const int d = std::max(0, w_ - app::Comprimento(linha) + 9);
-            linha = app::SubstituiTexto(linha, "[DesProd]", fiscal::PreencherDireita(Aparar(texto(q.value(6))), d));
-            linhas_.push_back("</ae><c>" + linha);
+            linhas_.push_back("</ae><c>" + printing::LinhaItemUmaLinha(
+                                               InteiroParaTextoZeros(q.value(0).toLongLong(), 3), texto(q.value(1)),
+                                               Aparar(texto(q.value(6))),
+                                               FormatarNumeroBR(qtd.toDouble(), "###,###,##0.000"),
+                                               Aparar(texto(q.value(5))), dinheiro(unitario, "###,###,##0.00"),
+                                               dinheiro(total, "###,###,##0.00"), w_));
             if (desconto > Currency())
                 linhas_.push_back("</ae><c>" +
                                   justifica("desconto " + fiscal::PreencherEsquerda(dinheiro(desconto, "-0.00"), 15) +

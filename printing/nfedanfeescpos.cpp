@@ -46,6 +46,14 @@ bool denegada(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 |
 
 }  // namespace
 
+std::string LinhaItemUmaLinha(const std::string& num, const std::string& cod, const std::string& desc,
+                              const std::string& qtd, const std::string& un, const std::string& vun,
+                              const std::string& vtot, int largura) {
+    const std::string linha = num + " " + cod + " " + "[DesProd] " + qtd + " " + un + " X " + vun + " " + vtot;
+    const int espaco = std::max(0, largura - comprimento(linha) + 9);
+    return trocar(linha, "[DesProd]", fiscal::PreencherDireita(desc, espaco));
+}
+
 TZorvPosPrinter& TZorvNFeDANFeESCPOS::impressora() const {
     if (!posPrinter_) throw Exception("Componente PosPrinter não associado");
     return *posPrinter_;
@@ -184,9 +192,7 @@ void TZorvNFeDANFeESCPOS::GerarItens() {
         const std::string vun = FormatarValorUnitario(prod.vUnCom);
         const std::string qtd = FormatarQuantidade(prod.qCom.toDouble(), false);
         if (ImprimeEmUmaLinha) {
-            const std::string linha = num + " " + cod + " " + "[DesProd] " + qtd + " " + un + " X " + vun + " " + vtot;
-            const int espaco = std::max(0, w - comprimento(linha) + 9);
-            linhas_.push_back("</ae><c>" + trocar(linha, "[DesProd]", fiscal::PreencherDireita(desc, espaco)));
+            linhas_.push_back("</ae><c>" + LinhaItemUmaLinha(num, cod, desc, qtd, un, vun, vtot, w));
         } else {
             // A long description wraps at blanks within the width.
             const std::string primeira = num + " " + cod + " " + desc;

@@ -13,6 +13,12 @@ namespace zorv::printing {
 
 class TZorvPosPrinter;
 
+// An item on one line of `largura` columns: "num cod description qtd un X vun vtot", the
+// description padded with blanks so the line fills the width (the receipt's and the order's layout).
+std::string LinhaItemUmaLinha(const std::string& num, const std::string& cod, const std::string& desc,
+                              const std::string& qtd, const std::string& un, const std::string& vun,
+                              const std::string& vtot, int largura);
+
 class TZorvNFeDANFeESCPOS : public TZorvNFeDANFEClass {
 public:
     std::string NomeClasse() const override { return "TZorvNFeDANFeESCPOS"; }
