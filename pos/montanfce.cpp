@@ -185,12 +185,8 @@ std::string CodigoFormaPagamento(platform::Conexao& c, const std::string& idProc
         c.Escalar(QStringLiteral("SELECT id_vinculodados FROM processo WHERE id_processo = ?"), {q(idProcesso)}));
 }
 
-Currency TrocoVenda(platform::Conexao& c, const std::string& idVenda) {
-    return decimal(c.Escalar(QStringLiteral("SELECT vlr_troco FROM venda WHERE id_venda = ?"), {q(idVenda)}));
-}
-
-void PreencheNFCe(platform::Conexao& c, TNFe& nfe, const NumeracaoNFCe& numeracao, const std::string& idVenda,
-                  const LojaNFCe& loja) {
+Currency PreencheNFCe(platform::Conexao& c, TNFe& nfe, const NumeracaoNFCe& numeracao, const std::string& idVenda,
+                      const LojaNFCe& loja) {
     QSqlQuery v = c.Consultar(QStringLiteral("SELECT * FROM venda WHERE id_venda = ?"), {q(idVenda)});
     if (!v.next()) throw Exception("Venda " + idVenda + " não encontrada.");
 
@@ -216,14 +212,16 @@ void PreencheNFCe(platform::Conexao& c, TNFe& nfe, const NumeracaoNFCe& numeraca
     preenchePagamentos(c, v, nfe);
     nfe.InfAdic.infCpl.clear();
     nfe.InfAdic.infAdFisco.clear();
+    return decimal(v.value("vlr_troco"));
 }
 
 NotaFiscal& MontaNFCe(platform::Conexao& c, TZorvNFe& nfce, const std::string& numero, const std::string& idVenda,
                       const LojaNFCe& loja, int cNF) {
     const NumeracaoNFCe numeracao{InteiroNFCe(numero), cNF, Now()};
     NotaFiscal& nota = nfce.NotasFiscais().Add();
+    Currency troco;
     try {
-        PreencheNFCe(c, nota.NFe, numeracao, idVenda, loja);
+        troco = PreencheNFCe(c, nota.NFe, numeracao, idVenda, loja);
     } catch (...) {
         nfce.NotasFiscais().Clear();
         throw;
@@ -231,7 +229,7 @@ NotaFiscal& MontaNFCe(platform::Conexao& c, TZorvNFe& nfce, const std::string& n
     if (auto* danfe = dynamic_cast<printing::TZorvNFeDANFEClass*>(nfce.DANFE())) {
         danfe->Sistema = kSistemaDANFCe;
         danfe->Site = kSiteDANFCe;
-        danfe->vTroco = TrocoVenda(c, idVenda);
+        danfe->vTroco = troco;
     }
     return nota;
 }

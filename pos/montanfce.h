@@ -37,11 +37,9 @@ std::string CodigoFormaPagamento(platform::Conexao& c, const std::string& idProc
 // vendaitem row, totals summed from the items as written, payments with the change taken off the
 // cash pairs, no freight. Throws Exception when the issuer or the sale is missing or the sale has
 // no item, EConvertError when an integer column holds no integer, EDatabaseError from the driver.
-void PreencheNFCe(platform::Conexao& c, fiscal::TNFe& nfe, const NumeracaoNFCe& numeracao, const std::string& idVenda,
-                  const LojaNFCe& loja);
-
-// The change of the sale (venda.vlr_troco).
-Currency TrocoVenda(platform::Conexao& c, const std::string& idVenda);
+// Returns the change of the sale (venda.vlr_troco), for the DANFCe.
+Currency PreencheNFCe(platform::Conexao& c, fiscal::TNFe& nfe, const NumeracaoNFCe& numeracao,
+                      const std::string& idVenda, const LojaNFCe& loja);
 
 // Adds a new invoice to the component's collection, fills it from the sale (the number is
 // text, as the caller holds it: EConvertError when not an integer) and gives the linked DANFCe

@@ -81,6 +81,10 @@ TEST_F(MontaNFCeTest, SaleWithDiscountAndChange) {
     EXPECT_EQ(nfe.pag[0].tPag, fpDinheiro);
     EXPECT_EQ(nfe.pag[0].vPag, Currency(15));
     EXPECT_EQ(nfe.pag[0].tpIntegra, tiPagNaoIntegrado);
+
+    // The sale's change comes back for the DANFCe.
+    TNFe outra;
+    EXPECT_EQ(pos::PreencheNFCe(c(), outra, {43, 0, EncodeDate(2026, 12, 21)}, id, {"1", "1"}), Currency(5));
 }
 
 TEST_F(MontaNFCeTest, ItemsRoundedToCentsAndTotalsSummedFromThem) {
