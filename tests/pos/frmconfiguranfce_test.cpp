@@ -22,11 +22,15 @@
 #include "pos/frmvenda.h"
 #include "printing/nfedanfeescpos.h"
 #include "printing/zorvposprinter.h"
+#include "tests/pos/janelas_apoio.h"
 #include "tests/support/testsupport.h"
 
 namespace ui = zorv::platform::ui;
 namespace test = zorv::test;
 using zorv::pos::TfrmConfiguraNFCe;
+
+using zorv::test::Filho;
+using zorv::test::MensagensMostradas;
 
 namespace {
 
@@ -43,24 +47,10 @@ protected:
     std::string arquivo() const { return (user_.program().path() / "zorv-vendas.ini").string(); }
     std::string portaTxt() const { return (user_.program().path() / "impressora.TXT").string(); }
     zorv::pos::DestinoNFCe destino() { return {&nfce_, &danfe_, nullptr, &printer_}; }
-    template <typename T>
-    static T* w(QWidget& f, const char* nome) {
-        T* r = f.findChild<T*>(QLatin1String(nome));
-        EXPECT_NE(r, nullptr) << nome;
-        return r;
-    }
     static void digita(QWidget& f, const char* nome, const QString& texto) {
-        auto* e = w<QLineEdit>(f, nome);
+        auto* e = Filho<QLineEdit>(f, nome);
         e->clear();
         QTest::keyClicks(e, texto);
-    }
-    // Texts of the message boxes shown since the last call.
-    static std::vector<std::string> mensagens() {
-        std::vector<std::string> r;
-        for (const auto& d : ui::teste::Mostrados())
-            if (d.tipo == QStringLiteral("message")) r.push_back(d.text.toStdString());
-        ui::teste::Limpar();
-        return r;
     }
 
     test::IsolatedUser user_;
@@ -77,7 +67,7 @@ TEST_F(FrmConfiguraNFCe, EditsSavesAndReopensWithEveryValue) {
     auto d = destino();
     ui::teste::ResponderBotao(ui::idOK);  // COM3 cannot be opened here
     TfrmConfiguraNFCe f(nullptr, &d, arquivo());
-    EXPECT_EQ(mensagens().size(), 1u);
+    EXPECT_EQ(MensagensMostradas().size(), 1u);
     EXPECT_EQ(f.windowTitle().toStdString(), "Configuração Cupom Fiscal");
     // The WebService page's groups.
     for (auto [grupo, titulo, campo] : {std::tuple{"gbWebService", "WebService", "cbUF"},
@@ -89,26 +79,26 @@ TEST_F(FrmConfiguraNFCe, EditsSavesAndReopensWithEveryValue) {
         EXPECT_NE(g->findChild<QWidget*>(QLatin1String(campo)), nullptr) << campo;
     }
     EXPECT_EQ(zorv::pos::frmConfiguraNFCe, &f);
-    EXPECT_EQ(w<QComboBox>(f, "cbModeloDF")->currentText().toStdString(), "moNFe");
-    EXPECT_EQ(w<QComboBox>(f, "cbVersaoDF")->currentText().toStdString(), "ve200");
-    EXPECT_EQ(w<QComboBox>(f, "cbTipoEmissao")->count(), 4);
-    EXPECT_EQ(w<QComboBox>(f, "cbFormaEmissao")->count(), 9);
-    EXPECT_EQ(w<QComboBox>(f, "cbUF")->currentText().toStdString(), "SP");
-    EXPECT_TRUE(w<QRadioButton>(f, "rgTipoAmb0")->isChecked());
-    EXPECT_TRUE(w<QCheckBox>(f, "cbxAtualizarXML")->isChecked());
-    EXPECT_EQ(w<QLineEdit>(f, "edtPorta")->text().toStdString(), "COM3");
-    EXPECT_EQ(w<QLineEdit>(f, "edtSenha")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Filho<QComboBox>(f, "cbModeloDF")->currentText().toStdString(), "moNFe");
+    EXPECT_EQ(Filho<QComboBox>(f, "cbVersaoDF")->currentText().toStdString(), "ve200");
+    EXPECT_EQ(Filho<QComboBox>(f, "cbTipoEmissao")->count(), 4);
+    EXPECT_EQ(Filho<QComboBox>(f, "cbFormaEmissao")->count(), 9);
+    EXPECT_EQ(Filho<QComboBox>(f, "cbUF")->currentText().toStdString(), "SP");
+    EXPECT_TRUE(Filho<QRadioButton>(f, "rgTipoAmb0")->isChecked());
+    EXPECT_TRUE(Filho<QCheckBox>(f, "cbxAtualizarXML")->isChecked());
+    EXPECT_EQ(Filho<QLineEdit>(f, "edtPorta")->text().toStdString(), "COM3");
+    EXPECT_EQ(Filho<QLineEdit>(f, "edtSenha")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(nfce_.Configuracoes().Geral().SSLLib(), zorv::fiscal::libNone);
     EXPECT_TRUE(nfce_.Configuracoes().WebServices().Salvar());
 
-    w<QComboBox>(f, "cbTipoEmissao")->setCurrentIndex(1);
-    w<QComboBox>(f, "cbModeloDF")->setCurrentIndex(1);
-    w<QComboBox>(f, "cbVersaoDF")->setCurrentIndex(2);
-    w<QComboBox>(f, "cbUF")->setCurrentText(QStringLiteral("MG"));
-    w<QRadioButton>(f, "rgTipoAmb1")->click();
-    w<QRadioButton>(f, "rgTipoDanfe1")->click();
+    Filho<QComboBox>(f, "cbTipoEmissao")->setCurrentIndex(1);
+    Filho<QComboBox>(f, "cbModeloDF")->setCurrentIndex(1);
+    Filho<QComboBox>(f, "cbVersaoDF")->setCurrentIndex(2);
+    Filho<QComboBox>(f, "cbUF")->setCurrentText(QStringLiteral("MG"));
+    Filho<QRadioButton>(f, "rgTipoAmb1")->click();
+    Filho<QRadioButton>(f, "rgTipoDanfe1")->click();
     for (const char* c : {"cbxAtualizarXML", "cbxSalvarSOAP", "cbxPastaMensal", "cbxSepararPorModelo", "cbEmailSSL"})
-        w<QCheckBox>(f, c)->click();
+        Filho<QCheckBox>(f, c)->click();
     digita(f, "edtSenha", QStringLiteral("segredo-pfx"));
     digita(f, "edtToken", QStringLiteral("segredo-csc"));
     digita(f, "edtProxySenha", QStringLiteral("segredo-proxy"));
@@ -116,13 +106,13 @@ TEST_F(FrmConfiguraNFCe, EditsSavesAndReopensWithEveryValue) {
     digita(f, "edtIdToken", QStringLiteral("3"));
     digita(f, "edtAguardar", QStringLiteral("5"));
     digita(f, "edtTentativas", QString());
-    w<QLineEdit>(f, "edtEmitRazao")->setText(QStringLiteral("Padaria São João"));
+    Filho<QLineEdit>(f, "edtEmitRazao")->setText(QStringLiteral("Padaria São João"));
     digita(f, "edtPorta", QString::fromStdString(portaTxt()));
-    w<QPlainTextEdit>(f, "mmEmailMsg")->setPlainText(QStringLiteral("Olá,\nsegue o cupom."));
+    Filho<QPlainTextEdit>(f, "mmEmailMsg")->setPlainText(QStringLiteral("Olá,\nsegue o cupom."));
 
     ui::teste::ResponderBotao(ui::idOK);
-    w<QPushButton>(f, "btnSalvarConfig")->click();
-    EXPECT_EQ(mensagens(), V{"Gravado com sucesso."});
+    Filho<QPushButton>(f, "btnSalvarConfig")->click();
+    EXPECT_EQ(MensagensMostradas(), V{"Gravado com sucesso."});
     const auto& cfg = nfce_.Configuracoes();
     EXPECT_EQ(cfg.Geral().ModeloDF(), zorv::fiscal::moNFCe);
     EXPECT_EQ(cfg.Geral().VersaoDF(), zorv::fiscal::ve310);
@@ -131,7 +121,7 @@ TEST_F(FrmConfiguraNFCe, EditsSavesAndReopensWithEveryValue) {
     EXPECT_EQ(cfg.WebServices().UF(), "MG");
     EXPECT_EQ(cfg.WebServices().Ambiente(), zorv::fiscal::taHomologacao);
     EXPECT_EQ(cfg.WebServices().AguardarConsultaRet(), 5000u);
-    EXPECT_EQ(w<QLineEdit>(f, "edtTentativas")->text().toStdString(), "5");
+    EXPECT_EQ(Filho<QLineEdit>(f, "edtTentativas")->text().toStdString(), "5");
     EXPECT_EQ(danfe_.TipoDANFE(), zorv::fiscal::tiPaisagem);
     EXPECT_TRUE(printer_.Ativo());
     // The back-end changes only when the window is made again.
@@ -140,22 +130,22 @@ TEST_F(FrmConfiguraNFCe, EditsSavesAndReopensWithEveryValue) {
     EXPECT_EQ(texto.find("segredo"), std::string::npos);
 
     TfrmConfiguraNFCe g(nullptr, &d, arquivo());
-    EXPECT_EQ(mensagens(), V{});
+    EXPECT_EQ(MensagensMostradas(), V{});
     EXPECT_EQ(cfg.Geral().SSLLib(), zorv::fiscal::libOpenSSL);
     for (QCheckBox* c : f.findChildren<QCheckBox*>()) {
         SCOPED_TRACE(c->objectName().toStdString());
-        EXPECT_EQ(w<QCheckBox>(g, c->objectName().toLatin1().constData())->isChecked(), c->isChecked());
+        EXPECT_EQ(Filho<QCheckBox>(g, c->objectName().toLatin1().constData())->isChecked(), c->isChecked());
     }
     for (QLineEdit* e : f.findChildren<QLineEdit*>()) {
         SCOPED_TRACE(e->objectName().toStdString());
         if (e->objectName().isEmpty()) continue;
-        EXPECT_EQ(w<QLineEdit>(g, e->objectName().toLatin1().constData())->text(), e->text());
+        EXPECT_EQ(Filho<QLineEdit>(g, e->objectName().toLatin1().constData())->text(), e->text());
     }
     for (QComboBox* c : f.findChildren<QComboBox*>())
-        EXPECT_EQ(w<QComboBox>(g, c->objectName().toLatin1().constData())->currentIndex(), c->currentIndex());
-    EXPECT_TRUE(w<QRadioButton>(g, "rgTipoAmb1")->isChecked());
-    EXPECT_EQ(w<QPlainTextEdit>(g, "mmEmailMsg")->toPlainText(), QStringLiteral("Olá,\nsegue o cupom."));
-    EXPECT_EQ(w<QLineEdit>(g, "edtSenha")->text().toStdString(), "segredo-pfx");
+        EXPECT_EQ(Filho<QComboBox>(g, c->objectName().toLatin1().constData())->currentIndex(), c->currentIndex());
+    EXPECT_TRUE(Filho<QRadioButton>(g, "rgTipoAmb1")->isChecked());
+    EXPECT_EQ(Filho<QPlainTextEdit>(g, "mmEmailMsg")->toPlainText(), QStringLiteral("Olá,\nsegue o cupom."));
+    EXPECT_EQ(Filho<QLineEdit>(g, "edtSenha")->text().toStdString(), "segredo-pfx");
 }
 
 TEST_F(FrmConfiguraNFCe, FileChoicesAndThePageLayoutPrinter) {
@@ -171,16 +161,16 @@ TEST_F(FrmConfiguraNFCe, FileChoicesAndThePageLayoutPrinter) {
         fd.selectFile(QString::fromStdString(pfx));
         return int(QDialog::Accepted);
     });
-    w<QPushButton>(f, "sbtnCaminhoCert")->click();
-    EXPECT_EQ(w<QLineEdit>(f, "edtCaminho")->text().toStdString(), pfx);
+    Filho<QPushButton>(f, "sbtnCaminhoCert")->click();
+    EXPECT_EQ(Filho<QLineEdit>(f, "edtCaminho")->text().toStdString(), pfx);
 
     // Cancelled: the edit keeps its text.
     ui::teste::ResponderModal([](QDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle().toStdString(), "Selecione o Logo");
         return int(QDialog::Rejected);
     });
-    w<QPushButton>(f, "sbtnLogoMarca")->click();
-    EXPECT_EQ(w<QLineEdit>(f, "edtLogoMarca")->text().toStdString(), "");
+    Filho<QPushButton>(f, "sbtnLogoMarca")->click();
+    EXPECT_EQ(Filho<QLineEdit>(f, "edtLogoMarca")->text().toStdString(), "");
 
     ui::teste::ResponderModal([&](QDialog& dlg) {
         auto& fd = static_cast<QFileDialog&>(dlg);
@@ -188,13 +178,13 @@ TEST_F(FrmConfiguraNFCe, FileChoicesAndThePageLayoutPrinter) {
         fd.selectFile(QString::fromStdString(user_.config().str()));
         return int(QDialog::Accepted);
     });
-    w<QPushButton>(f, "sbPathNFe")->click();
-    EXPECT_EQ(w<QLineEdit>(f, "edtPathNFe")->text().toStdString(), user_.config().str());
+    Filho<QPushButton>(f, "sbPathNFe")->click();
+    EXPECT_EQ(Filho<QLineEdit>(f, "edtPathNFe")->text().toStdString(), user_.config().str());
 
     ui::teste::ResponderBotao(ui::idOK);
-    w<QRadioButton>(f, "rgTipoImpressao1")->click();
-    EXPECT_EQ(mensagens(), V{"Módulo não disponível"});
-    EXPECT_TRUE(w<QRadioButton>(f, "rgTipoImpressao0")->isChecked());
+    Filho<QRadioButton>(f, "rgTipoImpressao1")->click();
+    EXPECT_EQ(MensagensMostradas(), V{"Módulo não disponível"});
+    EXPECT_TRUE(Filho<QRadioButton>(f, "rgTipoImpressao0")->isChecked());
 }
 
 TEST_F(FrmConfiguraNFCe, CertificateButtonsShowTheLoadedCertificate) {
@@ -213,8 +203,9 @@ TEST_F(FrmConfiguraNFCe, CertificateButtonsShowTheLoadedCertificate) {
     TfrmConfiguraNFCe f(nullptr, &d, arquivo());
 
     for (int i = 0; i < 4; ++i) ui::teste::ResponderBotao(ui::idOK);
-    for (const char* b : {"btnDataValidade", "btnNumSerie", "btnSubjectName", "btnCNPJ"}) w<QPushButton>(f, b)->click();
-    auto m = mensagens();
+    for (const char* b : {"btnDataValidade", "btnNumSerie", "btnSubjectName", "btnCNPJ"})
+        Filho<QPushButton>(f, b)->click();
+    auto m = MensagensMostradas();
     ASSERT_EQ(m.size(), 4u);
     EXPECT_EQ(m[0], "31/12/2049");
     EXPECT_FALSE(m[1].empty());
@@ -223,18 +214,18 @@ TEST_F(FrmConfiguraNFCe, CertificateButtonsShowTheLoadedCertificate) {
 
     // The OpenSSL back-end has no certificate store to choose from.
     ui::teste::ResponderBotao(ui::idOK);
-    w<QPushButton>(f, "sbtnGetCert")->click();
-    m = mensagens();
+    Filho<QPushButton>(f, "sbtnGetCert")->click();
+    m = MensagensMostradas();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_NE(m[0].find("não suportado em: "), std::string::npos);
 
     // A wrong password gives the back-end's message.
     digita(f, "edtSenha", QStringLiteral("errada"));
     ui::teste::ResponderBotao(ui::idOK);
-    w<QPushButton>(f, "btnSalvarConfig")->click();
+    Filho<QPushButton>(f, "btnSalvarConfig")->click();
     ui::teste::ResponderBotao(ui::idOK);
-    w<QPushButton>(f, "btnCNPJ")->click();
-    m = mensagens();
+    Filho<QPushButton>(f, "btnCNPJ")->click();
+    m = MensagensMostradas();
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0], "Gravado com sucesso.");
     EXPECT_NE(m[1], cnpj);
@@ -252,7 +243,7 @@ TEST_F(FrmConfiguraNFCe, OpenersReleaseTheWindow) {
     EXPECT_EQ(zorv::pos::frmConfiguraNFCe, nullptr);
     zorv::pos::RecarregaConfiguracaoNFCe(nullptr);
     EXPECT_EQ(zorv::pos::frmConfiguraNFCe, nullptr);
-    EXPECT_EQ(mensagens(), V{});
+    EXPECT_EQ(MensagensMostradas(), V{});
 }
 
 TEST_F(FrmConfiguraNFCe, RegisteredHooksOpenTheWindowAndReloadTheDrawersPrinter) {

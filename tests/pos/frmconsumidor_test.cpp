@@ -10,9 +10,13 @@
 #include "app/frmprocurar.h"
 #include "registries/frmconsultaibge.h"
 #include "tests/pos/bancovenda.h"
+#include "tests/pos/janelas_apoio.h"
 
 namespace ui = zorv::platform::ui;
 using zorv::pos::TfrmVendaCliente;
+
+using zorv::test::Filho;
+using zorv::test::MensagensMostradas;
 
 namespace {
 
@@ -24,24 +28,11 @@ protected:
         c().Executar(QStringLiteral("INSERT INTO venda (id_empresa, id_almoxarifado, nm_cliente) VALUES (1, 1, 'X')"));
         idVenda_ = c().Escalar(QStringLiteral("SELECT MAX(id_venda) FROM venda")).toString().toStdString();
     }
-    template <typename T>
-    static T* w(QWidget& f, const char* nome) {
-        T* r = f.findChild<T*>(QLatin1String(nome));
-        EXPECT_NE(r, nullptr) << nome;
-        return r;
-    }
     static void digita(QWidget& f, const char* nome, const QString& texto) {
-        auto* e = w<QLineEdit>(f, nome);
+        auto* e = Filho<QLineEdit>(f, nome);
         e->clear();
         e->setCursorPosition(0);
         QTest::keyClicks(e, texto);
-    }
-    static std::vector<std::string> mensagens() {
-        std::vector<std::string> r;
-        for (const auto& d : ui::teste::Mostrados())
-            if (d.tipo == QStringLiteral("message")) r.push_back(d.text.toStdString());
-        ui::teste::Limpar();
-        return r;
     }
     // The consumer columns of the sale row, "|"-joined, NULL as "<null>".
     std::string linhaVenda() {
@@ -95,22 +86,22 @@ TEST_F(FrmConsumidor, GravarChecksDocumentAndAddress) {
         TfrmVendaCliente f(nullptr, &c());
         f.show();
         EXPECT_EQ(zorv::pos::frmVendaCliente, &f);
-        auto* pessoa = w<QComboBox>(f, "cbPessoa");
+        auto* pessoa = Filho<QComboBox>(f, "cbPessoa");
         pessoa->setCurrentIndex(k.pessoa);
         f.cbPessoaSelect();
         digita(f, "edtCpfCgc", QString::fromUtf8(k.documento));
         digita(f, "edtCidade", QString::fromUtf8(k.cidade));
         digita(f, "edtCep", QString::fromUtf8(k.cep));
-        w<QComboBox>(f, "edtUF")->setEditText(QString::fromUtf8(k.uf));
+        Filho<QComboBox>(f, "edtUF")->setEditText(QString::fromUtf8(k.uf));
         digita(f, "edtIBGE", QString::fromUtf8(k.ibge));
         if (*k.mensagem) ui::teste::ResponderBotao(ui::idOK);
-        w<QPushButton>(f, "BitBtn1")->click();
+        Filho<QPushButton>(f, "BitBtn1")->click();
         if (*k.mensagem) {
-            EXPECT_EQ(mensagens(), V{k.mensagem});
+            EXPECT_EQ(MensagensMostradas(), V{k.mensagem});
             EXPECT_EQ(f.result(), QDialog::Rejected);
             EXPECT_EQ(f.focusWidget() ? f.focusWidget()->objectName().toStdString() : "", k.foco);
         } else {
-            EXPECT_EQ(mensagens(), V{});
+            EXPECT_EQ(MensagensMostradas(), V{});
             EXPECT_EQ(f.result(), QDialog::Accepted);
         }
     }
@@ -120,25 +111,25 @@ TEST_F(FrmConsumidor, GravarChecksDocumentAndAddress) {
 TEST_F(FrmConsumidor, MasksFollowThePersonKindAndTheNumberDefaultsToZero) {
     TfrmVendaCliente f(nullptr, &c());
     EXPECT_EQ(f.windowTitle().toStdString(), "Cliente");
-    auto* doc = w<QLineEdit>(f, "edtCpfCgc");
+    auto* doc = Filho<QLineEdit>(f, "edtCpfCgc");
     digita(f, "edtCpfCgc", QStringLiteral("12345678909"));
     EXPECT_EQ(doc->text().toStdString(), "123.456.789-09");
-    w<QComboBox>(f, "cbPessoa")->setCurrentIndex(1);
+    Filho<QComboBox>(f, "cbPessoa")->setCurrentIndex(1);
     f.cbPessoaSelect();
-    EXPECT_EQ(w<QLabel>(f, "Label3")->text().toStdString(), "C.N.P.J");
+    EXPECT_EQ(Filho<QLabel>(f, "Label3")->text().toStdString(), "C.N.P.J");
     EXPECT_EQ(f.Consumidor().cgc_cpf, "");
     digita(f, "edtCpfCgc", QStringLiteral("11222333000181"));
     EXPECT_EQ(doc->text().toStdString(), "11.222.333/0001-81");
     digita(f, "edtIBGE", QStringLiteral("35a50308"));
-    EXPECT_EQ(w<QLineEdit>(f, "edtIBGE")->text().toStdString(), "3550308");
-    EXPECT_EQ(w<QLabel>(f, "lblIBGE")->text().toStdString(), "SAO PAULO");
-    QTest::keyClicks(w<QComboBox>(f, "edtUF")->lineEdit(), QStringLiteral("spx"));
-    EXPECT_EQ(w<QComboBox>(f, "edtUF")->currentText().toStdString(), "SP");
+    EXPECT_EQ(Filho<QLineEdit>(f, "edtIBGE")->text().toStdString(), "3550308");
+    EXPECT_EQ(Filho<QLabel>(f, "lblIBGE")->text().toStdString(), "SAO PAULO");
+    QTest::keyClicks(Filho<QComboBox>(f, "edtUF")->lineEdit(), QStringLiteral("spx"));
+    EXPECT_EQ(Filho<QComboBox>(f, "edtUF")->currentText().toStdString(), "SP");
 
     for (auto [numero, esperado] : {std::pair{"s/n", "0"}, {"", "0"}, {"12 B", "12 B"}}) {
         digita(f, "edtNumero", QString::fromUtf8(numero));
-        w<QPushButton>(f, "BitBtn1")->click();
-        EXPECT_EQ(w<QLineEdit>(f, "edtNumero")->text().toStdString(), esperado);
+        Filho<QPushButton>(f, "BitBtn1")->click();
+        EXPECT_EQ(Filho<QLineEdit>(f, "edtNumero")->text().toStdString(), esperado);
     }
 }
 
@@ -156,7 +147,7 @@ TEST_F(FrmConsumidor, LookupsFillTheFields) {
         p.DBGrid1DblClick();
         return p.result();
     });
-    w<QPushButton>(f, "btnPesq")->click();
+    Filho<QPushButton>(f, "btnPesq")->click();
     zorv::pos::ConsumidorNFCe esperado{true,
                                        "11.222.333/0001-81",
                                        "COMERCIO BOA VISTA LTDA",
@@ -169,9 +160,9 @@ TEST_F(FrmConsumidor, LookupsFillTheFields) {
                                        "PR",
                                        "4106902"};
     EXPECT_EQ(f.Consumidor(), esperado);
-    EXPECT_EQ(w<QLabel>(f, "Label3")->text().toStdString(), "C.N.P.J");
-    EXPECT_EQ(w<QLabel>(f, "lblIBGE")->text().toStdString(), "CURITIBA");
-    EXPECT_EQ(f.focusWidget(), w<QLineEdit>(f, "edtCpfCgc"));
+    EXPECT_EQ(Filho<QLabel>(f, "Label3")->text().toStdString(), "C.N.P.J");
+    EXPECT_EQ(Filho<QLabel>(f, "lblIBGE")->text().toStdString(), "CURITIBA");
+    EXPECT_EQ(f.focusWidget(), Filho<QLineEdit>(f, "edtCpfCgc"));
 
     // The municipality lookup, by its button and by F3.
     ui::teste::ResponderModal([](QDialog& d) {
@@ -183,11 +174,11 @@ TEST_F(FrmConsumidor, LookupsFillTheFields) {
         m.DBGrid1DblClick();
         return m.result();
     });
-    w<QPushButton>(f, "btnPesqIBGE")->click();
-    EXPECT_EQ(w<QLineEdit>(f, "edtIBGE")->text().toStdString(), "4113700");
-    EXPECT_EQ(w<QLineEdit>(f, "edtCidade")->text().toStdString(), "LONDRINA");
-    EXPECT_EQ(w<QComboBox>(f, "edtUF")->currentText().toStdString(), "PR");
-    EXPECT_EQ(w<QLabel>(f, "lblIBGE")->text().toStdString(), "LONDRINA");
+    Filho<QPushButton>(f, "btnPesqIBGE")->click();
+    EXPECT_EQ(Filho<QLineEdit>(f, "edtIBGE")->text().toStdString(), "4113700");
+    EXPECT_EQ(Filho<QLineEdit>(f, "edtCidade")->text().toStdString(), "LONDRINA");
+    EXPECT_EQ(Filho<QComboBox>(f, "edtUF")->currentText().toStdString(), "PR");
+    EXPECT_EQ(Filho<QLabel>(f, "lblIBGE")->text().toStdString(), "LONDRINA");
     EXPECT_EQ(zorv::registries::frmConsultaIBGE, nullptr);
 
     bool aberto = false;
@@ -195,9 +186,9 @@ TEST_F(FrmConsumidor, LookupsFillTheFields) {
         aberto = true;
         return int(QDialog::Rejected);
     });
-    QTest::keyClick(w<QLineEdit>(f, "edtIBGE"), Qt::Key_F3);
+    QTest::keyClick(Filho<QLineEdit>(f, "edtIBGE"), Qt::Key_F3);
     EXPECT_TRUE(aberto);
-    EXPECT_EQ(w<QLineEdit>(f, "edtIBGE")->text().toStdString(), "4113700");
+    EXPECT_EQ(Filho<QLineEdit>(f, "edtIBGE")->text().toStdString(), "4113700");
 }
 
 TEST_F(FrmConsumidor, TheConsumerIsWrittenToTheSale) {
@@ -209,16 +200,16 @@ TEST_F(FrmConsumidor, TheConsumerIsWrittenToTheSale) {
     ui::teste::ResponderModal([](QDialog& d) {
         auto& f = static_cast<TfrmVendaCliente&>(d);
         digita(f, "edtCpfCgc", QStringLiteral("12345678909"));
-        w<QLineEdit>(f, "edtNome")->setText(QStringLiteral("D'ÁVILA\"; DROP TABLE venda; --"));
+        Filho<QLineEdit>(f, "edtNome")->setText(QStringLiteral("D'ÁVILA\"; DROP TABLE venda; --"));
         digita(f, "edtEndereco", QStringLiteral("RUA A"));
         digita(f, "edtNumero", QStringLiteral("s/n"));
         digita(f, "edtComplemento", QStringLiteral("FUNDOS"));
         digita(f, "edtBairro", QStringLiteral("CENTRO"));
         digita(f, "edtCep", QStringLiteral("01001000"));
         digita(f, "edtCidade", QStringLiteral("SAO PAULO"));
-        w<QComboBox>(f, "edtUF")->setEditText(QStringLiteral("SP"));
+        Filho<QComboBox>(f, "edtUF")->setEditText(QStringLiteral("SP"));
         digita(f, "edtIBGE", QStringLiteral("3550308"));
-        w<QPushButton>(f, "BitBtn1")->click();
+        Filho<QPushButton>(f, "BitBtn1")->click();
         return f.result();
     });
     EXPECT_EQ(zorv::pos::IdentificaConsumidorNFCe(nullptr, idVenda_), std::optional<bool>(true));
@@ -228,7 +219,7 @@ TEST_F(FrmConsumidor, TheConsumerIsWrittenToTheSale) {
 
     // No document and no address: empty texts and no municipality.
     ui::teste::ResponderModal([](QDialog& d) {
-        w<QPushButton>(d, "BitBtn1")->click();
+        Filho<QPushButton>(d, "BitBtn1")->click();
         return d.result();
     });
     EXPECT_EQ(zorv::pos::IdentificaConsumidorNFCe(nullptr, idVenda_), std::optional<bool>(true));
@@ -239,7 +230,7 @@ TEST_F(FrmConsumidor, TheConsumerIsWrittenToTheSale) {
     zorv::pos::ConsumidorNFCe longo;
     longo.ds_uf = "SPX";
     EXPECT_FALSE(zorv::pos::GravaConsumidorNFCe(c(), idVenda_, longo));
-    auto m = mensagens();
+    auto m = MensagensMostradas();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].rfind("Ocorreu um erro na instrução: ", 0), 0u);
 }
