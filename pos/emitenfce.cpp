@@ -18,6 +18,7 @@
 #include "pos/finalizavenda.h"
 #include "pos/frmconfiguranfce.h"
 #include "pos/frmconsumidor.h"
+#include "pos/textosql.h"
 #include "printing/nfedanfeclass.h"
 
 namespace zorv::pos {
@@ -27,7 +28,6 @@ namespace {
 using namespace zorv::fiscal;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string texto(const QVariant& v) { return v.isNull() ? std::string() : v.toString().toStdString(); }
 
 bool denegada(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
 
@@ -126,7 +126,7 @@ Currency pagamentosImpressao(platform::Conexao& c, const std::string& idVenda, T
         if (valor <= Currency()) continue;
         auto& pag = nfe.pag.Add();
         bool ok = false;
-        pag.tPag = StrToFormaPagamento(ok, CodigoFormaPagamento(c, texto(v.value(n))));
+        pag.tPag = StrToFormaPagamento(ok, CodigoFormaPagamento(c, TextoDe(v.value(n))));
         pag.vPag = valor;
         pag.tpIntegra = tiPagNaoIntegrado;
     }
@@ -218,9 +218,9 @@ SituacaoNFCe LeSituacaoNFCe(platform::Conexao& c, const std::string& idVenda) {
     if (!r.next()) throw Exception("Venda " + idVenda + " não encontrada.");
     SituacaoNFCe s;
     s.numero = r.value(0).toInt();
-    s.chave = texto(r.value(1));
-    s.xmlAutorizado = texto(r.value(2));
-    s.xmlPendente = texto(r.value(3));
+    s.chave = TextoDe(r.value(1));
+    s.xmlAutorizado = TextoDe(r.value(2));
+    s.xmlPendente = TextoDe(r.value(3));
     s.cStat = r.value(4).toInt();
     return s;
 }

@@ -14,6 +14,7 @@
 #include "platform/currency.h"
 #include "platform/db/conexao.h"
 #include "pos/configuranfce.h"
+#include "pos/textosql.h"
 #include "pos/vendacupom.h"
 #include "printing/modelotemporario.h"
 #include "printing/nfedanfeescpos.h"
@@ -27,8 +28,6 @@ using fiscal::Aparar;
 using fiscal::FormatarNumeroBR;
 using fiscal::InteiroParaTextoZeros;
 using fiscal::JustificarColunas;
-
-std::string texto(const QVariant& v) { return v.isNull() ? std::string() : v.toString().toStdString(); }
 
 Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
 
@@ -76,16 +75,16 @@ private:
             {QString::fromStdString(app::IdEmpresa), QString::fromStdString(app::IdAlmoxarifado)});
         std::string nome, endereco, numero, bairro, cidade, uf, cep, fone, cnpj, ie;
         if (q.next()) {
-            nome = texto(q.value(0));
-            endereco = texto(q.value(1));
-            numero = texto(q.value(2));
-            bairro = texto(q.value(3));
-            cidade = texto(q.value(4));
-            uf = texto(q.value(5));
-            cep = texto(q.value(6));
-            fone = texto(q.value(7));
-            cnpj = texto(q.value(8));
-            ie = texto(q.value(9));
+            nome = TextoDe(q.value(0));
+            endereco = TextoDe(q.value(1));
+            numero = TextoDe(q.value(2));
+            bairro = TextoDe(q.value(3));
+            cidade = TextoDe(q.value(4));
+            uf = TextoDe(q.value(5));
+            cep = TextoDe(q.value(6));
+            fone = TextoDe(q.value(7));
+            cnpj = TextoDe(q.value(8));
+            ie = TextoDe(q.value(9));
         }
         linhas_.push_back(nomeLoja(nome));
         const std::string fantasia = nome;  // the store's name stands for the trade name as well
@@ -122,10 +121,10 @@ private:
             const Currency total = ValorBruto(qtd, unitario);
             // Quantities keep the three decimals they are rung up and stored with.
             linhas_.push_back("</ae><c>" + printing::LinhaItemUmaLinha(
-                                               InteiroParaTextoZeros(q.value(0).toLongLong(), 3), texto(q.value(1)),
-                                               Aparar(texto(q.value(6))),
+                                               InteiroParaTextoZeros(q.value(0).toLongLong(), 3), TextoDe(q.value(1)),
+                                               Aparar(TextoDe(q.value(6))),
                                                FormatarNumeroBR(qtd.toDouble(), "###,###,##0.000"),
-                                               Aparar(texto(q.value(5))), dinheiro(unitario, "###,###,##0.00"),
+                                               Aparar(TextoDe(q.value(5))), dinheiro(unitario, "###,###,##0.00"),
                                                dinheiro(total, "###,###,##0.00"), w_));
             if (desconto > Currency())
                 linhas_.push_back("</ae><c>" +
@@ -159,7 +158,7 @@ private:
             return;
         }
         for (int i = 0; i < 5; ++i) {
-            const std::string processo = texto(q.value(i));
+            const std::string processo = TextoDe(q.value(i));
             const Currency v = decimal(q.value(5 + i));
             if (!processo.empty() && v > Currency())
                 linhas_.push_back("<c>" + justifica(DescricaoProcesso(c_, processo) + "|" + dinheiro(v)));
@@ -169,7 +168,7 @@ private:
         linhas_.push_back("</ae><c></linha_simples>");
         data_ = q.value(11).toDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
         hora_ = q.value(12).toTime().toString(QStringLiteral("hh:mm:ss")).toStdString();
-        cliente_ = texto(q.value(13));
+        cliente_ = TextoDe(q.value(13));
     }
 
     void ImprimeConvenioPedido() {
@@ -178,7 +177,7 @@ private:
                                          {QString::fromStdString(cliente_)});
         linhas_.push_back("</ae><c></linha_simples>");
         linhas_.push_back("</ce></fn><n>CONVENIO</n>");
-        const std::string linha = "Cliente: [" + cliente_ + "] - " + Aparar(texto(nome));
+        const std::string linha = "Cliente: [" + cliente_ + "] - " + Aparar(TextoDe(nome));
         linhas_.push_back((app::Comprimento(linha) > n_ ? "<c>" : "") + linha);
         linhas_.push_back("</ce><c>Prezado conveniado, evite constrangimentos");
         linhas_.push_back("quite suas faturas em dia.");
@@ -224,8 +223,8 @@ LinhasPedido MontaPedido(platform::Conexao& c, const std::string& idVenda, int c
 }
 
 std::string DescricaoProcesso(platform::Conexao& c, const std::string& idProcesso) {
-    return texto(c.Escalar(QStringLiteral("select ds_processo from processo where id_processo = ?"),
-                           {QString::fromStdString(idProcesso)}));
+    return TextoDe(c.Escalar(QStringLiteral("select ds_processo from processo where id_processo = ?"),
+                             {QString::fromStdString(idProcesso)}));
 }
 
 bool ImprimirPedido(platform::Conexao& c, printing::TZorvPosPrinter& impressora, const std::string& idVenda,

@@ -12,6 +12,7 @@
 #include "fiscal/services/zorvnfe.h"
 #include "platform/db/conexao.h"
 #include "pos/configuranfce.h"
+#include "pos/textosql.h"
 #include "pos/vendacupom.h"
 #include "printing/nfedanfeclass.h"
 
@@ -22,12 +23,11 @@ namespace {
 using namespace zorv::fiscal;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string texto(const QVariant& v) { return v.isNull() ? std::string() : v.toString().toStdString(); }
 
 Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
 
 // An integer column; NULL is 0, any other non-integer the conversion error.
-int inteiro(const QVariant& v) { return v.isNull() ? 0 : InteiroNFCe(texto(v)); }
+int inteiro(const QVariant& v) { return v.isNull() ? 0 : InteiroNFCe(TextoDe(v)); }
 
 void preencheEmitente(platform::Conexao& c, TNFe& nfe, const LojaNFCe& loja) {
     QSqlQuery r = c.Consultar(QStringLiteral("SELECT ds_uf, id_cidade, no_cnpj, no_ie, ds_almoxarifado, no_fone, "
@@ -37,27 +37,27 @@ void preencheEmitente(platform::Conexao& c, TNFe& nfe, const LojaNFCe& loja) {
     if (!r.next())
         throw Exception("Emitente não encontrado: empresa " + loja.idEmpresa + ", almoxarifado " + loja.idAlmoxarifado +
                         ".");
-    const std::string uf = texto(r.value(0));
-    const int cidade = InteiroNFCe(texto(r.value(1)));
+    const std::string uf = TextoDe(r.value(0));
+    const int cidade = InteiroNFCe(TextoDe(r.value(1)));
     nfe.Ide.cUF = UFParaCodigoIBGE(uf);
     nfe.Ide.cMunFG = cidade;
 
     auto& e = nfe.Emit;
-    e.CNPJCPF = app::SoNumeros(texto(r.value(2)));
-    e.IE = app::SoNumeros(texto(r.value(3)));
-    e.xNome = texto(r.value(4));
+    e.CNPJCPF = app::SoNumeros(TextoDe(r.value(2)));
+    e.IE = app::SoNumeros(TextoDe(r.value(3)));
+    e.xNome = TextoDe(r.value(4));
     e.xFant = e.xNome;
     e.IEST.clear();
     e.CRT = crtSimplesNacional;
     auto& end = e.EnderEmit;
-    end.fone = texto(r.value(5));
-    end.CEP = InteiroNFCe(texto(r.value(6)));
-    end.xLgr = texto(r.value(7));
-    end.nro = texto(r.value(8));
-    end.xBairro = texto(r.value(9));
+    end.fone = TextoDe(r.value(5));
+    end.CEP = InteiroNFCe(TextoDe(r.value(6)));
+    end.xLgr = TextoDe(r.value(7));
+    end.nro = TextoDe(r.value(8));
+    end.xBairro = TextoDe(r.value(9));
     end.xCpl.clear();
     end.cMun = cidade;
-    end.xMun = texto(r.value(10));
+    end.xMun = TextoDe(r.value(10));
     end.UF = uf;
     end.cPais = CodigoPaisBrasil;
     end.xPais = NomePaisBrasil;
@@ -65,26 +65,26 @@ void preencheEmitente(platform::Conexao& c, TNFe& nfe, const LojaNFCe& loja) {
 
 // The recipient, only when the consumer's CPF/CNPJ was given.
 void preencheDestinatario(const QSqlQuery& v, TNFe& nfe) {
-    const std::string documento = app::SoNumeros(texto(v.value("cgc_cpf")));
+    const std::string documento = app::SoNumeros(TextoDe(v.value("cgc_cpf")));
     if (documento.empty()) return;
     auto& d = nfe.Dest;
     d.indIEDest = inNaoContribuinte;
     d.CNPJCPF = documento;
     d.ISUF.clear();
-    d.xNome = texto(v.value("nm_cliente"));
+    d.xNome = TextoDe(v.value("nm_cliente"));
     auto& end = d.EnderDest;
     end.fone.clear();
-    const std::string cep = app::SoNumeros(texto(v.value("no_cep")));
+    const std::string cep = app::SoNumeros(TextoDe(v.value("no_cep")));
     int valorCep = 0;
     std::from_chars(cep.data(), cep.data() + cep.size(), valorCep);
     end.CEP = valorCep;
-    end.xLgr = texto(v.value("ds_rua"));
-    end.nro = texto(v.value("no_predial"));
-    end.xCpl = texto(v.value("ds_complemento"));
-    end.xBairro = texto(v.value("ds_bairro"));
+    end.xLgr = TextoDe(v.value("ds_rua"));
+    end.nro = TextoDe(v.value("no_predial"));
+    end.xCpl = TextoDe(v.value("ds_complemento"));
+    end.xBairro = TextoDe(v.value("ds_bairro"));
     end.cMun = inteiro(v.value("id_cidade"));
-    end.xMun = texto(v.value("ds_cidade"));
-    end.UF = texto(v.value("ds_uf"));
+    end.xMun = TextoDe(v.value("ds_cidade"));
+    end.UF = TextoDe(v.value("ds_uf"));
     end.cPais = CodigoPaisBrasil;
     end.xPais = NomePaisBrasil;
 }
@@ -101,14 +101,14 @@ void preencheItens(platform::Conexao& c, TNFe& nfe, const std::string& idVenda) 
         auto& det = nfe.Det.Add();
         auto& p = det.Prod;
         p.nItem = ++n;
-        p.cProd = app::CompletaEsquerda(texto(r.value(0)), "0", 13);
+        p.cProd = app::CompletaEsquerda(TextoDe(r.value(0)), "0", 13);
         p.cEAN.clear();
         p.cEANTrib.clear();
         p.EXTIPI.clear();
-        p.xProd = texto(r.value(1));
-        p.NCM = texto(r.value(2));
-        p.CFOP = texto(r.value(3));
-        p.uCom = texto(r.value(4));
+        p.xProd = TextoDe(r.value(1));
+        p.NCM = TextoDe(r.value(2));
+        p.CFOP = TextoDe(r.value(3));
+        p.uCom = TextoDe(r.value(4));
         p.uTrib = p.uCom;
         const Currency qtd = decimal(r.value(5));
         const Currency preco = decimal(r.value(6));
@@ -149,7 +149,7 @@ void preenchePagamentos(platform::Conexao& c, const QSqlQuery& v, TNFe& nfe) {
         const QVariant processo = v.value(QStringLiteral("id_processo%1").arg(n));
         Currency valor = decimal(v.value(QStringLiteral("vlr_processo%1").arg(n)));
         if (processo.isNull()) continue;
-        const std::string codigo = CodigoFormaPagamento(c, texto(processo));
+        const std::string codigo = CodigoFormaPagamento(c, TextoDe(processo));
         if (codigo == "01" && troco > Currency()) {
             const Currency abate = troco < valor ? troco : valor;
             valor -= abate;
@@ -181,7 +181,7 @@ int InteiroNFCe(const std::string& s) {
 }
 
 std::string CodigoFormaPagamento(platform::Conexao& c, const std::string& idProcesso) {
-    return texto(
+    return TextoDe(
         c.Escalar(QStringLiteral("SELECT id_vinculodados FROM processo WHERE id_processo = ?"), {q(idProcesso)}));
 }
 
