@@ -8,6 +8,7 @@
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "platform/db/conexao.h"
+#include "pos/textosql.h"
 
 namespace zorv::pos {
 
@@ -45,7 +46,7 @@ std::optional<ConsumidorNFCe> LeClienteConsumidor(platform::Conexao& c, const st
                                              "where id_clifor = ?"),
                               {texto(idClifor)});
     if (!q.next()) return std::nullopt;
-    auto campo = [&](int i) { return q.value(i).isNull() ? std::string() : q.value(i).toString().toStdString(); };
+    auto campo = [&](int i) { return TextoDe(q.value(i)); };
     ConsumidorNFCe r;
     r.juridica = campo(0) != "F";
     r.nm_cliente = campo(1);
@@ -63,8 +64,7 @@ std::optional<ConsumidorNFCe> LeClienteConsumidor(platform::Conexao& c, const st
 
 std::string NomeMunicipioIBGE(platform::Conexao& c, const std::string& id) {
     if (id.empty()) return {};
-    QVariant v = c.Escalar(QStringLiteral("select dmunicipio from ibge where id = ?"), {texto(id)});
-    return v.isValid() && !v.isNull() ? v.toString().toStdString() : std::string();
+    return TextoDe(c.Escalar(QStringLiteral("select dmunicipio from ibge where id = ?"), {texto(id)}));
 }
 
 std::optional<FalhaConsumidor> ValidaConsumidor(const ConsumidorNFCe& v, const std::string& municipio) {
