@@ -21,4 +21,17 @@ TDateTime lerDataHora(TLeitor& l, const std::string& tag);
 TDateTime lerData(TLeitor& l, const std::string& tag);
 TnfTipoAmbiente lerAmbiente(TLeitor& l, const std::string& tag = "tpAmb");
 
+// Reads the fields of the current infProt group into a protocol.
+template <class Protocolo>
+void lerProtocolo(TLeitor& l, Protocolo& p) {
+    p.tpAmb = lerAmbiente(l);
+    p.verAplic = lerTexto(l, "verAplic");
+    p.chNFe = lerTexto(l, "chNFe");
+    p.dhRecbto = lerDataHora(l, "dhRecbto");
+    p.nProt = lerTexto(l, "nProt");
+    p.digVal = lerTexto(l, "digVal");
+    p.cStat = lerInteiro(l, "cStat");
+    p.xMotivo = lerTexto(l, "xMotivo");
+}
+
 }  // namespace zorv::fiscal::detail

@@ -24,14 +24,7 @@ bool TRetConsReciNFe::LerXML() {
         TProtNFeCollectionItem& p = ProtNFe.Add();
         p.XMLprotNFe = grupo;
         if (l.ExtrairGrupo(2, "infProt").empty()) continue;
-        p.tpAmb = lerAmbiente(l);
-        p.verAplic = lerTexto(l, "verAplic");
-        p.chNFe = lerTexto(l, "chNFe");
-        p.dhRecbto = lerDataHora(l, "dhRecbto");
-        p.nProt = lerTexto(l, "nProt");
-        p.digVal = lerTexto(l, "digVal");
-        p.cStat = lerInteiro(l, "cStat");
-        p.xMotivo = lerTexto(l, "xMotivo");
+        lerProtocolo(l, p);
     }
     return true;
 }

@@ -33,14 +33,7 @@ bool TRetConsSitNFe::LerXML() {
             if (grupo.empty()) break;
             XMLprotNFe = grupo;
             if (l.ExtrairGrupo(2, "infProt").empty()) break;
-            protNFe.tpAmb = lerAmbiente(l);
-            protNFe.verAplic = lerTexto(l, "verAplic");
-            protNFe.chNFe = lerTexto(l, "chNFe");
-            protNFe.dhRecbto = lerDataHora(l, "dhRecbto");
-            protNFe.nProt = lerTexto(l, "nProt");
-            protNFe.digVal = lerTexto(l, "digVal");
-            protNFe.cStat = lerInteiro(l, "cStat");
-            protNFe.xMotivo = lerTexto(l, "xMotivo");
+            lerProtocolo(l, protNFe);
             break;
         }
         default:
