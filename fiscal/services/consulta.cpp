@@ -35,12 +35,6 @@ void TNFeConsulta::Clear() {
     SufixoResposta = "sit";
     NumeroProtocolo.clear();
     DhRecbtoConsulta = 0;
-    versao.clear();
-    verAplic.clear();
-    xMotivo.clear();
-    cStat = 0;
-    tpAmb = conf_.WebServices().Ambiente();
-    cUF = conf_.WebServices().UFCodigo();
     ProtocoloNFe = TProcNFe();
     RetornoCancelamento = TRetCancNFe();
     EventosNFe.Clear();
@@ -98,12 +92,7 @@ bool TNFeConsulta::TratarResposta() {
     TRetConsSitNFe ret;
     ret.Leitor.Arquivo = TratarEntidadesXML(RespostaXML);
     if (!ret.LerXML()) return false;
-    versao = ret.versao;
-    tpAmb = ret.tpAmb;
-    verAplic = ret.verAplic;
-    cStat = ret.cStat;
-    xMotivo = ret.xMotivo;
-    cUF = ret.cUF;
+    LerCabecalho(ret);
     if (ValidarChave(SomenteNumeros(ret.chNfe))) chaveConsulta_ = SomenteNumeros(ret.chNfe);
     Msg = xMotivo;
 

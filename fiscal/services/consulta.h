@@ -27,12 +27,6 @@ public:
 
     std::string NumeroProtocolo;
     TDateTime DhRecbtoConsulta = 0;
-    std::string versao;
-    TnfTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
-    int cStat = 0;
-    std::string xMotivo;
-    int cUF = 0;
     TProcNFe ProtocoloNFe;
     TRetCancNFe RetornoCancelamento;
     TRetEventoNFeCollection EventosNFe;

@@ -74,12 +74,6 @@ void TNFeRecepcao::Clear() {
     Layout = lsNfeRecepcao;
     SufixoEnvio = "env-lot";
     SufixoResposta = "rec";
-    tpAmb = conf_.WebServices().Ambiente();
-    cUF = conf_.WebServices().UFCodigo();
-    versao.clear();
-    verAplic.clear();
-    xMotivo.clear();
-    cStat = 0;
     dhRecbto = 0;
     tMed = 0;
     NumeroRecibo.clear();
@@ -129,12 +123,7 @@ bool TNFeRecepcao::TratarResposta() {
         RetornoLote = TretEnvNFe();
         RetornoLote.Leitor.Arquivo = TratarEntidadesXML(RespostaXML);
         RetornoLote.LerXML();
-        versao = RetornoLote.versao;
-        tpAmb = RetornoLote.tpAmb;
-        verAplic = RetornoLote.verAplic;
-        cStat = RetornoLote.cStat;
-        xMotivo = RetornoLote.xMotivo;
-        cUF = RetornoLote.cUF;
+        LerCabecalho(RetornoLote);
         dhRecbto = RetornoLote.infRec.dhRecbto;
         tMed = RetornoLote.infRec.tMed;
         Msg = xMotivo;

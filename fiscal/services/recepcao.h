@@ -29,12 +29,6 @@ public:
     std::string NumeroLote;
     std::string NumeroRecibo;
     bool EnvioSincrono = false;
-    std::string versao;
-    TnfTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
-    int cStat = 0;
-    std::string xMotivo;
-    int cUF = 0;
     TDateTime dhRecbto = 0;
     int tMed = 0;
     TretEnvNFe RetornoLote;

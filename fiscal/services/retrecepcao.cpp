@@ -27,14 +27,8 @@ void TNFeReciboBase::Clear() {
     Layout = lsNfeRetRecepcao;
     SufixoEnvio = "ped-rec";
     SufixoResposta = "pro-rec";
-    versao.clear();
-    verAplic.clear();
-    xMotivo.clear();
     xMsg.clear();
-    cStat = 0;
     cMsg = 0;
-    tpAmb = conf_.WebServices().Ambiente();
-    cUF = conf_.WebServices().UFCodigo();
 }
 
 void TNFeReciboBase::DefinirURL() {
@@ -64,12 +58,7 @@ bool TNFeReciboBase::lerResposta() {
     if (RespostaXML.empty()) return false;
     RetornoRecibo.Leitor.Arquivo = TratarEntidadesXML(RespostaXML);
     RetornoRecibo.LerXML();
-    versao = RetornoRecibo.versao;
-    tpAmb = RetornoRecibo.tpAmb;
-    verAplic = RetornoRecibo.verAplic;
-    cStat = RetornoRecibo.cStat;
-    cUF = RetornoRecibo.cUF;
-    xMotivo = RetornoRecibo.xMotivo;
+    LerCabecalho(RetornoRecibo);
     Msg = xMotivo;
     cMsg = RetornoRecibo.cMsg;
     xMsg = RetornoRecibo.xMsg;

@@ -17,12 +17,6 @@ public:
     void Clear() override;
 
     std::string NumeroRecibo;
-    std::string versao;
-    TnfTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
-    int cStat = 0;
-    int cUF = 0;
-    std::string xMotivo;
     int cMsg = 0;
     std::string xMsg;
     TRetConsReciNFe RetornoRecibo;

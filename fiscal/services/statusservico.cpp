@@ -19,16 +19,10 @@ void TNFeStatusServico::Clear() {
     Layout = lsNfeStatusServico;
     SufixoEnvio = "ped-sta";
     SufixoResposta = "sta";
-    versao.clear();
-    verAplic.clear();
-    xMotivo.clear();
     xObs.clear();
-    cStat = 0;
     tMed = 0;
     dhRecbto = 0;
     dhRetorno = 0;
-    tpAmb = conf_.WebServices().Ambiente();
-    cUF = conf_.WebServices().UFCodigo();
 }
 
 void TNFeStatusServico::DefinirServicoEAction() {
@@ -57,12 +51,7 @@ bool TNFeStatusServico::TratarResposta() {
     TRetConsStatServ ret;
     ret.Leitor.Arquivo = TratarEntidadesXML(RespostaXML);
     if (!ret.LerXML()) return false;
-    versao = ret.versao;
-    tpAmb = ret.tpAmb;
-    verAplic = ret.verAplic;
-    cStat = ret.cStat;
-    xMotivo = ret.xMotivo;
-    cUF = ret.cUF;
+    LerCabecalho(ret);
     dhRecbto = ret.dhRecbto;
     tMed = ret.tMed;
     dhRetorno = ret.dhRetorno;

@@ -16,12 +16,6 @@ public:
     void Clear() override;
     std::string NomeClasse() const override { return "TNFeStatusServico"; }
 
-    std::string versao;
-    TnfTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
-    int cStat = 0;
-    std::string xMotivo;
-    int cUF = 0;
     TDateTime dhRecbto = 0;
     int tMed = 0;
     TDateTime dhRetorno = 0;

@@ -12,6 +12,12 @@ TNFeWebService::TNFeWebService(TZorvNFe& owner)
 void TNFeWebService::Clear() {
     TDFeWebService::Clear();
     Status = stIdle;
+    versao.clear();
+    verAplic.clear();
+    xMotivo.clear();
+    cStat = 0;
+    tpAmb = conf_.WebServices().Ambiente();
+    cUF = conf_.WebServices().UFCodigo();
     nfe_.SSL().SetUseCertificateHTTP(true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "fiscal/model/enumeracoes.h"
 #include "fiscal/model/enumeracoes_nfe.h"
 #include "fiscal/services/webservice.h"
 #include "fiscal/services/zorvnfe.h"
@@ -13,12 +14,19 @@ class TNFeWebService : public TDFeWebService {
 public:
     explicit TNFeWebService(TZorvNFe& owner);
 
-    // Also sets Status idle and presents the client certificate again.
+    // Also sets Status idle, empties the reply header copies and presents the client certificate again.
     void Clear() override;
     std::string NomeClasse() const override { return "TNFeWebService"; }
 
     TStatusNFe Status = stIdle;
     TLayoutServico Layout = lsNfeStatusServico;
+    // Header copies of the last reply; tpAmb and cUF start from the settings.
+    std::string versao;
+    TnfTipoAmbiente tpAmb = taHomologacao;
+    std::string verAplic;
+    int cStat = 0;
+    std::string xMotivo;
+    int cUF = 0;
 
 protected:
     TZorvNFe& nfe_;
@@ -30,6 +38,16 @@ protected:
     std::string GerarVersaoDadosSoap() override;
     // Namespace + "/wsdl/" + the service name.
     std::string ServicoWsdl(const std::string& nome) { return GetUrlWsdl() + nome; }
+    // Copies the reply header (versao, tpAmb, verAplic, cStat, xMotivo, cUF).
+    template <class Retorno>
+    void LerCabecalho(const Retorno& ret) {
+        versao = ret.versao;
+        tpAmb = ret.tpAmb;
+        verAplic = ret.verAplic;
+        cStat = ret.cStat;
+        xMotivo = ret.xMotivo;
+        cUF = ret.cUF;
+    }
 };
 
 }  // namespace zorv::fiscal
