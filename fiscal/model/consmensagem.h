@@ -21,6 +21,16 @@ TDateTime lerDataHora(TLeitor& l, const std::string& tag);
 TDateTime lerData(TLeitor& l, const std::string& tag);
 TnfTipoAmbiente lerAmbiente(TLeitor& l, const std::string& tag = "tpAmb");
 
+// Reads the status fields every authority reply carries (tpAmb, verAplic, cStat, xMotivo, cUF).
+template <class Retorno>
+void lerCabecalho(TLeitor& l, Retorno& r) {
+    r.tpAmb = lerAmbiente(l);
+    r.verAplic = lerTexto(l, "verAplic");
+    r.cStat = lerInteiro(l, "cStat");
+    r.xMotivo = lerTexto(l, "xMotivo");
+    r.cUF = lerInteiro(l, "cUF");
+}
+
 // Reads the fields of the current infProt group into a protocol.
 template <class Protocolo>
 void lerProtocolo(TLeitor& l, Protocolo& p) {

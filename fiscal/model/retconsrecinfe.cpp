@@ -9,12 +9,8 @@ bool TRetConsReciNFe::LerXML() {
     TLeitor& l = Leitor;
     if (l.ExtrairGrupo(1, "retConsReciNFe").empty()) return false;
     versao = l.LerAtributo("versao");
-    tpAmb = lerAmbiente(l);
-    verAplic = lerTexto(l, "verAplic");
+    lerCabecalho(l, *this);
     nRec = lerTexto(l, "nRec");
-    cStat = lerInteiro(l, "cStat");
-    xMotivo = lerTexto(l, "xMotivo");
-    cUF = lerInteiro(l, "cUF");
     cMsg = lerInteiro(l, "cMsg");
     xMsg = lerTexto(l, "xMsg");
     if (cStat != 104) return true;

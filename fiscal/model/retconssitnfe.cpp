@@ -9,12 +9,8 @@ bool TRetConsSitNFe::LerXML() {
     TLeitor& l = Leitor;
     if (l.ExtrairGrupo(1, "retConsSitNFe").empty()) return false;
     versao = l.LerAtributo("versao");
-    tpAmb = lerAmbiente(l);
-    verAplic = lerTexto(l, "verAplic");
+    lerCabecalho(l, *this);
     nRec = lerTexto(l, "nRec");
-    cStat = lerInteiro(l, "cStat");
-    xMotivo = lerTexto(l, "xMotivo");
-    cUF = lerInteiro(l, "cUF");
     dhRecbto = lerDataHora(l, "dhRecbto");
     chNfe = lerTexto(l, "chNFe");
 
@@ -42,11 +38,7 @@ bool TRetConsSitNFe::LerXML() {
 
     retCancNFe.cStat = 0;
     if ((cStat == 101 || cStat == 151 || cStat == 155) && !l.ExtrairGrupo(1, "infCanc").empty()) {
-        retCancNFe.tpAmb = lerAmbiente(l);
-        retCancNFe.verAplic = lerTexto(l, "verAplic");
-        retCancNFe.cStat = lerInteiro(l, "cStat");
-        retCancNFe.xMotivo = lerTexto(l, "xMotivo");
-        retCancNFe.cUF = lerInteiro(l, "cUF");
+        lerCabecalho(l, retCancNFe);
         retCancNFe.chNFE = lerTexto(l, "chNFe");
         retCancNFe.dhRecbto = lerDataHora(l, "dhRecbto");
         retCancNFe.nProt = lerTexto(l, "nProt");

@@ -9,11 +9,7 @@ bool TRetConsStatServ::LerXML() {
     TLeitor& l = Leitor;
     if (l.ExtrairGrupo(1, "retConsStatServ").empty()) return false;
     versao = l.LerAtributo("versao");
-    tpAmb = lerAmbiente(l);
-    verAplic = lerTexto(l, "verAplic");
-    cStat = lerInteiro(l, "cStat");
-    xMotivo = lerTexto(l, "xMotivo");
-    cUF = lerInteiro(l, "cUF");
+    lerCabecalho(l, *this);
     dhRecbto = lerDataHora(l, "dhRecbto");
     tMed = lerInteiro(l, "tMed");
     dhRetorno = lerDataHora(l, "dhRetorno");

@@ -9,11 +9,7 @@ bool TretEnvNFe::LerXML() {
     TLeitor& l = Leitor;
     if (l.ExtrairGrupo(1, "retEnviNFe").empty()) return false;
     versao = l.LerAtributo("versao");
-    tpAmb = lerAmbiente(l);
-    verAplic = lerTexto(l, "verAplic");
-    cStat = lerInteiro(l, "cStat");
-    xMotivo = lerTexto(l, "xMotivo");
-    cUF = lerInteiro(l, "cUF");
+    lerCabecalho(l, *this);
     infRec.nRec = lerTexto(l, "nRec");
     infRec.dhRecbto = lerDataHora(l, "dhRecbto");
     infRec.tMed = lerInteiro(l, "tMed");
