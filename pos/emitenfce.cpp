@@ -29,7 +29,6 @@ using namespace zorv::fiscal;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-bool denegada(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
 
 // The progress box, closed in every case.
 struct Aguarde {
@@ -83,7 +82,7 @@ bool enviaNova(ContextoNFCe& ctx, const std::string& numero, const std::string& 
         }
         throw;
     }
-    if (!ok && !denegada(nota.NFe.procNFe.cStat)) {
+    if (!ok && !fiscal::TZorvNFe::CstatDenegada(nota.NFe.procNFe.cStat)) {
         app::Mensagem(kMsgErroProcessar, app::tmErro);
         return false;
     }
@@ -102,7 +101,7 @@ bool consultaPendente(ContextoNFCe& ctx, const SituacaoNFCe& s, const std::strin
         ctx.nfce.NotasFiscais().Clear();
         return false;
     }
-    if (!CstatAutorizada(cStat) && !denegada(cStat))
+    if (!CstatAutorizada(cStat) && !fiscal::TZorvNFe::CstatDenegada(cStat))
         throw Exception("Consulta do cupom fiscal " + s.chave + ": " + std::to_string(cStat) + " - " +
                         ws.Consulta.xMotivo);
     NotaFiscal* nota = ctx.nfce.NotasFiscais().PorChave(s.chave);
@@ -164,7 +163,7 @@ bool guardaResposta(ContextoNFCe& ctx, const std::string& idVenda) {
     if (!falhaArquivo.empty())
         app::Mensagem("Não foi possível gravar o XML do cupom fiscal na pasta de documentos: " + falhaArquivo,
                       app::tmAtencao);
-    if (denegada(cStat)) {
+    if (fiscal::TZorvNFe::CstatDenegada(cStat)) {
         app::Mensagem("Uso denegado do cupom fiscal: " + std::to_string(cStat) + " - " + nota.NFe.procNFe.xMotivo,
                       app::tmErro);
         return false;
@@ -178,7 +177,7 @@ bool emite(ContextoNFCe& ctx, std::string& numero, const std::string& idVenda, b
         app::Mensagem("O cupom fiscal desta venda já foi autorizado.", app::tmAtencao);
         return false;
     }
-    if (denegada(s.cStat)) {
+    if (fiscal::TZorvNFe::CstatDenegada(s.cStat)) {
         app::Mensagem("O uso do cupom fiscal desta venda foi denegado.", app::tmAtencao);
         return false;
     }

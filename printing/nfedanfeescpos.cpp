@@ -42,7 +42,6 @@ std::string valorBR(const std::string& mascara, Currency v) {
 std::string moeda(Currency v) { return valor("#,###,##0.00", v); }
 
 // A denied protocol is no authorisation.
-bool denegada(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
 
 }  // namespace
 
@@ -102,7 +101,7 @@ void TZorvNFeDANFeESCPOS::ImprimirDANFEResumido(const fiscal::TNFe* NFe) {
 void TZorvNFeDANFeESCPOS::MontarEnviarDANFE(const fiscal::TNFe* NFe, bool Resumido) {
     FpNFe = &escolherNFe(NFe);
     const auto& prot = FpNFe->procNFe;
-    if (denegada(prot.cStat))
+    if (fiscal::TZorvNFe::CstatDenegada(prot.cStat))
         throw fiscal::EZorvNFeException("NFC-e denegada (" + std::to_string(prot.cStat) + " - " + prot.xMotivo +
                                         "): o DANFCe não é impresso como autorizado.");
     linhas_.clear();

@@ -82,6 +82,8 @@ bool TZorvNFe::CstatConfirmada(int cStat) {
 
 bool TZorvNFe::CstatProcessado(int cStat) { return CstatConfirmada(cStat); }
 
+bool TZorvNFe::CstatDenegada(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
+
 bool TZorvNFe::CstatCancelada(int cStat) { return cStat == 101 || cStat == 151 || cStat == 155; }
 
 bool TZorvNFe::UsarAutorizacao(TnfVersaoDF versao, TnfModeloDF modelo, int cUF) {

@@ -59,6 +59,8 @@ public:
     static bool CstatConfirmada(int cStat);
     static bool CstatProcessado(int cStat);
     static bool CstatCancelada(int cStat);
+    // A denied use (110, 301, 302, 303): processed, never authorised.
+    static bool CstatDenegada(int cStat);
     // Authorisation services (not the older reception ones) for the layout, model and state.
     static bool UsarAutorizacao(TnfVersaoDF versao, TnfModeloDF modelo, int cUF);
 
