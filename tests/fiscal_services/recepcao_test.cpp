@@ -7,6 +7,7 @@
 
 #include "fiscal/services/nfewebservices.h"
 #include "fiscal/services/zorvnfe.h"
+#include "tests/fiscal_services/danfecontador.h"
 #include "tests/support/fiscal/certificadosteste.h"
 #include "tests/fiscal_services/notafiscalteste.h"
 #include "tests/support/fiscal/simulador.h"
@@ -16,23 +17,10 @@ namespace zorv::fiscal {
 namespace {
 
 using zorv::test::MensagemDe;
+using zorv::test::DANFEContador;
 using zorv::test::ReadFile;
 using zorv::test::Simulador;
 using zorv::test::TempDir;
-
-class DANFEContador : public DANFEInterface {
-public:
-    int impressoes = 0;
-    TnfTipoImpressao TipoDANFE() const override { return tiNFCe; }
-    void ImprimirDANFE(const TNFe*) override { ++impressoes; }
-    void ImprimirDANFEResumido(const TNFe*) override {}
-    void ImprimirDANFEPDF(const TNFe*) override {}
-    void ImprimirDANFEResumidoPDF(const TNFe*) override {}
-    void ImprimirEvento(const TNFe*) override {}
-    void ImprimirEventoPDF(const TNFe*) override {}
-    void ImprimirInutilizacao(const TNFe*) override {}
-    void ImprimirInutilizacaoPDF(const TNFe*) override {}
-};
 
 class TNFeRecepcaoTest : public ::testing::Test {
 protected:

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "tests/fiscal_services/danfecontador.h"
 #include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {
 namespace {
 
+using zorv::test::DANFEContador;
 using zorv::test::ReadFile;
 using zorv::test::TempDir;
 
@@ -80,23 +82,9 @@ TEST(TZorvNFeTest, GravarWritesUtf8Files) {
     EXPECT_FALSE(nfe.Gravar((tmp / "arquivo-no-lugar").string() + "/../arquivo-no-lugar", "<x/>"));
 }
 
-class DANFEFalso : public DANFEInterface {
-public:
-    int impressoes = 0;
-    TnfTipoImpressao TipoDANFE() const override { return tiNFCe; }
-    void ImprimirDANFE(const TNFe*) override { ++impressoes; }
-    void ImprimirDANFEResumido(const TNFe*) override {}
-    void ImprimirDANFEPDF(const TNFe*) override {}
-    void ImprimirDANFEResumidoPDF(const TNFe*) override {}
-    void ImprimirEvento(const TNFe*) override {}
-    void ImprimirEventoPDF(const TNFe*) override {}
-    void ImprimirInutilizacao(const TNFe*) override {}
-    void ImprimirInutilizacaoPDF(const TNFe*) override {}
-};
-
 TEST(TZorvNFeTest, DanfeLinkIsKeptOnBothSides) {
     TZorvNFe nfe;
-    DANFEFalso primeiro, segundo;
+    DANFEContador primeiro, segundo;
     nfe.SetDANFE(&primeiro);
     EXPECT_EQ(primeiro.ZorvNFe(), &nfe);
     nfe.SetDANFE(&segundo);
@@ -108,7 +96,7 @@ TEST(TZorvNFeTest, DanfeLinkIsKeptOnBothSides) {
     EXPECT_EQ(nfe.DANFE(), nullptr);
     EXPECT_EQ(outro.DANFE(), &segundo);
     {
-        DANFEFalso temporario;
+        DANFEContador temporario;
         outro.SetDANFE(&temporario);
     }
     EXPECT_EQ(outro.DANFE(), nullptr);
@@ -123,7 +111,7 @@ TEST(TZorvNFeTest, PrintingNeedsALinkedDanfe) {
     TZorvNFe nfe;
     EXPECT_THROW(nfe.NotasFiscais().Imprimir(), EZorvNFeException);
     EXPECT_EQ(zorv::test::MensagemDe([&] { nfe.NotasFiscais().Imprimir(); }), "Componente DANFE não associado.");
-    DANFEFalso danfe;
+    DANFEContador danfe;
     nfe.SetDANFE(&danfe);
     EXPECT_EQ(nfe.NotasFiscais().Add().NFe.Ide.tpImp, tiNFCe);
     nfe.NotasFiscais().Imprimir();
