@@ -10,6 +10,7 @@
 #include "fiscal/services/zorvnfe.h"
 #include "tests/support/fiscal/certificadosteste.h"
 #include "tests/fiscal_services/notafiscalteste.h"
+#include "tests/fiscal_services/testesimulador.h"
 #include "tests/support/fiscal/simulador.h"
 #include "tests/support/testsupport.h"
 
@@ -29,20 +30,13 @@ std::string chave(int nNF) {
     return c.substr(3);
 }
 
-class TNFeConsultaTest : public ::testing::Test {
+class TNFeConsultaTest : public zorv::test::TesteComSimulador {
 protected:
-    static void SetUpTestSuite() { sim_ = std::make_unique<Simulador>(); }
-    static void TearDownTestSuite() { sim_.reset(); }
     void SetUp() override {
-        sim_->reiniciar();
-        sim_->configurar(nfe_, docs_.str());
+        TesteComSimulador::SetUp();
         nfe_.Configuracoes().WebServices().SetSalvar(true);
     }
-    static std::unique_ptr<Simulador> sim_;
-    TempDir docs_;
-    TZorvNFe nfe_;
 };
-std::unique_ptr<Simulador> TNFeConsultaTest::sim_;
 
 TEST_F(TNFeConsultaTest, AuthorisedKeyGivesItsProtocolAndTheKeyNamedFiles) {
     const std::string k = chave(501);

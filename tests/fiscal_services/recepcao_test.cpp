@@ -10,6 +10,7 @@
 #include "tests/fiscal_services/danfecontador.h"
 #include "tests/support/fiscal/certificadosteste.h"
 #include "tests/fiscal_services/notafiscalteste.h"
+#include "tests/fiscal_services/testesimulador.h"
 #include "tests/support/fiscal/simulador.h"
 #include "tests/support/testsupport.h"
 
@@ -22,13 +23,10 @@ using zorv::test::ReadFile;
 using zorv::test::Simulador;
 using zorv::test::TempDir;
 
-class TNFeRecepcaoTest : public ::testing::Test {
+class TNFeRecepcaoTest : public zorv::test::TesteComSimulador {
 protected:
-    static void SetUpTestSuite() { sim_ = std::make_unique<Simulador>(); }
-    static void TearDownTestSuite() { sim_.reset(); }
     void SetUp() override {
-        sim_->reiniciar();
-        sim_->configurar(nfe_, docs_.str());
+        TesteComSimulador::SetUp();
         auto& g = nfe_.Configuracoes().Geral();
         g.SetIncluirQRCodeXMLNFCe(true);
         g.SetIdCSC("1");
@@ -40,13 +38,9 @@ protected:
         zorv::test::PreencherNFCe(n, nNF, itens);
         return n;
     }
-    static std::unique_ptr<Simulador> sim_;
-    TempDir docs_;
-    TZorvNFe nfe_;
     DANFEContador danfe_;
     TWebServices ws_{nfe_};
 };
-std::unique_ptr<Simulador> TNFeRecepcaoTest::sim_;
 
 TEST_F(TNFeRecepcaoTest, SynchronousNFCeIsAuthorisedAndItsNfeProcValidates) {
     NotaFiscal& n = novaNota(1001);

@@ -10,6 +10,7 @@
 
 #include "fiscal/services/zorvnfe.h"
 #include "tests/support/fiscal/certificadosteste.h"
+#include "tests/fiscal_services/testesimulador.h"
 #include "tests/support/fiscal/simulador.h"
 #include "tests/support/testsupport.h"
 
@@ -28,19 +29,7 @@ std::vector<std::string> arquivos(const TempDir& d) {
     return r;
 }
 
-class TNFeStatusServicoTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { sim_ = std::make_unique<Simulador>(); }
-    static void TearDownTestSuite() { sim_.reset(); }
-    void SetUp() override {
-        sim_->reiniciar();
-        sim_->configurar(nfe_, docs_.str());
-    }
-    static std::unique_ptr<Simulador> sim_;
-    TempDir docs_;
-    TZorvNFe nfe_;
-};
-std::unique_ptr<Simulador> TNFeStatusServicoTest::sim_;
+class TNFeStatusServicoTest : public zorv::test::TesteComSimulador {};
 
 TEST_F(TNFeStatusServicoTest, InOperationOverTlsWritesTheFourFiles) {
     nfe_.Configuracoes().WebServices().SetSalvar(true);
