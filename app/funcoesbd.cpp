@@ -276,15 +276,7 @@ bool InsereRegistro(platform::Conexao& c, const std::string& tabela, const std::
         Mensagem(kMsgCamposValores, tmErro);
         return false;
     }
-    InstrucaoSQL i = MontaInsert(tabela, campos, valores);
-    try {
-        c.Executar(i.sql, i.params);
-        ultimoErro.clear();
-        return true;
-    } catch (const std::exception& e) {
-        ultimoErro = e.what();
-        return false;
-    }
+    return ExecutaSQL(c, MontaInsert(tabela, campos, valores), false);
 }
 
 bool AlteraRegistro(platform::Conexao& c, const std::string& tabela, const std::vector<std::string>& campos,
@@ -299,16 +291,9 @@ bool AlteraRegistro(platform::Conexao& c, const std::string& tabela, const std::
         Mensagem(ultimoErro, tmErro);
         return false;
     }
-    InstrucaoSQL i = MontaUpdate(tabela, campos, valores, condicao);
-    try {
-        c.Executar(i.sql, i.params);
-        ultimoErro.clear();
-        return true;
-    } catch (const std::exception& e) {
-        ultimoErro = e.what();
-        if (!branco(textoErro)) Mensagem(textoErro, tmErro);
-        return false;
-    }
+    if (ExecutaSQL(c, MontaUpdate(tabela, campos, valores, condicao), false)) return true;
+    if (!branco(textoErro)) Mensagem(textoErro, tmErro);
+    return false;
 }
 
 bool ExecutaSQL(platform::Conexao& c, const InstrucaoSQL& instrucao, bool mostraErro) {
