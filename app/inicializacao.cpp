@@ -13,24 +13,12 @@
 #include "platform/inifile.h"
 #include "platform/protecao.h"
 #include "platform/registro.h"
+#include "platform/texto.h"
 #include "platform/ui/dialogs.h"
 
 namespace zorv::app {
 
 namespace {
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
-
-std::string trim(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-    return s.substr(a, b - a);
-}
-
 // UTF-8 code points and back, so the scrambler works per character.
 std::u32string decode(const std::string& s) {
     std::u32string out;
@@ -88,8 +76,8 @@ std::optional<std::string> pergunta(const QString& prompt, const QString& padrao
 ParametrosLinhaComando LeLinhaComando(const QStringList& a) {
     ParametrosLinhaComando p;
     auto arg = [&](int i) { return i < a.size() ? a[i].toStdString() : std::string(); };
-    if (std::string v = upper(arg(1)); !v.empty()) p.banco = v;
-    if (std::string v = upper(arg(2)); !v.empty()) p.porta = v;
+    if (std::string v = platform::upper(arg(1)); !v.empty()) p.banco = v;
+    if (std::string v = platform::upper(arg(2)); !v.empty()) p.porta = v;
     if (std::string v = arg(3); !v.empty()) p.empresa = v;
     if (std::string v = arg(4); !v.empty()) p.almoxarifado = v;
     return p;
@@ -143,9 +131,9 @@ bool ExecutaInicializacao(const QStringList& argumentos, platform::Conexao& cone
     const bool primeiraVez = !reg.ValueExists("CAMINHO");
     if (primeiraVez) {
         auto usuario = pergunta(QStringLiteral("Digite o Usuário do Banco de Dados:"), QStringLiteral("root"), false);
-        if (!usuario || trim(*usuario).empty()) return false;
+        if (!usuario || platform::trim(*usuario).empty()) return false;
         auto servidor = pergunta(QStringLiteral("Digite o Nome ou I.P. do Servidor:"), QStringLiteral("localhost"), false);
-        if (!servidor || trim(*servidor).empty()) return false;
+        if (!servidor || platform::trim(*servidor).empty()) return false;
         // An empty password is accepted, and Cancel gives the box's empty default, as an input box does.
         const std::string senha =
             pergunta(QStringLiteral("Digite a Senha do Banco de Dados:"), QString(), true).value_or("");

@@ -14,18 +14,12 @@
 #include "platform/exception.h"
 #include "platform/formatos.h"
 #include "platform/inifile.h"
+#include "platform/texto.h"
 #include "platform/ui/dialogs.h"
 
 namespace zorv::app {
 
 namespace {
-std::string trim(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-    return s.substr(a, b - a);
-}
-
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -44,7 +38,7 @@ bool ExecutaInstrucao(platform::Conexao& conexao, const QString& sql, const std:
 }
 
 std::string RetiraPontos(const std::string& texto) {
-    std::string t = trim(texto);
+    std::string t = platform::trim(texto);
     if (t.empty()) return "0,00";
     t = Esquerda(t, 14);
     t.erase(std::remove(t.begin(), t.end(), '.'), t.end());
@@ -61,7 +55,7 @@ std::string ValorSQL(const std::string& texto) {
 }
 
 std::string FormataValor(const std::string& texto, CopiaFormataValor copia) {
-    std::string t = trim(texto);
+    std::string t = platform::trim(texto);
     if (t.empty()) return "0,00";
     const auto& f = platform::Formatos::Padrao();
     auto v = platform::StrToFloat(t, f);
@@ -80,7 +74,7 @@ std::string FormataValor(const std::string& texto, CopiaFormataValor copia) {
 }
 
 double StringToFloat(const std::string& texto, int decimais) {
-    std::string t = trim(texto);
+    std::string t = platform::trim(texto);
     if (t.empty()) return 0;
     int len = Comprimento(t);
     int pos = len - decimais;  // 1-based position of the possible decimal point
@@ -156,7 +150,7 @@ bool ValidaCNPJ(const std::string& texto) {
 }
 
 std::optional<TDateTime> DataVariant(const std::string& texto) {
-    if (trim(texto).empty() || texto == "  /  /    ") return std::nullopt;
+    if (platform::trim(texto).empty() || texto == "  /  /    ") return std::nullopt;
     return ParseDateBR(texto);
 }
 

@@ -3,17 +3,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
-#include <algorithm>
-#include <cctype>
+
+#include "platform/texto.h"
 
 namespace zorv::platform {
 
 namespace {
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
 int nativeOf(const QSqlError& e) {
     bool ok = false;
     int n = e.nativeErrorCode().toInt(&ok);
