@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/exception.h"
+#include "platform/texto.h"
 
 namespace zorv::platform {
 
@@ -247,13 +248,7 @@ void TIniFile::WriteInteger(const std::string& s, const std::string& k, int v) {
 void TIniFile::WriteBool(const std::string& s, const std::string& k, bool v) { WriteString(s, k, v ? "1" : "0"); }
 
 void TIniFile::WriteBinary(const std::string& s, const std::string& k, const std::string& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char c : bytes) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    WriteString(s, k, hex);
+    WriteString(s, k, hex(bytes, true));
 }
 
 void TIniFile::DeleteKey(const std::string& s, const std::string& k) {

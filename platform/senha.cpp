@@ -5,7 +5,10 @@
 #include <openssl/rand.h>
 
 #include <stdexcept>
+#include <string_view>
 #include <vector>
+
+#include "platform/texto.h"
 
 namespace zorv::platform {
 
@@ -13,14 +16,8 @@ namespace {
 constexpr int kIterations = 120000;
 constexpr const char* kPrefix = "pbkdf2-sha256$";
 
-std::string hex(const unsigned char* p, std::size_t n) {
-    static const char* digits = "0123456789abcdef";
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i) {
-        s += digits[p[i] >> 4];
-        s += digits[p[i] & 15];
-    }
-    return s;
+std::string_view bytesDe(const std::vector<unsigned char>& v) {
+    return {reinterpret_cast<const char*>(v.data()), v.size()};
 }
 
 bool unhex(const std::string& s, std::vector<unsigned char>& out) {
@@ -76,8 +73,8 @@ std::string HashSenha(const std::string& senha) {
     std::vector<unsigned char> salt(16);
     if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) throw std::runtime_error("RAND_bytes failed");
     auto h = derive(senha, salt, kIterations, 32);
-    return std::string(kPrefix) + std::to_string(kIterations) + "$" + hex(salt.data(), salt.size()) + "$" +
-           hex(h.data(), h.size());
+    return std::string(kPrefix) + std::to_string(kIterations) + "$" + hex(bytesDe(salt), false) + "$" +
+           hex(bytesDe(h), false);
 }
 
 bool EhHashSenha(const std::string& armazenado) {
