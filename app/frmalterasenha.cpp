@@ -33,11 +33,6 @@ QLineEdit* campoSenha(QWidget* pai, const char* nome) {
     });
     return e;
 }
-
-void erroPadrao(const char* texto) {
-    platform::ui::MessageBox(QString::fromUtf8(texto), QStringLiteral("Erro"), platform::ui::Icone::Erro,
-                             platform::ui::Botoes::Ok);
-}
 }  // namespace
 
 TfrmAlteraSenha::TfrmAlteraSenha(QWidget* owner) : QDialog(owner) {
@@ -88,7 +83,7 @@ void TfrmAlteraSenha::showEvent(QShowEvent* e) {
 
 void TfrmAlteraSenha::FormShow() {
     if (IdUsuario.empty()) {
-        erroPadrao("Não consegui localizar o operador atual");
+        Mensagem("Não consegui localizar o operador atual", tmErro);
         QTimer::singleShot(0, this, &QDialog::reject);
         reject();
         return;
@@ -122,7 +117,7 @@ void TfrmAlteraSenha::edtSenha3Change() {
 void TfrmAlteraSenha::BitBtn1Click() {
     const QLineEdit* nova = SemSenha ? edtSenha1 : edtSenha2;
     if (nova->text().trimmed() != edtSenha3->text().trimmed()) {
-        erroPadrao("Nova senha não confere");
+        Mensagem("Nova senha não confere", tmErro);
         edtSenha3->setFocus();
         return;
     }
