@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <utility>
+
+#include "platform/texto.h"
 
 namespace zorv::app {
 
@@ -12,10 +15,6 @@ inline std::string Apara(const std::string& s) {
 }
 
 // The text with the ASCII letters in upper case (other characters unchanged).
-inline std::string MaiusculasAscii(std::string s) {
-    for (char& ch : s)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return s;
-}
+inline std::string MaiusculasAscii(std::string s) { return platform::upper(std::move(s)); }
 
 }  // namespace zorv::app
