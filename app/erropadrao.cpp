@@ -6,7 +6,7 @@
 namespace zorv::app {
 
 void MostraErroPadrao(const std::exception& e) {
-    if (dynamic_cast<const zorv::EAbort*>(&e)) return;
+    if (dynamic_cast<const zorv::platform::EAbort*>(&e)) return;
     namespace ui = platform::ui;
     ui::MessageBox(QString::fromStdString(e.what()), QStringLiteral("Módulo de Vendas"), ui::Icone::Erro,
                    ui::Botoes::Ok);

@@ -47,9 +47,9 @@ TfrmAlteraSenha::TfrmAlteraSenha(QWidget* owner) : QDialog(owner) {
     lblSenha3 = new QLabel(QStringLiteral("Confirmação"), this);
     lblSenha3->setObjectName(QStringLiteral("lblSenha3"));
     edtSenha3 = campoSenha(this, "edtSenha3");
-    for (QWidget* w : {static_cast<QWidget*>(lblSenha1), static_cast<QWidget*>(edtSenha1),
-                       static_cast<QWidget*>(lblSenha2), static_cast<QWidget*>(edtSenha2),
-                       static_cast<QWidget*>(lblSenha3), static_cast<QWidget*>(edtSenha3)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lblSenha1), static_cast<QWidget*>(edtSenha1), static_cast<QWidget*>(lblSenha2),
+          static_cast<QWidget*>(edtSenha2), static_cast<QWidget*>(lblSenha3), static_cast<QWidget*>(edtSenha3)})
         layout->addWidget(w);
     for (QWidget* w : {static_cast<QWidget*>(lblSenha2), static_cast<QWidget*>(edtSenha2),
                        static_cast<QWidget*>(lblSenha3), static_cast<QWidget*>(edtSenha3)})
@@ -91,7 +91,8 @@ void TfrmAlteraSenha::FormShow() {
     SemSenha = QString::fromStdString(SenhaUsuario).trimmed().isEmpty();
     lblSenha2->setVisible(!SemSenha);
     edtSenha2->setVisible(!SemSenha);
-    setWindowTitle(QString::fromStdString((SemSenha ? "Nova Senha - (" : "Alteração de Senha - (") + NomeUsuario + ")"));
+    setWindowTitle(
+        QString::fromStdString((SemSenha ? "Nova Senha - (" : "Alteração de Senha - (") + NomeUsuario + ")"));
 }
 
 void TfrmAlteraSenha::edtSenha1Change() {
@@ -110,8 +111,10 @@ void TfrmAlteraSenha::edtSenha1Change() {
 }
 
 void TfrmAlteraSenha::edtSenha3Change() {
-    if (!edtSenha2->isHidden()) BitBtn1->setEnabled(!branco(edtSenha2) && !branco(edtSenha3));
-    else BitBtn1->setEnabled(!branco(edtSenha3));
+    if (!edtSenha2->isHidden())
+        BitBtn1->setEnabled(!branco(edtSenha2) && !branco(edtSenha3));
+    else
+        BitBtn1->setEnabled(!branco(edtSenha3));
 }
 
 void TfrmAlteraSenha::BitBtn1Click() {

@@ -12,9 +12,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/textosql.h"
 #include "app/mensagens.h"
 #include "app/rotinas.h"
+#include "app/textosql.h"
 #include "platform/datetime.h"
 #include "platform/ui/dialogs.h"
 
@@ -38,8 +38,8 @@ std::optional<long long> inteiro(const std::string& s) {
 std::string texto(const QLineEdit* e) { return e->text().toStdString(); }
 void poe(QLineEdit* e, const std::string& s) { e->setText(QString::fromStdString(s)); }
 
-QDate qdate(TDateTime d) {
-    DateParts p = DecodeDate(d);
+QDate qdate(platform::TDateTime d) {
+    platform::DateParts p = platform::DecodeDate(d);
     return QDate(p.year, p.month, p.day);
 }
 
@@ -123,8 +123,7 @@ TfrmCriterioPesquisa::TfrmCriterioPesquisa(QWidget* owner) : QDialog(owner) {
         g->addWidget(new QLabel(QStringLiteral("à"), tsIntervalo), 1, 1);
         g->addWidget(edtCompra2, 1, 2);
         v->addLayout(g);
-        connect(botoes(tsIntervalo, v, "BtNCentro", this), &QPushButton::clicked, this,
-                [this] { BtNCentroClick(); });
+        connect(botoes(tsIntervalo, v, "BtNCentro", this), &QPushButton::clicked, this, [this] { BtNCentroClick(); });
     }
     tsData = new QWidget(PageControl1);
     tsData->setObjectName(QStringLiteral("tsData"));
@@ -231,19 +230,19 @@ bool TfrmCriterioPesquisa::edtEmissaoExit(QLineEdit* edit, QCalendarWidget* cale
         DefineFoco(edit);
         return false;
     }
-    if (auto d = ParseDateBR(texto(edit))) calendario->setSelectedDate(qdate(*d));
+    if (auto d = platform::ParseDateBR(texto(edit))) calendario->setSelectedDate(qdate(*d));
     return true;
 }
 
 void TfrmCriterioPesquisa::btnDataOkClick() {
     for (QLineEdit* e : {edtEmissao1, edtEmissao2}) {
-        if (e->isVisibleTo(this) && !ParseDateBR(texto(e))) {
+        if (e->isVisibleTo(this) && !platform::ParseDateBR(texto(e))) {
             DefineFoco(e);
             return;
         }
     }
-    auto ini = ParseDateBR(texto(edtEmissao1));
-    auto fim = ParseDateBR(texto(edtEmissao2));
+    auto ini = platform::ParseDateBR(texto(edtEmissao1));
+    auto fim = platform::ParseDateBR(texto(edtEmissao2));
     if (ini && fim && *fim < *ini) {
         platform::ui::MessageBox(QStringLiteral("Data inicial não pode ser maior que a data final !!!"),
                                  QStringLiteral("Erro"), platform::ui::Icone::Erro, platform::ui::Botoes::Ok);
@@ -262,11 +261,16 @@ void TfrmCriterioPesquisa::edtValor2Exit() { poe(edtValor2, FormataValor(RetiraP
 
 bool TfrmCriterioPesquisa::eventFilter(QObject* obj, QEvent* e) {
     if (e->type() == QEvent::FocusOut && isVisible()) {
-        if (obj == edtCompra1) edtCompra1Exit();
-        else if (obj == edtEmissao1) edtEmissaoExit(edtEmissao1, DataInicio);
-        else if (obj == edtEmissao2) edtEmissaoExit(edtEmissao2, DataFim);
-        else if (obj == edtValor1) edtValor1Exit();
-        else if (obj == edtValor2) edtValor2Exit();
+        if (obj == edtCompra1)
+            edtCompra1Exit();
+        else if (obj == edtEmissao1)
+            edtEmissaoExit(edtEmissao1, DataInicio);
+        else if (obj == edtEmissao2)
+            edtEmissaoExit(edtEmissao2, DataFim);
+        else if (obj == edtValor1)
+            edtValor1Exit();
+        else if (obj == edtValor2)
+            edtValor2Exit();
     }
     return QDialog::eventFilter(obj, e);
 }
@@ -277,11 +281,11 @@ bool CriterioData(std::string& inicio, std::string& fim, const std::string& capt
     return executa(
         TfrmCriterioPesquisa::pgData, 424, 256, caption,
         [](TfrmCriterioPesquisa& f) {
-            QString hoje = qdate(Date()).toString(QStringLiteral("dd/MM/yyyy"));
+            QString hoje = qdate(platform::Date()).toString(QStringLiteral("dd/MM/yyyy"));
             f.edtEmissao1->setText(hoje);
             f.edtEmissao2->setText(hoje);
-            f.DataInicio->setSelectedDate(qdate(Date()));
-            f.DataFim->setSelectedDate(qdate(Date()));
+            f.DataInicio->setSelectedDate(qdate(platform::Date()));
+            f.DataFim->setSelectedDate(qdate(platform::Date()));
         },
         [&](TfrmCriterioPesquisa& f) {
             inicio = texto(f.edtEmissao1);

@@ -68,8 +68,8 @@ TfrmPrincipal::TfrmPrincipal(platform::Conexao* conexao) : QMainWindow(nullptr) 
     lblRotuloMenu = new QLabel(QStringLiteral("Cadastro"), Panel1);
     lblRotuloMenu->setObjectName(QStringLiteral("lblRotuloMenu"));
     lblRotuloMenu->setAlignment(Qt::AlignCenter);
-    lblRotuloMenu->setStyleSheet(QStringLiteral(
-        "background: grey; color: white; font-family: Verdana; font-size: 16pt; font-weight: bold;"));
+    lblRotuloMenu->setStyleSheet(
+        QStringLiteral("background: grey; color: white; font-family: Verdana; font-size: 16pt; font-weight: bold;"));
     v->addWidget(lblRotuloMenu);
     nbMenu = new QStackedWidget(Panel1);
     nbMenu->setObjectName(QStringLiteral("nbMenu"));
@@ -140,8 +140,8 @@ TfrmPrincipal::TfrmPrincipal(platform::Conexao* conexao) : QMainWindow(nullptr) 
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
 
-    for (TipoComponente t : {TipoComponente::NFCe, TipoComponente::DANFeESCPOS, TipoComponente::DANFCeFortes,
-                             TipoComponente::PosPrinter})
+    for (TipoComponente t :
+         {TipoComponente::NFCe, TipoComponente::DANFeESCPOS, TipoComponente::DANFCeFortes, TipoComponente::PosPrinter})
         if (auto c = CriaComponente(t)) componentes_[t] = std::move(c);
 }
 
@@ -290,21 +290,24 @@ void TfrmPrincipal::abreMdi(Janela j, bool ocupaArea) {
         sub->show();
     } catch (const std::exception&) {
         // A half-made list is released without a message.
-        if (QMdiSubWindow* sub = JanelaMdi(j)) sub->deleteLater();
-        else if (janela) janela->deleteLater();
+        if (QMdiSubWindow* sub = JanelaMdi(j))
+            sub->deleteLater();
+        else if (janela)
+            janela->deleteLater();
         mdis_.erase(j);
     }
 }
 
 void TfrmPrincipal::Timer1Timer() {
-    paineis_[0]->setText(QString::fromStdString(DataExtenso(Date())));
+    paineis_[0]->setText(QString::fromStdString(DataExtenso(platform::Date())));
     const char* nomes[3] = {"Num Lock", "Caps Lock", "Scroll Lock"};
     const TeclaTrava teclas[3] = {TeclaTrava::NumLock, TeclaTrava::CapsLock, TeclaTrava::ScrollLock};
     for (int i = 0; i < 3; ++i) {
         auto on = EstadoTeclaTrava(teclas[i]);
         paineis_[2 + i]->setText(on.value_or(false) ? QString::fromLatin1(nomes[i]) : QString());
     }
-    paineis_[5]->setText(QString::fromStdString(FormatDateTime(platform::Formatos::Padrao().LongTimeFormat, Now())));
+    paineis_[5]->setText(
+        QString::fromStdString(platform::FormatDateTime(platform::Formatos::Padrao().LongTimeFormat, platform::Now())));
 }
 
 }  // namespace zorv::app

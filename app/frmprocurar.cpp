@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/textosql.h"
 #include "app/erropadrao.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
 #include "app/modeloconsulta.h"
+#include "app/textosql.h"
 #include "platform/db/conexao.h"
 #include "platform/ui/dialogs.h"
 
@@ -57,7 +57,8 @@ InstrucaoSQL MontaListaProcura(const PartesProcura& p) {
     InstrucaoSQL i;
     std::string sql = p.select + "\n" + p.from + "\n";
     if (!p.where.vazia()) {
-        sql += MaiusculasAscii(p.where.texto).find("WHERE") != std::string::npos ? p.where.texto : "WHERE " + p.where.texto;
+        sql += MaiusculasAscii(p.where.texto).find("WHERE") != std::string::npos ? p.where.texto
+                                                                                 : "WHERE " + p.where.texto;
         sql += "\n";
         adicionaValores(i, p.where);
     }
@@ -67,7 +68,7 @@ InstrucaoSQL MontaListaProcura(const PartesProcura& p) {
 
 InstrucaoSQL MontaFiltroProcura(const PartesProcura& p, const std::string& texto, CriterioBusca criterio) {
     auto expr = ExpressaoDescricao(p.select);
-    if (!expr) throw zorv::Exception("A coluna de descrição da pesquisa não foi encontrada.");
+    if (!expr) throw zorv::platform::Exception("A coluna de descrição da pesquisa não foi encontrada.");
     std::string cond;
     std::string padrao;
     if (criterio == cbIniciaCom) {
@@ -211,8 +212,10 @@ void TfrmProcurar::Edit1Change() {
 void TfrmProcurar::rgCriterioClick(int indice) {
     tag_ = indice;
     (indice == cbContem ? rbContem : rbIniciaCom)->setChecked(true);
-    if (Edit1->text().isEmpty()) ProtegeEvento([this] { Edit1Change(); });
-    else Edit1->clear();
+    if (Edit1->text().isEmpty())
+        ProtegeEvento([this] { Edit1Change(); });
+    else
+        Edit1->clear();
     Edit1->setFocus();
 }
 
@@ -249,8 +252,10 @@ void TfrmProcurar::showEvent(QShowEvent* e) {
 
 bool TfrmProcurar::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
-        if (mostrando_) mostrando_ = false;  // the list was read when shown
-        else ProtegeEvento([this] { FormActivate(); });
+        if (mostrando_)
+            mostrando_ = false;  // the list was read when shown
+        else
+            ProtegeEvento([this] { FormActivate(); });
     }
     return QDialog::event(e);
 }

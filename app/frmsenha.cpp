@@ -111,9 +111,7 @@ void TfrmSenha::edtIDUsuarioChange() {
     HabilitaBotaoOK();
 }
 
-void TfrmSenha::HabilitaBotaoOK() {
-    BitBtn1->setEnabled(!branco(edtIDUsuario->text()) && !branco(lblUsuario->text()));
-}
+void TfrmSenha::HabilitaBotaoOK() { BitBtn1->setEnabled(!branco(edtIDUsuario->text()) && !branco(lblUsuario->text())); }
 
 void TfrmSenha::btnPesqUsuarioClick() {
     PartesProcura p{"Select id_usuario as Codigo,        nm_usuario as Descricao ", "From Usuario ",
@@ -159,8 +157,7 @@ bool TfrmSenha::eventFilter(QObject* obj, QEvent* e) {
             btnPesqUsuario->click();
             return true;
         }
-        if (obj == edtSenha && !k->text().isEmpty() && k->text()[0].isPrint() && !teclaDeSenha(k->text()))
-            return true;
+        if (obj == edtSenha && !k->text().isEmpty() && k->text()[0].isPrint() && !teclaDeSenha(k->text())) return true;
     }
     return QDialog::eventFilter(obj, e);
 }

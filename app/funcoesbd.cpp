@@ -1,7 +1,5 @@
 #include "app/funcoesbd.h"
 
-#include "platform/datetime.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QMetaType>
@@ -13,6 +11,7 @@
 
 #include "app/mensagens.h"
 #include "app/textosql.h"
+#include "platform/datetime.h"
 #include "platform/db/conexao.h"
 #include "platform/formatos.h"
 
@@ -31,15 +30,15 @@ QVariant nulo() { return QVariant(QMetaType::fromType<QString>()); }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-QDate dataDe(TDateTime d) {
-    DateParts p = DecodeDate(d);
+QDate dataDe(platform::TDateTime d) {
+    platform::DateParts p = platform::DecodeDate(d);
     return QDate(p.year, p.month, p.day);
 }
 
 // Money and floats: rounded to the currency decimals, as their display text would be.
 QVariant numero(double v) {
     int casas = platform::Formatos::Padrao().CurrencyDecimals;
-    return QVariant(Currency::fromDouble(v).rounded(std::clamp(casas, 0, 4)).toDouble());
+    return QVariant(platform::Currency::fromDouble(v).rounded(std::clamp(casas, 0, 4)).toDouble());
 }
 
 // How a builder writes a value: a bound value, or (updates) an expression written as it stands.
@@ -58,14 +57,18 @@ Escrito escreve(const Valor& v, bool insert) {
                 e.valor = QVariant(static_cast<qlonglong>(x));
             } else if constexpr (std::is_same_v<T, double>) {
                 e.valor = numero(x);
-            } else if constexpr (std::is_same_v<T, Currency>) {
+            } else if constexpr (std::is_same_v<T, platform::Currency>) {
                 e.valor = numero(x.toDouble());
             } else if constexpr (std::is_same_v<T, DataCampo>) {
-                if (insert && TimeOf(x.data) != 0) e.valor = nulo();
-                else e.valor = QVariant(dataDe(x.data));
+                if (insert && platform::TimeOf(x.data) != 0)
+                    e.valor = nulo();
+                else
+                    e.valor = QVariant(dataDe(x.data));
             } else if constexpr (std::is_same_v<T, std::string>) {
-                if (x.empty() || (insert && branco(x))) e.valor = nulo();
-                else e.valor = QVariant(q(x));
+                if (x.empty() || (insert && branco(x)))
+                    e.valor = nulo();
+                else
+                    e.valor = QVariant(q(x));
             } else if constexpr (std::is_same_v<T, ExpressaoSQL>) {
                 if (insert) {
                     e.valor = nulo();
@@ -90,13 +93,26 @@ std::string escapaLiteral(const std::string& s) {
     std::string r = "'";
     for (char ch : s) {
         switch (ch) {
-            case '\0': r += "\\0"; break;
-            case '\n': r += "\\n"; break;
-            case '\r': r += "\\r"; break;
-            case '\x1a': r += "\\Z"; break;
-            case '\'': r += "\\'"; break;
-            case '\\': r += "\\\\"; break;
-            default: r += ch;
+            case '\0':
+                r += "\\0";
+                break;
+            case '\n':
+                r += "\\n";
+                break;
+            case '\r':
+                r += "\\r";
+                break;
+            case '\x1a':
+                r += "\\Z";
+                break;
+            case '\'':
+                r += "\\'";
+                break;
+            case '\\':
+                r += "\\\\";
+                break;
+            default:
+                r += ch;
         }
     }
     return r + "'";
@@ -139,10 +155,10 @@ std::string buscaCampo(platform::Conexao& c, const std::string& tabela, const st
 }  // namespace
 
 ExpressaoSQL::ExpressaoSQL(std::string texto) : texto_(std::move(texto)) {
-    if (texto_.size() > 255) throw zorv::Exception("Expressão SQL com mais de 255 caracteres.");
+    if (texto_.size() > 255) throw zorv::platform::Exception("Expressão SQL com mais de 255 caracteres.");
 }
 
-Valor Valor::Data(std::optional<TDateTime> d) {
+Valor Valor::Data(std::optional<platform::TDateTime> d) {
     if (!d) return {};
     return Valor(DataCampo{*d});
 }
@@ -181,7 +197,7 @@ void ConfereNomeSQL(const std::string& nome) {
     bool ok = !nome.empty();
     for (unsigned char ch : nome)
         if (!std::isalnum(ch) && ch != '_') ok = false;
-    if (!ok) throw zorv::Exception("Nome inválido em instrução SQL: \"" + nome + "\"");
+    if (!ok) throw zorv::platform::Exception("Nome inválido em instrução SQL: \"" + nome + "\"");
 }
 
 std::string ClausulaWhere(const std::string& condicao) {
@@ -202,14 +218,22 @@ QVariant ParametroCondicao(const Valor& v) {
     return std::visit(
         [](const auto& x) -> QVariant {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, long long>) return QVariant(static_cast<qlonglong>(x));
-            else if constexpr (std::is_same_v<T, double>) return QVariant(x);
-            else if constexpr (std::is_same_v<T, Currency>) return QVariant(x.toDouble());
-            else if constexpr (std::is_same_v<T, bool>) return QVariant(x ? 1 : 0);
-            else if constexpr (std::is_same_v<T, DataCampo>) return QVariant(dataDe(x.data));
-            else if constexpr (std::is_same_v<T, std::string>) return QVariant(q(x));
-            else if constexpr (std::is_same_v<T, ExpressaoSQL>) return QVariant(q(x.texto()));
-            else return nulo();
+            if constexpr (std::is_same_v<T, long long>)
+                return QVariant(static_cast<qlonglong>(x));
+            else if constexpr (std::is_same_v<T, double>)
+                return QVariant(x);
+            else if constexpr (std::is_same_v<T, platform::Currency>)
+                return QVariant(x.toDouble());
+            else if constexpr (std::is_same_v<T, bool>)
+                return QVariant(x ? 1 : 0);
+            else if constexpr (std::is_same_v<T, DataCampo>)
+                return QVariant(dataDe(x.data));
+            else if constexpr (std::is_same_v<T, std::string>)
+                return QVariant(q(x));
+            else if constexpr (std::is_same_v<T, ExpressaoSQL>)
+                return QVariant(q(x.texto()));
+            else
+                return nulo();
         },
         v.dados());
 }
@@ -218,25 +242,32 @@ std::string LiteralSQL(const Valor& v) {
     return std::visit(
         [](const auto& x) -> std::string {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, long long>) return std::to_string(x);
+            if constexpr (std::is_same_v<T, long long>)
+                return std::to_string(x);
             else if constexpr (std::is_same_v<T, double>) {
                 std::string s = platform::FloatToStr(x);
                 for (char& ch : s)
                     if (ch == ',') ch = '.';
                 return s;
-            } else if constexpr (std::is_same_v<T, Currency>) return x.toString(4);
-            else if constexpr (std::is_same_v<T, bool>) return x ? "1" : "0";
-            else if constexpr (std::is_same_v<T, DataCampo>) return "'" + FormatDateTime("yyyy-mm-dd", x.data) + "'";
-            else if constexpr (std::is_same_v<T, std::string>) return escapaLiteral(x);
-            else if constexpr (std::is_same_v<T, ExpressaoSQL>) return escapaLiteral(x.texto());
-            else return "NULL";
+            } else if constexpr (std::is_same_v<T, platform::Currency>)
+                return x.toString(4);
+            else if constexpr (std::is_same_v<T, bool>)
+                return x ? "1" : "0";
+            else if constexpr (std::is_same_v<T, DataCampo>)
+                return "'" + platform::FormatDateTime("yyyy-mm-dd", x.data) + "'";
+            else if constexpr (std::is_same_v<T, std::string>)
+                return escapaLiteral(x);
+            else if constexpr (std::is_same_v<T, ExpressaoSQL>)
+                return escapaLiteral(x.texto());
+            else
+                return "NULL";
         },
         v.dados());
 }
 
 InstrucaoSQL MontaInsert(const std::string& tabela, const std::vector<std::string>& campos,
                          const std::vector<Valor>& valores) {
-    if (campos.size() != valores.size()) throw zorv::Exception(kMsgCamposValores);
+    if (campos.size() != valores.size()) throw zorv::platform::Exception(kMsgCamposValores);
     ConfereNomeSQL(tabela);
     InstrucaoSQL i;
     std::string cols, vals;
@@ -253,9 +284,9 @@ InstrucaoSQL MontaInsert(const std::string& tabela, const std::vector<std::strin
 
 InstrucaoSQL MontaUpdate(const std::string& tabela, const std::vector<std::string>& campos,
                          const std::vector<Valor>& valores, const SqlCond& condicao) {
-    if (campos.size() != valores.size()) throw zorv::Exception(kMsgCamposValores);
+    if (campos.size() != valores.size()) throw zorv::platform::Exception(kMsgCamposValores);
     ConfereNomeSQL(tabela);
-    if (condicao.vazia()) throw zorv::Exception(kMsgCondicaoVazia + tabela + ".");
+    if (condicao.vazia()) throw zorv::platform::Exception(kMsgCondicaoVazia + tabela + ".");
     InstrucaoSQL i;
     std::string sets;
     for (std::size_t n = 0; n < campos.size(); ++n) {
@@ -342,15 +373,18 @@ const std::string& UltimoErroSQL() { return ultimoErro; }
 std::string TextoCampo(const QVariant& v, bool decimal) {
     if (v.isNull()) return {};
     switch (v.typeId()) {
-        case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+        case QMetaType::QDate:
+            return v.toDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
         case QMetaType::QDateTime: {
             QDateTime dt = v.toDateTime();
             if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("dd/MM/yyyy")).toStdString();
             return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toStdString();
         }
         case QMetaType::Double:
-        case QMetaType::Float: return platform::FloatToStr(v.toDouble());
-        default: break;
+        case QMetaType::Float:
+            return platform::FloatToStr(v.toDouble());
+        default:
+            break;
     }
     std::string s = v.toString().toStdString();
     if (decimal)
@@ -361,8 +395,8 @@ std::string TextoCampo(const QVariant& v, bool decimal) {
 
 std::string DataSQL(const std::string& texto) {
     if (texto.find_first_not_of(' ') == std::string::npos || texto == "  /  /    ") return "    -  -  ";
-    auto d = ParseDateBR(texto);
-    return d ? FormatDateTime("yyyy-mm-dd", *d) : texto;
+    auto d = platform::ParseDateBR(texto);
+    return d ? platform::FormatDateTime("yyyy-mm-dd", *d) : texto;
 }
 
 }  // namespace zorv::app

@@ -31,23 +31,23 @@ private:
 
 // A date value of a builder (the date part is written; an insert refuses a time of day).
 struct DataCampo {
-    TDateTime data = 0;
+    platform::TDateTime data = 0;
 };
 
 // One value of a builder's value list or a condition's bound values. Default and std::nullopt are
 // SQL NULL; texts are always texts ("NULL" included); Booleans are written as NULL.
 class Valor {
 public:
-    using Dados = std::variant<std::monostate, bool, long long, double, Currency, DataCampo, std::string, ExpressaoSQL>;
+    using Dados =
+        std::variant<std::monostate, bool, long long, double, platform::Currency, DataCampo, std::string, ExpressaoSQL>;
     Valor() = default;
     Valor(std::nullopt_t) {}
     Valor(bool b) : d_(b) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    Valor(T v) : d_(static_cast<long long>(v)) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) Valor(T v) : d_(static_cast<long long>(v)) {}
     template <std::floating_point T>
     Valor(T v) : d_(static_cast<double>(v)) {}
-    Valor(Currency c) : d_(c) {}
+    Valor(platform::Currency c) : d_(c) {}
     Valor(DataCampo d) : d_(d) {}
     Valor(const char* s) : d_(std::string(s)) {}
     Valor(std::string s) : d_(std::move(s)) {}
@@ -56,7 +56,7 @@ public:
     }
     Valor(ExpressaoSQL e) : d_(std::move(e)) {}
     // A date, or NULL for std::nullopt (what DataVariant returns).
-    static Valor Data(std::optional<TDateTime> d);
+    static Valor Data(std::optional<platform::TDateTime> d);
     const Dados& dados() const { return d_; }
     bool nulo() const { return std::holds_alternative<std::monostate>(d_); }
 
@@ -148,6 +148,8 @@ inline bool AlteraRegistro(const std::string& t, const std::vector<std::string>&
 inline std::string BuscaCampo(const std::string& t, const std::string& col, const SqlCond& cond) {
     return BuscaCampo(ConexaoMySQL(), t, col, cond);
 }
-inline bool ExisteRegistro(const std::string& t, const SqlCond& cond) { return ExisteRegistro(ConexaoMySQL(), t, cond); }
+inline bool ExisteRegistro(const std::string& t, const SqlCond& cond) {
+    return ExisteRegistro(ConexaoMySQL(), t, cond);
+}
 
 }  // namespace zorv::app

@@ -37,7 +37,7 @@ inline std::string StringConexao;
 
 // The connection in use; throws zorv::Exception when none is open.
 inline platform::Conexao& ConexaoMySQL() {
-    if (!ConexaoMySQLPtr) throw zorv::Exception("Sem conexão com o banco de dados.");
+    if (!ConexaoMySQLPtr) throw zorv::platform::Exception("Sem conexão com o banco de dados.");
     return *ConexaoMySQLPtr;
 }
 

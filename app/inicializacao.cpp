@@ -26,11 +26,22 @@ std::u32string decode(const std::string& s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         char32_t cp;
         int n;
-        if (c < 0x80) { cp = c; n = 1; }
-        else if ((c >> 5) == 6) { cp = c & 0x1F; n = 2; }
-        else if ((c >> 4) == 14) { cp = c & 0x0F; n = 3; }
-        else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
-        else { cp = c; n = 1; }
+        if (c < 0x80) {
+            cp = c;
+            n = 1;
+        } else if ((c >> 5) == 6) {
+            cp = c & 0x1F;
+            n = 2;
+        } else if ((c >> 4) == 14) {
+            cp = c & 0x0F;
+            n = 3;
+        } else if ((c >> 3) == 30) {
+            cp = c & 0x07;
+            n = 4;
+        } else {
+            cp = c;
+            n = 1;
+        }
         for (int k = 1; k < n && i + static_cast<std::size_t>(k) < s.size(); ++k)
             cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
         out += cp;
@@ -42,7 +53,8 @@ std::u32string decode(const std::string& s) {
 std::string encode(const std::u32string& s) {
     std::string out;
     for (char32_t cp : s) {
-        if (cp < 0x80) out += static_cast<char>(cp);
+        if (cp < 0x80)
+            out += static_cast<char>(cp);
         else if (cp < 0x800) {
             out += static_cast<char>(0xC0 | (cp >> 6));
             out += static_cast<char>(0x80 | (cp & 0x3F));
@@ -132,7 +144,8 @@ bool ExecutaInicializacao(const QStringList& argumentos, platform::Conexao& cone
     if (primeiraVez) {
         auto usuario = pergunta(QStringLiteral("Digite o Usuário do Banco de Dados:"), QStringLiteral("root"), false);
         if (!usuario || platform::trim(*usuario).empty()) return false;
-        auto servidor = pergunta(QStringLiteral("Digite o Nome ou I.P. do Servidor:"), QStringLiteral("localhost"), false);
+        auto servidor =
+            pergunta(QStringLiteral("Digite o Nome ou I.P. do Servidor:"), QStringLiteral("localhost"), false);
         if (!servidor || platform::trim(*servidor).empty()) return false;
         // An empty password is accepted, and Cancel gives the box's empty default, as an input box does.
         const std::string senha =

@@ -36,11 +36,13 @@ ResultadoLogin ConfereUsuario(platform::Conexao& c, const std::string& idUsuario
     auto id = numero(idUsuario);
     if (!id) return ResultadoLogin::NaoEncontrado;
     QSqlQuery q = c.Consultar(
-        QStringLiteral("Select ds_senha, Usuario.* From Usuario Where id_usuario = ? And COALESCE(sn_ativo, '') <> 'N'"),
+        QStringLiteral(
+            "Select ds_senha, Usuario.* From Usuario Where id_usuario = ? And COALESCE(sn_ativo, '') <> 'N'"),
         {*id});
     if (!q.next()) return ResultadoLogin::NaoEncontrado;
     const std::string armazenada = q.value(0).toString().toStdString();
-    const std::string cat = MaiusculasAscii(q.value(q.record().indexOf(QStringLiteral("ds_categoria"))).toString().toStdString());
+    const std::string cat =
+        MaiusculasAscii(q.value(q.record().indexOf(QStringLiteral("ds_categoria"))).toString().toStdString());
     if (!SenhaConfere(senha, armazenada)) return ResultadoLogin::SenhaInvalida;
     if (categoria) *categoria = cat;
     if (armazenada.empty()) return ResultadoLogin::SemSenha;

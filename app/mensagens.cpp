@@ -20,19 +20,27 @@ namespace ui = zorv::platform::ui;
 namespace {
 ui::Icone iconeDe(unsigned char tipo) {
     switch (tipo) {
-        case tmAtencao: return ui::Icone::Atencao;
-        case tmErro: return ui::Icone::Erro;
-        case tmPergunta: return ui::Icone::Pergunta;
-        default: return ui::Icone::Informacao;
+        case tmAtencao:
+            return ui::Icone::Atencao;
+        case tmErro:
+            return ui::Icone::Erro;
+        case tmPergunta:
+            return ui::Icone::Pergunta;
+        default:
+            return ui::Icone::Informacao;
     }
 }
 
 ui::Botoes botoesDe(TBotoes b) {
     switch (b) {
-        case TBotoes::Ok: return ui::Botoes::Ok;
-        case TBotoes::OkCancel: return ui::Botoes::OkCancel;
-        case TBotoes::YesNo: return ui::Botoes::YesNo;
-        case TBotoes::YesNoCancel: return ui::Botoes::YesNoCancel;
+        case TBotoes::Ok:
+            return ui::Botoes::Ok;
+        case TBotoes::OkCancel:
+            return ui::Botoes::OkCancel;
+        case TBotoes::YesNo:
+            return ui::Botoes::YesNo;
+        case TBotoes::YesNoCancel:
+            return ui::Botoes::YesNoCancel;
     }
     return ui::Botoes::Ok;
 }
@@ -54,8 +62,10 @@ protected:
         QString t = ke->text();
         if (t.isEmpty()) return false;
         char32_t key = t.toUcs4().value(0);
-        if (decimal_) FiltraTeclaDecimal(key, qobject_cast<QLineEdit*>(obj));
-        else FiltraTeclaNumero(key);
+        if (decimal_)
+            FiltraTeclaDecimal(key, qobject_cast<QLineEdit*>(obj));
+        else
+            FiltraTeclaNumero(key);
         if (key == 0) return true;
         if (key != t.toUcs4().value(0)) {
             if (auto* e = qobject_cast<QLineEdit*>(obj)) e->insert(QString(QChar(static_cast<ushort>(key))));
@@ -71,10 +81,14 @@ private:
 
 QString CaptionMensagem(unsigned char tipo) {
     switch (tipo) {
-        case tmAtencao: return QStringLiteral("Atenção");
-        case tmErro: return QStringLiteral("Erro");
-        case tmPergunta: return QStringLiteral("Pergunta");
-        default: return QStringLiteral("Aviso");
+        case tmAtencao:
+            return QStringLiteral("Atenção");
+        case tmErro:
+            return QStringLiteral("Erro");
+        case tmPergunta:
+            return QStringLiteral("Pergunta");
+        default:
+            return QStringLiteral("Aviso");
     }
 }
 
@@ -140,10 +154,17 @@ void LimpaCampos(QWidget* container) {
                 continue;
             }
             switch (e->property("tag").toInt()) {
-                case 1: e->setText(QStringLiteral("0")); break;
-                case 2: e->setText(QStringLiteral("0,00")); break;
-                case 3: e->setText(QStringLiteral("0,000")); break;
-                default: e->clear();
+                case 1:
+                    e->setText(QStringLiteral("0"));
+                    break;
+                case 2:
+                    e->setText(QStringLiteral("0,00"));
+                    break;
+                case 3:
+                    e->setText(QStringLiteral("0,000"));
+                    break;
+                default:
+                    e->clear();
             }
         } else if (auto* c = qobject_cast<QComboBox*>(o)) {
             c->setCurrentIndex(-1);
@@ -167,7 +188,7 @@ void DefineFoco(QWidget* control) {
 }
 
 bool ValidaData(const std::string& texto, bool mostraMensagem) {
-    if (zorv::ParseDateBR(texto)) return true;
+    if (zorv::platform::ParseDateBR(texto)) return true;
     if (mostraMensagem) Mensagem("'" + texto + "' não é uma data válida !!!", tmErro);
     return false;
 }
@@ -209,9 +230,9 @@ std::string DataExtenso(double data) {
     static const char* dias[] = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
     static const char* meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                                   "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-    zorv::DateParts p = zorv::DecodeDate(data);
-    return std::string(dias[zorv::DayOfWeek(data) - 1]) + ", " + std::to_string(p.day) + " de " + meses[p.month - 1] +
-           " de " + std::to_string(p.year);
+    zorv::platform::DateParts p = zorv::platform::DecodeDate(data);
+    return std::string(dias[zorv::platform::DayOfWeek(data) - 1]) + ", " + std::to_string(p.day) + " de " +
+           meses[p.month - 1] + " de " + std::to_string(p.year);
 }
 
 std::string NomeComputador() {

@@ -48,7 +48,7 @@ std::string RetiraPontos(const std::string& texto) {
 std::string ValorSQL(const std::string& texto) {
     const auto& f = platform::Formatos::Padrao();
     auto v = platform::StrToFloat(RetiraPontos(texto), f);
-    if (!v) throw EConvertError("'" + texto + "' não é um valor válido");
+    if (!v) throw platform::EConvertError("'" + texto + "' não é um valor válido");
     std::string s = platform::FloatToStrF(*v, f.CurrencyDecimals, f);
     std::replace(s.begin(), s.end(), ',', '.');
     return s;
@@ -78,7 +78,8 @@ double StringToFloat(const std::string& texto, int decimais) {
     if (t.empty()) return 0;
     int len = Comprimento(t);
     int pos = len - decimais;  // 1-based position of the possible decimal point
-    if (pos >= 1 && pos <= len && t[static_cast<std::size_t>(pos - 1)] == '.') t[static_cast<std::size_t>(pos - 1)] = ',';
+    if (pos >= 1 && pos <= len && t[static_cast<std::size_t>(pos - 1)] == '.')
+        t[static_cast<std::size_t>(pos - 1)] = ',';
     t.erase(std::remove(t.begin(), t.end(), '.'), t.end());
     auto v = platform::StrToFloat(t);
     if (!v) {
@@ -112,8 +113,10 @@ std::string RetiraAcentos(const std::string& texto) {
 bool ValidaCPF(const std::string& texto) {
     std::string d;
     for (char c : texto) {
-        if (c >= '0' && c <= '9') d += c;
-        else if (c != ' ' && c != '-' && c != '.') return false;
+        if (c >= '0' && c <= '9')
+            d += c;
+        else if (c != ' ' && c != '-' && c != '.')
+            return false;
     }
     if (d.empty()) return true;
     if (d.size() != 11) return false;
@@ -131,14 +134,19 @@ bool ValidaCPF(const std::string& texto) {
 bool ValidaCNPJ(const std::string& texto) {
     std::string d;
     for (char c : texto) {
-        if (c >= '0' && c <= '9') d += c;
-        else if (c != ' ' && c != '-' && c != '.' && c != '/') return false;
+        if (c >= '0' && c <= '9')
+            d += c;
+        else if (c != ' ' && c != '-' && c != '.' && c != '/')
+            return false;
     }
     if (d.empty()) return true;
     if (d.size() != 14) return false;
     static const int w1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
     static const int w2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3};
-    auto check = [](int sum) { int r = sum % 11; return r < 2 ? 0 : 11 - r; };
+    auto check = [](int sum) {
+        int r = sum % 11;
+        return r < 2 ? 0 : 11 - r;
+    };
     int s = 0;
     for (int i = 0; i < 12; ++i) s += (d[static_cast<std::size_t>(i)] - '0') * w1[i];
     int d1 = check(s);
@@ -149,9 +157,9 @@ bool ValidaCNPJ(const std::string& texto) {
     return d1 == d[12] - '0' && d2 == d[13] - '0';
 }
 
-std::optional<TDateTime> DataVariant(const std::string& texto) {
+std::optional<platform::TDateTime> DataVariant(const std::string& texto) {
     if (platform::trim(texto).empty() || texto == "  /  /    ") return std::nullopt;
-    return ParseDateBR(texto);
+    return platform::ParseDateBR(texto);
 }
 
 std::string ExtraiCampo(const std::string& texto, const std::string& separador, int n) {

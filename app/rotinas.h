@@ -32,7 +32,7 @@ std::string RetiraAcentos(const std::string& texto);
 bool ValidaCPF(const std::string& texto);
 bool ValidaCNPJ(const std::string& texto);
 // A date of the text, or std::nullopt (SQL NULL) for an empty text, the empty mask or a non-date.
-std::optional<TDateTime> DataVariant(const std::string& texto);
+std::optional<platform::TDateTime> DataVariant(const std::string& texto);
 // The n-th field (from 1) of a separated text; the separator is compared without regard to case.
 std::string ExtraiCampo(const std::string& texto, const std::string& separador, int n);
 std::string DiretorioWindows();

@@ -1,7 +1,8 @@
 #include "app/teclastrava.h"
 
-#include <QGuiApplication>
 #include <dlfcn.h>
+
+#include <QGuiApplication>
 
 namespace zorv::app {
 

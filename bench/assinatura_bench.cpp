@@ -1,7 +1,6 @@
 // Signing a 10-item NFC-e through the program, beside the floor: xmlSecDSigCtxSign called
 // directly on the same document; and generate + sign + validate in one go.
 #include <benchmark/benchmark.h>
-
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
@@ -14,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "fiscal/model/nfew.h"
+#include "fiscal/model/xml/nfew.h"
 #include "fiscal/services/dfessl.h"
 #include "tests/fiscal_model/nfew_apoio.h"
 #include "tests/support/testsupport.h"
@@ -37,8 +36,8 @@ struct Ambiente {
     zorv::test::TempDir dir;
     std::string senha;
     Ambiente() {
-        const std::string cmd = (zorv::test::SourceDir() / "scripts" / "make-test-certs").string() + " " + dir.str() +
-                                " >/dev/null 2>&1";
+        const std::string cmd =
+            (zorv::test::SourceDir() / "scripts" / "make-test-certs").string() + " " + dir.str() + " >/dev/null 2>&1";
         if (zorv::test::RunCommand(cmd) != 0) std::abort();
         senha = zorv::test::ReadFile(dir / "password.txt");
     }

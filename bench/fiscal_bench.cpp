@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "fiscal/model/nfew.h"
+#include "fiscal/model/xml/nfew.h"
 #include "fiscal/services/dfessl.h"
 #include "tests/fiscal_model/nfew_apoio.h"
 #include "tests/support/testsupport.h"
@@ -30,8 +30,8 @@ struct Certificados {
     zorv::test::TempDir dir;
     std::string senha;
     Certificados() {
-        const std::string cmd = (zorv::test::SourceDir() / "scripts" / "make-test-certs").string() + " " + dir.str() +
-                                " >/dev/null 2>&1";
+        const std::string cmd =
+            (zorv::test::SourceDir() / "scripts" / "make-test-certs").string() + " " + dir.str() + " >/dev/null 2>&1";
         if (zorv::test::RunCommand(cmd) != 0) std::abort();
         senha = zorv::test::ReadFile(dir / "password.txt");
     }

@@ -18,8 +18,8 @@ struct CertificadosEmissao {
     zorv::test::TempDir dir;
     std::string senha;
     CertificadosEmissao() {
-        const std::string cmd = (zorv::test::SourceDir() / "scripts" / "make-test-certs").string() + " " + dir.str() +
-                                " >/dev/null 2>&1";
+        const std::string cmd =
+            (zorv::test::SourceDir() / "scripts" / "make-test-certs").string() + " " + dir.str() + " >/dev/null 2>&1";
         if (zorv::test::RunCommand(cmd) != 0) std::abort();
         senha = zorv::test::ReadFile(dir / "password.txt");
     }

@@ -36,10 +36,10 @@ zorv::platform::Conexao* conexao() {
         "vlr_valor DECIMAL(14,4) NOT NULL DEFAULT 0, sn_manipulavalor CHAR(1) NOT NULL DEFAULT 'N', "
         "id_unidade VARCHAR(6), KEY ind_ds_produto (ds_produto)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"));
     nova->Executar(QStringLiteral("SET SESSION max_recursive_iterations = 200000"));
-    nova->Executar(QStringLiteral(
-        "INSERT INTO produto (id_produto, ds_produto, vlr_valor, id_unidade) "
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-        "SELECT CAST(i AS CHAR), CONCAT('PRODUTO ', LPAD(i, 6, '0')), 1 + (i % 997) / 10, 'UN' FROM n"));
+    nova->Executar(
+        QStringLiteral("INSERT INTO produto (id_produto, ds_produto, vlr_valor, id_unidade) "
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                       "SELECT CAST(i AS CHAR), CONCAT('PRODUTO ', LPAD(i, 6, '0')), 1 + (i % 997) / 10, 'UN' FROM n"));
     c = std::move(nova);
     return c.get();
 }
@@ -55,7 +55,7 @@ void BM_RegistraItemPorCodigo(benchmark::State& state) {
     for (auto _ : state) {
         const std::string codigo = std::to_string(1 + (i++ * 7919) % 100000);
         auto p = zorv::pos::BuscaProdutoCodigo(*c, codigo);
-        zorv::pos::InsereItem(*c, p->codigo, zorv::Currency(1), p->preco, zorv::Currency());
+        zorv::pos::InsereItem(*c, p->codigo, zorv::platform::Currency(1), p->preco, zorv::platform::Currency());
     }
 }
 BENCHMARK(BM_RegistraItemPorCodigo);

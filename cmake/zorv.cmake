@@ -5,15 +5,21 @@ if(ZORV_WERROR)
   target_compile_options(zorv_warnings INTERFACE -Werror)
 endif()
 
-# zorv_library(<name> [QT] LINKS <libs...>): a library of every .cpp in the folder,
-# target zorv_<name>, alias zorv::<name>, headers included from the repository root.
+# zorv_library(<name> [QT] [RECURSE] LINKS <libs...>): a library of every .cpp in the folder
+# (and its subfolders with RECURSE), target zorv_<name>, alias zorv::<name>, headers included
+# from the repository root.
 function(zorv_library name)
-  cmake_parse_arguments(ZL "QT" "DIR" "LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ZL "QT;RECURSE" "DIR" "LINKS;PRIVATE_LINKS" ${ARGN})
   if(NOT ZL_DIR)
     set(ZL_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${ZL_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${ZL_DIR}/*.h)
+  if(ZL_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ZL_DIR}/*.cpp)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ZL_DIR}/*.h)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${ZL_DIR}/*.cpp)
+    file(GLOB headers CONFIGURE_DEPENDS ${ZL_DIR}/*.h)
+  endif()
   if(NOT sources)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/zorv_${name}_empty.cpp)
     file(WRITE ${stub} "namespace zorv { void zorv_${name}_linked() {} }\n")

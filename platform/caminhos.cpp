@@ -1,11 +1,11 @@
 #include "platform/caminhos.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
 
 namespace zorv::platform {
 
@@ -67,8 +67,8 @@ std::string NomeArquivoSeguro(const std::string& name) {
     std::string out;
     for (char c : name) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || c == ':' || u < 32 || c == '*' || c == '?' || c == '"' || c == '<' ||
-            c == '>' || c == '|')
+        if (c == '/' || c == '\\' || c == ':' || u < 32 || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+            c == '|')
             out += '_';
         else
             out += c;

@@ -6,7 +6,7 @@
 
 #include "platform/exception.h"
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 __extension__ typedef __int128 i128;
@@ -18,7 +18,10 @@ constexpr std::int64_t pow10(int n) {
 }
 
 std::int64_t divRound(i128 num, i128 den) {
-    if (den < 0) { num = -num; den = -den; }
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
     i128 q = num / den;
     i128 r = num % den;
     if (r < 0) r = -r;
@@ -29,7 +32,8 @@ std::int64_t divRound(i128 num, i128 den) {
 
 Currency Currency::fromDouble(double v) {
     // Beyond about 9.2e14 the scaled value does not fit in 64 bits.
-    if (!std::isfinite(v) || std::fabs(v) >= 9.2e14) throw EConvertError("Valor fora do intervalo: " + std::to_string(v));
+    if (!std::isfinite(v) || std::fabs(v) >= 9.2e14)
+        throw EConvertError("Valor fora do intervalo: " + std::to_string(v));
     // Go through the shortest decimal text so 0.1 * 3 style noise does not bias the rounding.
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.6f", v);
@@ -42,11 +46,17 @@ Currency Currency::parse(const std::string& text) {
     while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
     while (n > i && (text[n - 1] == ' ' || text[n - 1] == '\t')) --n;
     bool neg = false;
-    if (i < n && (text[i] == '-' || text[i] == '+')) { neg = text[i] == '-'; ++i; }
+    if (i < n && (text[i] == '-' || text[i] == '+')) {
+        neg = text[i] == '-';
+        ++i;
+    }
     if (i >= n) throw EConvertError("'" + text + "' is not a valid number");
     i128 whole = 0;
     bool digits = false;
-    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) { whole = whole * 10 + (text[i] - '0'); digits = true; }
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+        whole = whole * 10 + (text[i] - '0');
+        digits = true;
+    }
     i128 frac = 0;
     int fracDigits = 0;
     bool roundUp = false;
@@ -54,12 +64,20 @@ Currency Currency::parse(const std::string& text) {
         ++i;
         for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
             digits = true;
-            if (fracDigits < 4) { frac = frac * 10 + (text[i] - '0'); ++fracDigits; }
-            else if (fracDigits == 4) { roundUp = text[i] >= '5'; ++fracDigits; }
+            if (fracDigits < 4) {
+                frac = frac * 10 + (text[i] - '0');
+                ++fracDigits;
+            } else if (fracDigits == 4) {
+                roundUp = text[i] >= '5';
+                ++fracDigits;
+            }
         }
     }
     if (i != n || !digits) throw EConvertError("'" + text + "' is not a valid number");
-    while (fracDigits < 4) { frac *= 10; ++fracDigits; }
+    while (fracDigits < 4) {
+        frac *= 10;
+        ++fracDigits;
+    }
     if (fracDigits > 4) fracDigits = 4;
     i128 raw = whole * Scale + frac + (roundUp ? 1 : 0);
     if (raw > INT64_MAX) throw EConvertError("'" + text + "' is out of range");
@@ -97,4 +115,4 @@ Currency operator/(Currency a, Currency b) {
     return Currency::fromRaw(divRound(static_cast<i128>(a.raw()) * Currency::Scale, b.raw()));
 }
 
-}  // namespace zorv
+}  // namespace zorv::platform

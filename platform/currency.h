@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zorv {
+namespace zorv::platform {
 
 // Fixed-point amount with four decimals (the value times 10,000 in an int64).
 class Currency {
@@ -17,7 +17,11 @@ public:
     // not finite or does not fit.
     static Currency fromDouble(double v);
     // From the raw scaled value.
-    static constexpr Currency fromRaw(std::int64_t raw) { Currency c; c.raw_ = raw; return c; }
+    static constexpr Currency fromRaw(std::int64_t raw) {
+        Currency c;
+        c.raw_ = raw;
+        return c;
+    }
     // From text with "." as decimal point ("12.34", "-0.5"); throws EConvertError.
     static Currency parse(const std::string& text);
 
@@ -29,8 +33,14 @@ public:
     std::string toString(int decimals = 2) const;
 
     constexpr Currency operator-() const { return fromRaw(-raw_); }
-    constexpr Currency& operator+=(Currency o) { raw_ += o.raw_; return *this; }
-    constexpr Currency& operator-=(Currency o) { raw_ -= o.raw_; return *this; }
+    constexpr Currency& operator+=(Currency o) {
+        raw_ += o.raw_;
+        return *this;
+    }
+    constexpr Currency& operator-=(Currency o) {
+        raw_ -= o.raw_;
+        return *this;
+    }
     friend constexpr Currency operator+(Currency a, Currency b) { return a += b; }
     friend constexpr Currency operator-(Currency a, Currency b) { return a -= b; }
     // Product of two amounts, rounded half away from zero to four decimals.
@@ -45,4 +55,4 @@ private:
     std::int64_t raw_ = 0;
 };
 
-}  // namespace zorv
+}  // namespace zorv::platform

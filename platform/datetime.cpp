@@ -6,7 +6,7 @@
 
 #include "platform/exception.h"
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 constexpr int kDeltaDays = 25569;  // 1899-12-30 to 1970-01-01
@@ -41,7 +41,10 @@ void split(TDateTime d, long& day, long& ms) {
     double frac = std::fabs(d - whole);
     ms = std::lround(frac * 86400000.0);
     day = static_cast<long>(whole);
-    if (ms >= 86400000) { ms -= 86400000; day += (d < 0 ? -1 : 1); }
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        day += (d < 0 ? -1 : 1);
+    }
 }
 
 std::string pad(int v, int w) {
@@ -191,14 +194,44 @@ std::string FormatDateTime(const std::string& f, TDateTime d) {
             continue;
         }
         switch (lc) {
-            case 'd': { auto n = run('d'); out += n >= 2 ? pad(p.day, 2) : std::to_string(p.day); break; }
-            case 'm': { auto n = run('m'); out += n >= 2 ? pad(p.month, 2) : std::to_string(p.month); break; }
-            case 'y': { auto n = run('y'); out += n <= 2 ? pad(p.year % 100, 2) : pad(p.year, 4); break; }
-            case 'h': { auto n = run('h'); out += n >= 2 ? pad(t.hour, 2) : std::to_string(t.hour); break; }
-            case 'n': { auto n = run('n'); out += n >= 2 ? pad(t.minute, 2) : std::to_string(t.minute); break; }
-            case 's': { auto n = run('s'); out += n >= 2 ? pad(t.second, 2) : std::to_string(t.second); break; }
-            case 'z': { auto n = run('z'); out += n >= 3 ? pad(t.msec, 3) : std::to_string(t.msec); break; }
-            default: out += c; ++i;
+            case 'd': {
+                auto n = run('d');
+                out += n >= 2 ? pad(p.day, 2) : std::to_string(p.day);
+                break;
+            }
+            case 'm': {
+                auto n = run('m');
+                out += n >= 2 ? pad(p.month, 2) : std::to_string(p.month);
+                break;
+            }
+            case 'y': {
+                auto n = run('y');
+                out += n <= 2 ? pad(p.year % 100, 2) : pad(p.year, 4);
+                break;
+            }
+            case 'h': {
+                auto n = run('h');
+                out += n >= 2 ? pad(t.hour, 2) : std::to_string(t.hour);
+                break;
+            }
+            case 'n': {
+                auto n = run('n');
+                out += n >= 2 ? pad(t.minute, 2) : std::to_string(t.minute);
+                break;
+            }
+            case 's': {
+                auto n = run('s');
+                out += n >= 2 ? pad(t.second, 2) : std::to_string(t.second);
+                break;
+            }
+            case 'z': {
+                auto n = run('z');
+                out += n >= 3 ? pad(t.msec, 3) : std::to_string(t.msec);
+                break;
+            }
+            default:
+                out += c;
+                ++i;
         }
     }
     return out;
@@ -249,4 +282,4 @@ std::optional<TDateTime> ParseDateTimeBR(const std::string& text) {
     return *date + *tm;
 }
 
-}  // namespace zorv
+}  // namespace zorv::platform

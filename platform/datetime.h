@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace zorv {
+namespace zorv::platform {
 
 // Days since 1899-12-30 with the time of day as the fraction; 0 means "not given".
 using TDateTime = double;
@@ -54,4 +54,4 @@ std::optional<TDateTime> ParseDateBR(const std::string& text);
 // Parses "dd/mm/yyyy hh:nn[:ss]" or the date alone.
 std::optional<TDateTime> ParseDateTimeBR(const std::string& text);
 
-}  // namespace zorv
+}  // namespace zorv::platform

@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace zorv {
+namespace zorv::platform {
 
 // Base of every exception the program raises; the message is UTF-8 text for the user.
 class Exception : public std::runtime_error {
@@ -24,4 +24,4 @@ public:
     using Exception::Exception;
 };
 
-}  // namespace zorv
+}  // namespace zorv::platform

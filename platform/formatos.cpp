@@ -33,8 +33,10 @@ std::string RoundedDecimal(double v, int decimals) {
     if (up) {
         int i = static_cast<int>(all.size()) - 1;
         while (i >= 0 && all[static_cast<std::size_t>(i)] == '9') all[static_cast<std::size_t>(i--)] = '0';
-        if (i < 0) all = "1" + all;
-        else ++all[static_cast<std::size_t>(i)];
+        if (i < 0)
+            all = "1" + all;
+        else
+            ++all[static_cast<std::size_t>(i)];
     }
     std::string outInt = all.substr(0, all.size() - static_cast<std::size_t>(decimals));
     std::string outFrac = all.substr(all.size() - static_cast<std::size_t>(decimals));
@@ -59,8 +61,11 @@ std::string FormatFloat(const std::string& pattern, double value, const Formatos
         if (c == '0') ++minInt;
     int minFrac = 0, maxFrac = 0;
     for (char c : fracPat) {
-        if (c == '0') { ++minFrac; ++maxFrac; }
-        else if (c == '#') ++maxFrac;
+        if (c == '0') {
+            ++minFrac;
+            ++maxFrac;
+        } else if (c == '#')
+            ++maxFrac;
     }
     std::string digits = detail::RoundedDecimal(std::fabs(value), maxFrac);
     std::string ip = digits.substr(0, digits.find('.'));
@@ -105,9 +110,12 @@ std::string FloatToStr(double value, const Formatos& f) {
 std::optional<double> StrToFloat(const std::string& text, const Formatos& f) {
     std::string t;
     for (char c : text) {
-        if (c == f.DecimalSeparator) t += '.';
-        else if (c == '.') return std::nullopt;  // a "." that is not the separator
-        else t += c;
+        if (c == f.DecimalSeparator)
+            t += '.';
+        else if (c == '.')
+            return std::nullopt;  // a "." that is not the separator
+        else
+            t += c;
     }
     std::size_t a = 0, b = t.size();
     while (a < b && t[a] == ' ') ++a;
@@ -123,15 +131,18 @@ std::optional<double> StrToFloat(const std::string& text, const Formatos& f) {
     return v;
 }
 
-std::optional<Currency> StrToCurr(const std::string& text, const Formatos& f) {
+std::optional<platform::Currency> StrToCurr(const std::string& text, const Formatos& f) {
     std::string t;
     for (char c : text) {
-        if (c == f.DecimalSeparator) t += '.';
-        else if (c == '.') return std::nullopt;
-        else t += c;
+        if (c == f.DecimalSeparator)
+            t += '.';
+        else if (c == '.')
+            return std::nullopt;
+        else
+            t += c;
     }
     try {
-        return Currency::parse(t);
+        return platform::Currency::parse(t);
     } catch (...) {
         return std::nullopt;
     }

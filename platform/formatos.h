@@ -28,6 +28,6 @@ std::string FloatToStr(double value, const Formatos& f = Formatos::Padrao());
 // Parses a number written with the decimal separator (no thousands separator); nullopt when it is not one.
 std::optional<double> StrToFloat(const std::string& text, const Formatos& f = Formatos::Padrao());
 // Parses a Currency written with the decimal separator; nullopt when it is not one.
-std::optional<Currency> StrToCurr(const std::string& text, const Formatos& f = Formatos::Padrao());
+std::optional<platform::Currency> StrToCurr(const std::string& text, const Formatos& f = Formatos::Padrao());
 
 }  // namespace zorv::platform

@@ -50,8 +50,8 @@ std::optional<std::pair<std::string, std::string>> keyValue(const std::string& l
 }  // namespace
 
 IniText::IniText(std::string text) {
-    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-        static_cast<unsigned char>(text[2]) == 0xBF)
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
         text.erase(0, 3);
     std::string line;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -176,15 +176,15 @@ void TIniFile::save(const IniText& ini) const {
     tmp += ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw zorv::Exception("Não foi possível gravar o arquivo " + fileName_);
+        if (!out) throw zorv::platform::Exception("Não foi possível gravar o arquivo " + fileName_);
         out << ini.Texto();
         out.flush();
-        if (!out) throw zorv::Exception("Não foi possível gravar o arquivo " + fileName_);
+        if (!out) throw zorv::platform::Exception("Não foi possível gravar o arquivo " + fileName_);
     }
     fs::rename(tmp, p, ec);
     if (ec) {
         fs::remove(tmp, ec);
-        throw zorv::Exception("Não foi possível gravar o arquivo " + fileName_);
+        throw zorv::platform::Exception("Não foi possível gravar o arquivo " + fileName_);
     }
 }
 

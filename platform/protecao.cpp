@@ -42,11 +42,11 @@ std::string loadKey() {
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
     std::string k(kKey, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(k.data()), static_cast<int>(kKey)) != 1)
-        throw zorv::Exception("Falha ao gerar a chave de proteção.");
+        throw zorv::platform::Exception("Falha ao gerar a chave de proteção.");
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0 || ::write(fd, k.data(), k.size()) != static_cast<ssize_t>(k.size())) {
         if (fd >= 0) ::close(fd);
-        throw zorv::Exception("Não foi possível gravar a chave de proteção em " + file);
+        throw zorv::platform::Exception("Não foi possível gravar a chave de proteção em " + file);
     }
     ::fchmod(fd, 0600);
     ::close(fd);
@@ -72,8 +72,8 @@ std::optional<std::string> Base64Decode(const std::string& text) {
     for (char c : t)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=')) return std::nullopt;
     std::string out(t.size() / 4 * 3, '\0');
-    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(t.data()),
-                            static_cast<int>(t.size()));
+    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(t.data()), static_cast<int>(t.size()));
     if (n < 0) return std::nullopt;
     std::size_t pad = 0;
     if (t.size() >= 1 && t.back() == '=') ++pad;
@@ -85,21 +85,22 @@ std::optional<std::string> Base64Decode(const std::string& text) {
 std::string ProtegerTexto(const std::string& plain) {
     const std::string key = loadKey();
     unsigned char nonce[kNonce];
-    if (RAND_bytes(nonce, kNonce) != 1) throw zorv::Exception("Falha ao proteger o valor.");
+    if (RAND_bytes(nonce, kNonce) != 1) throw zorv::platform::Exception("Falha ao proteger o valor.");
     CtxPtr ctx(EVP_CIPHER_CTX_new());
     std::vector<unsigned char> out(plain.size() + 16);
     int len = 0, total = 0;
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonce, nullptr) != 1 ||
-        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.data()), nonce) != 1 ||
+        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.data()), nonce) !=
+            1 ||
         EVP_EncryptUpdate(ctx.get(), out.data(), &len, reinterpret_cast<const unsigned char*>(plain.data()),
                           static_cast<int>(plain.size())) != 1)
-        throw zorv::Exception("Falha ao proteger o valor.");
+        throw zorv::platform::Exception("Falha ao proteger o valor.");
     total = len;
     unsigned char tag[kTag];
     if (EVP_EncryptFinal_ex(ctx.get(), out.data() + total, &len) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTag, tag) != 1)
-        throw zorv::Exception("Falha ao proteger o valor.");
+        throw zorv::platform::Exception("Falha ao proteger o valor.");
     total += len;
     std::string blob(kMagic, kMagicLen);
     blob.append(reinterpret_cast<char*>(nonce), kNonce);
@@ -124,7 +125,8 @@ std::optional<std::string> DesprotegerTexto(const std::string& protegido) {
     int len = 0, total = 0;
     if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonce, nullptr) != 1 ||
-        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.data()), nonce) != 1 ||
+        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.data()), nonce) !=
+            1 ||
         EVP_DecryptUpdate(ctx.get(), out.data(), &len, data, static_cast<int>(dataLen)) != 1)
         return std::nullopt;
     total = len;

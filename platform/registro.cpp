@@ -1,7 +1,8 @@
 #include "platform/registro.h"
 
-#include <filesystem>
 #include <sys/stat.h>
+
+#include <filesystem>
 
 #include "platform/caminhos.h"
 #include "platform/exception.h"
@@ -60,8 +61,10 @@ TRegistry::TRegistry(const std::string& key, bool criar) {
         part.clear();
     };
     for (char c : key) {
-        if (c == '\\' || c == '/') flush();
-        else part += c;
+        if (c == '\\' || c == '/')
+            flush();
+        else
+            part += c;
     }
     flush();
     file_ = JuntaCaminho(DiretorioConfiguracaoUsuario(), rel + ".ini");

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "fiscal/model/enumeracoes.h"
+#include "fiscal/model/codigos/enumeracoes.h"
 #include "fiscal/services/zorvnfe.h"
 #include "platform/caminhos.h"
 #include "platform/inifile.h"

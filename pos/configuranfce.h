@@ -87,9 +87,9 @@ struct DestinoNFCe {
 };
 
 // A value of the file that cannot be applied; the message names the key.
-class EConfiguracaoNFCe : public Exception {
+class EConfiguracaoNFCe : public platform::Exception {
 public:
-    using Exception::Exception;
+    using platform::Exception::Exception;
 };
 // The page-layout DANFCe printer chosen while absent: "Módulo não disponível".
 class EModuloIndisponivel : public EConfiguracaoNFCe {

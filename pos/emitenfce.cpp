@@ -9,8 +9,8 @@
 #include "app/globais.h"
 #include "app/mensagens.h"
 #include "app/registro_janelas.h"
-#include "fiscal/model/chaveacesso.h"
-#include "fiscal/model/enumeracoes_eventos.h"
+#include "fiscal/model/codigos/chaveacesso.h"
+#include "fiscal/model/codigos/enumeracoes_eventos.h"
 #include "fiscal/services/nfewebservices.h"
 #include "fiscal/services/zorvnfe.h"
 #include "platform/db/conexao.h"
@@ -28,7 +28,6 @@ namespace {
 using namespace zorv::fiscal;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
 
 // The progress box, closed in every case.
 struct Aguarde {
@@ -102,27 +101,27 @@ bool consultaPendente(ContextoNFCe& ctx, const SituacaoNFCe& s, const std::strin
         return false;
     }
     if (!CstatAutorizada(cStat) && !fiscal::TZorvNFe::CstatDenegada(cStat))
-        throw Exception("Consulta do cupom fiscal " + s.chave + ": " + std::to_string(cStat) + " - " +
-                        ws.Consulta.xMotivo);
+        throw platform::Exception("Consulta do cupom fiscal " + s.chave + ": " + std::to_string(cStat) + " - " +
+                                  ws.Consulta.xMotivo);
     NotaFiscal* nota = ctx.nfce.NotasFiscais().PorChave(s.chave);
     if (!nota || nota->NFe.procNFe.nProt.empty())
-        throw Exception("O cupom fiscal " + s.chave + " consta na SEFAZ (" + std::to_string(cStat) +
-                        "), mas o XML enviado da venda " + idVenda + " não foi encontrado.");
+        throw platform::Exception("O cupom fiscal " + s.chave + " consta na SEFAZ (" + std::to_string(cStat) +
+                                  "), mas o XML enviado da venda " + idVenda + " não foi encontrado.");
     return true;
 }
 
 // The payments as paid for the DANFCe; returns the change, printed apart (0 when no sale).
-Currency pagamentosImpressao(platform::Conexao& c, const std::string& idVenda, TNFe& nfe) {
+platform::Currency pagamentosImpressao(platform::Conexao& c, const std::string& idVenda, TNFe& nfe) {
     QSqlQuery v = c.Consultar(QStringLiteral("SELECT id_processo1, id_processo2, id_processo3, id_processo4, "
                                              "id_processo5, vlr_processo1, vlr_processo2, vlr_processo3, "
                                              "vlr_processo4, vlr_processo5, vlr_troco FROM venda WHERE id_venda = ?"),
                               {q(idVenda)});
     nfe.pag.Clear();
-    if (!v.next()) return Currency();
+    if (!v.next()) return platform::Currency();
     for (int n = 0; n < 5; ++n) {
         if (v.value(n).isNull() || v.value(n + 5).isNull()) continue;
-        const Currency valor = platform::DecimalDe(v.value(n + 5));
-        if (valor <= Currency()) continue;
+        const platform::Currency valor = platform::DecimalDe(v.value(n + 5));
+        if (valor <= platform::Currency()) continue;
         auto& pag = nfe.pag.Add();
         bool ok = false;
         pag.tPag = StrToFormaPagamento(ok, CodigoFormaPagamento(c, TextoDe(v.value(n))));
@@ -135,7 +134,7 @@ Currency pagamentosImpressao(platform::Conexao& c, const std::string& idVenda, T
 void imprime(ContextoNFCe& ctx, const std::string& idVenda) {
     auto& notas = ctx.nfce.NotasFiscais();
     if (notas.Count() == 0) return;
-    const Currency troco = pagamentosImpressao(ctx.conexao, idVenda, notas.Items(0).NFe);
+    const platform::Currency troco = pagamentosImpressao(ctx.conexao, idVenda, notas.Items(0).NFe);
     if (auto* danfe = dynamic_cast<printing::TZorvNFeDANFEClass*>(ctx.nfce.DANFE())) danfe->vTroco = troco;
     notas.Imprimir();
 }
@@ -214,7 +213,7 @@ SituacaoNFCe LeSituacaoNFCe(platform::Conexao& c, const std::string& idVenda) {
     QSqlQuery r = c.Consultar(QStringLiteral("SELECT id_nfce, ds_chave, ds_xmlnfce, ds_xmlpendente, ds_cStat "
                                              "FROM venda WHERE id_venda = ?"),
                               {q(idVenda)});
-    if (!r.next()) throw Exception("Venda " + idVenda + " não encontrada.");
+    if (!r.next()) throw platform::Exception("Venda " + idVenda + " não encontrada.");
     SituacaoNFCe s;
     s.numero = r.value(0).toInt();
     s.chave = TextoDe(r.value(1));
@@ -229,7 +228,7 @@ std::string ProximoNumeroNFCe(platform::Conexao& c, const std::string& idVenda) 
     platform::ExecutarTransacao(c, [&] {
         if (c.Executar(QStringLiteral("UPDATE nfceconfigura SET id_nfce = LAST_INSERT_ID(COALESCE(id_nfce, 0) + 1)")) ==
             0)
-            throw Exception("A numeração do cupom fiscal (nfceconfigura) não está cadastrada.");
+            throw platform::Exception("A numeração do cupom fiscal (nfceconfigura) não está cadastrada.");
         numero = c.Escalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
         c.Executar(QStringLiteral("UPDATE venda SET id_nfce = ?, no_serienfce = (SELECT id_serie FROM nfceconfigura "
                                   "LIMIT 1) WHERE id_venda = ?"),
@@ -258,7 +257,7 @@ void GravaRetornoNFCe(platform::Conexao& c, const std::string& idVenda, const No
         q(p.xMotivo),
         q(p.nProt),
         q(chave),
-        q(p.dhRecbto == 0 ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", p.dhRecbto)),
+        q(p.dhRecbto == 0 ? std::string() : platform::FormatDateTime("dd/mm/yyyy hh:nn:ss", p.dhRecbto)),
         nota.NFe.Ide.nNF,
         nota.NFe.Ide.serie,
         q(idVenda)};

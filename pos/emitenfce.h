@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "fiscal/model/enumeracoes.h"
+#include "fiscal/model/codigos/enumeracoes.h"
 #include "pos/montanfce.h"
 
 namespace zorv::platform {

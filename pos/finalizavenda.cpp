@@ -81,7 +81,7 @@ void EmiteDocumento(platform::Conexao& c, const VendaGravada& venda, printing::T
             app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso);
     };
     auto pedido = [&](int vias) {
-        if (!impressora) throw Exception("Impressora não disponível.");
+        if (!impressora) throw platform::Exception("Impressora não disponível.");
         ImprimePedidoVias(c, *impressora, venda.idVenda, arquivoIni, vias);
     };
     if (venda.pagamentos.nfce) {

@@ -20,7 +20,7 @@
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
 #include "app/registro_janelas.h"
-#include "fiscal/model/zorvutil_data.h"
+#include "fiscal/model/util/zorvutil_data.h"
 #include "fiscal/services/zorvnfe.h"
 #include "platform/caminhos.h"
 #include "platform/ui/dialogs.h"
@@ -76,7 +76,7 @@ TfrmConfiguraNFCe::~TfrmConfiguraNFCe() {
 void TfrmConfiguraNFCe::protege(const std::function<void()>& f) {
     try {
         f();
-    } catch (const EAbort&) {
+    } catch (const platform::EAbort&) {
     } catch (const EModuloIndisponivel& e) {
         app::Mensagem(e.what(), app::tmAviso);
     } catch (const std::exception& e) {
@@ -341,7 +341,7 @@ void TfrmConfiguraNFCe::SelecionaDiretorio(QLineEdit* edit) {
 
 namespace {
 fiscal::TDFeSSL& ssl(const DestinoNFCe& d) {
-    if (!d.NFCe) throw Exception("Componente NFCe não disponível.");
+    if (!d.NFCe) throw platform::Exception("Componente NFCe não disponível.");
     return d.NFCe->SSL();
 }
 }  // namespace

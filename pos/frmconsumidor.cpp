@@ -133,7 +133,7 @@ TfrmVendaCliente::TfrmVendaCliente(QWidget* owner, platform::Conexao* conexao) :
     auto protege = [](const std::function<void()>& f) {
         try {
             f();
-        } catch (const EAbort&) {
+        } catch (const platform::EAbort&) {
         } catch (const std::exception& e) {
             app::Mensagem(e.what(), app::tmErro);
         }

@@ -72,7 +72,8 @@ TfrmVendaFinaliza::TfrmVendaFinaliza(QWidget* owner, platform::Conexao* conexao)
     totais->addRow(QStringLiteral("TOTAL A PAGAR"), edtVlrTotal);
     layout->addLayout(totais);
 
-    qryProcesso = new ModeloPagamento([this](int id, Currency v) { GravaValorPago(this->conexao(), id, v); }, this);
+    qryProcesso =
+        new ModeloPagamento([this](int id, platform::Currency v) { GravaValorPago(this->conexao(), id, v); }, this);
     qryProcesso->setObjectName(QStringLiteral("qryProcesso"));
     dbPagamento = new GradePagamento(this);
     dbPagamento->setObjectName(QStringLiteral("dbPagamento"));
@@ -134,10 +135,10 @@ void TfrmVendaFinaliza::focaValor() {
 
 void TfrmVendaFinaliza::btnOKClick() {
     postaEdicao();
-    const Currency pago = SomaPago(conexao());
+    const platform::Currency pago = SomaPago(conexao());
     const auto comCliente = PrimeiroPagamentoComCliente(conexao());
     edtVlrPago->setText(QString::fromStdString(FormataNumero(pago, 2)));
-    const Currency devido = LeNumero(edtVlrTotal->text().toStdString(), 2);
+    const platform::Currency devido = LeNumero(edtVlrTotal->text().toStdString(), 2);
     if (devido > pago) {
         app::Mensagem("Valor total pago inferior ao valor a pagar.", app::tmAtencao);
         focaValor();
@@ -147,8 +148,9 @@ void TfrmVendaFinaliza::btnOKClick() {
     if (comCliente) {
         std::string codigo, nome;
         if (!registries::TfrmCadastroApoio::PesquisarCliente(codigo, nome)) {
-            app::Mensagem("Para a forma de pagamento '" + comCliente->dsProcesso + "', um cliente deve ser selecionado.",
-                          app::tmAtencao);
+            app::Mensagem(
+                "Para a forma de pagamento '" + comCliente->dsProcesso + "', um cliente deve ser selecionado.",
+                app::tmAtencao);
             return;
         }
         idCliente_ = codigo;

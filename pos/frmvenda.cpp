@@ -56,8 +56,10 @@ QTableView* grade(QWidget* parent, const char* nome) {
 }
 
 void abreOuIndisponivel(const app::FabricaModal& f, QWidget* owner) {
-    if (f) f(owner);
-    else app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso);
+    if (f)
+        f(owner);
+    else
+        app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso);
 }
 }  // namespace
 
@@ -238,13 +240,13 @@ void TfrmVenda::edtCodigoExit() {
     if (edtCodigo->text().trimmed().isEmpty()) return;
     auto p = BuscaProdutoCodigo(Conexao(), s(edtCodigo));
     lblProduto->setText(p ? q(p->descricao).toUpper() : QString());
-    edtVlrUnit->setText(q(FormataNumero(p ? p->preco : Currency(), 2)));
+    edtVlrUnit->setText(q(FormataNumero(p ? p->preco : platform::Currency(), 2)));
     edtVlrUnit->setEnabled(p && p->manipulaValor);
 }
 
 void TfrmVenda::edtQtdExit(QLineEdit* saiu) {
-    const Currency qtd = LeNumero(s(edtQtd), 3);
-    const Currency preco = LeNumero(s(edtVlrUnit), 2);
+    const platform::Currency qtd = LeNumero(s(edtQtd), 3);
+    const platform::Currency preco = LeNumero(s(edtVlrUnit), 2);
     const auto linha = CalculaLinha(qtd, preco, LeNumero(s(edtDesconto), 2));
     if (saiu == edtQtd) edtQtd->setText(q(FormataNumero(qtd, 3)));
     if (saiu == edtVlrUnit) edtVlrUnit->setText(q(FormataNumero(preco, 2)));
@@ -256,8 +258,10 @@ void TfrmVenda::edtQtdExit(QLineEdit* saiu) {
 void TfrmVenda::btnGravaClick() {
     // The pending exit handler of the field being left runs first.
     QWidget* foco = QApplication::focusWidget();
-    if (foco == edtCodigo) edtCodigoExit();
-    else if (foco == edtQtd || foco == edtVlrUnit || foco == edtDesconto) edtQtdExit(static_cast<QLineEdit*>(foco));
+    if (foco == edtCodigo)
+        edtCodigoExit();
+    else if (foco == edtQtd || foco == edtVlrUnit || foco == edtDesconto)
+        edtQtdExit(static_cast<QLineEdit*>(foco));
     GravaItem();
 }
 
@@ -272,12 +276,12 @@ bool TfrmVenda::ValidaItem() {
         app::DefineFoco(edtCodigo);
         return false;
     }
-    if (LeNumero(s(edtQtd), 3) == Currency()) {
+    if (LeNumero(s(edtQtd), 3) == platform::Currency()) {
         app::Mensagem("Quantidade não informada !", app::tmAtencao);
         app::DefineFoco(edtQtd);
         return false;
     }
-    if (LeNumero(s(edtVlrUnit), 2) == Currency()) {
+    if (LeNumero(s(edtVlrUnit), 2) == platform::Currency()) {
         app::Mensagem("Valor unitário não informado !", app::tmAtencao);
         app::DefineFoco(edtVlrUnit);
         return false;
@@ -287,9 +291,9 @@ bool TfrmVenda::ValidaItem() {
 
 bool TfrmVenda::GravaItem() {
     if (!ValidaItem()) return false;
-    const Currency qtd = LeNumero(s(edtQtd), 3);
-    const Currency preco = LeNumero(s(edtVlrUnit), 2);
-    const Currency desconto = CalculaLinha(qtd, preco, LeNumero(s(edtDesconto), 2)).desconto;
+    const platform::Currency qtd = LeNumero(s(edtQtd), 3);
+    const platform::Currency preco = LeNumero(s(edtVlrUnit), 2);
+    const platform::Currency desconto = CalculaLinha(qtd, preco, LeNumero(s(edtDesconto), 2)).desconto;
     bool ok = edtCodigo->isEnabled() ? InsereItem(Conexao(), s(edtCodigo), qtd, preco, desconto)
                                      : AlteraItem(Conexao(), idEdicao_, qtd, preco, desconto);
     if (!ok) return false;
@@ -408,8 +412,8 @@ void TfrmVenda::Empresa1Click() { abreOuIndisponivel(AbreConfiguraNFCe, this); }
 void TfrmVenda::ltimocupomgerado1Click() {
     QString texto = QString::number(UltimoNumeroNFCe(Conexao()));
     for (;;) {
-        auto r = platform::ui::InputBox(QStringLiteral("NFC-e"), QStringLiteral("Informe o número do último cupom utilizado:"),
-                                        texto);
+        auto r = platform::ui::InputBox(QStringLiteral("NFC-e"),
+                                        QStringLiteral("Informe o número do último cupom utilizado:"), texto);
         if (!r) return;
         auto n = NumeroNFCeValido(r->toStdString());
         if (!n) {
@@ -432,7 +436,7 @@ void TfrmVenda::lblProdutoDblClick() {
     if (platform::ui::ExecModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
     QFile f(dlg.selectedFiles().first());
     if (!f.open(QIODevice::ReadOnly))
-        throw Exception("Não foi possível abrir o arquivo " + f.fileName().toStdString() + ".");
+        throw platform::Exception("Não foi possível abrir o arquivo " + f.fileName().toStdString() + ".");
     qApp->setStyleSheet(QString::fromUtf8(f.readAll()));
 }
 
@@ -467,8 +471,10 @@ bool TfrmVenda::FormCloseQuery() {
 void TfrmVenda::closeEvent(QCloseEvent* e) {
     bool pode = true;
     app::ProtegeEvento([&] { pode = FormCloseQuery(); });
-    if (pode) QDialog::closeEvent(e);
-    else e->ignore();
+    if (pode)
+        QDialog::closeEvent(e);
+    else
+        e->ignore();
 }
 
 void TfrmVenda::reject() {
@@ -489,7 +495,8 @@ bool TfrmVenda::eventFilter(QObject* obj, QEvent* e) {
     } else if (e->type() == QEvent::FocusOut) {
         auto razao = static_cast<QFocusEvent*>(e)->reason();
         if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
-            if (obj == edtCodigo) app::ProtegeEvento([this] { edtCodigoExit(); });
+            if (obj == edtCodigo)
+                app::ProtegeEvento([this] { edtCodigoExit(); });
             else if (obj == edtQtd || obj == edtVlrUnit || obj == edtDesconto)
                 app::ProtegeEvento([this, obj] { edtQtdExit(static_cast<QLineEdit*>(obj)); });
         }

@@ -15,7 +15,7 @@ QVariant chave(const std::string& texto) {
     return QString::fromStdString(texto);
 }
 
-QVariant valor(Currency v) { return QString::fromStdString(v.toString(2)); }
+QVariant valor(platform::Currency v) { return QString::fromStdString(v.toString(2)); }
 
 void executa(platform::Conexao& c, const QString& sql, const std::vector<QVariant>& params, EtapaGravacao etapa,
              const std::function<void(EtapaGravacao)>& aposEtapa) {
@@ -28,7 +28,7 @@ void executa(platform::Conexao& c, const QString& sql, const std::vector<QVarian
 PagamentosVenda ParesPagamento(const std::vector<LinhaPagamento>& linhas) {
     PagamentosVenda r;
     for (const LinhaPagamento& l : linhas) {
-        if (l.vlrPago <= Currency()) continue;
+        if (l.vlrPago <= platform::Currency()) continue;
         r.pares.push_back({l.idProcesso, l.vlrPago.rounded(2)});
         if (l.dsFormaEmissao == "01") r.nfce = true;
         if (l.dsFormaEmissao == "02") r.pedido = true;
@@ -71,7 +71,7 @@ VendaGravada GravaVenda(platform::Conexao& c, const DadosVenda& dados,
                                        "LAST_INSERT_ID()"));
         if (!q.next()) throw platform::EDatabaseError("A venda gravada não foi encontrada.", 0);
         r.idVenda = q.value(0).toString().toStdString();
-        r.vlrTotal = Currency::parse(q.value(1).toString().toStdString());
+        r.vlrTotal = platform::Currency::parse(q.value(1).toString().toStdString());
         const QVariant id = QString::fromStdString(r.idVenda);
 
         executa(c,

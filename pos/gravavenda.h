@@ -17,14 +17,14 @@ namespace zorv::pos {
 struct DadosVenda {
     std::string idEmpresa, idAlmoxarifado, idUsuario;
     std::string idCliente;  // empty when no client was chosen (stored as NULL)
-    Currency vlrPago, vlrTroco;
+    platform::Currency vlrPago, vlrTroco;
     std::vector<LinhaPagamento> pagamentos;  // the PagamentoTMP rows in table order
 };
 
 // One process/amount pair of the Venda row.
 struct ParPagamento {
     int idProcesso = 0;
-    Currency valor;
+    platform::Currency valor;
 };
 
 // The pairs of the rows paid above 0,00, numbered without gaps, and which documents they ask for.
@@ -38,7 +38,7 @@ PagamentosVenda ParesPagamento(const std::vector<LinhaPagamento>& linhas);
 // The recorded sale.
 struct VendaGravada {
     std::string idVenda;
-    Currency vlrTotal;
+    platform::Currency vlrTotal;
     PagamentosVenda pagamentos;
 };
 

@@ -8,9 +8,9 @@
 #include "app/globais.h"
 #include "app/mensagens.h"
 #include "app/rotinas.h"
-#include "fiscal/model/validador.h"
-#include "fiscal/model/zorvutil_numero.h"
-#include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_numero.h"
+#include "fiscal/model/util/zorvutil_texto.h"
+#include "fiscal/model/validadores/validador.h"
 #include "platform/currency.h"
 #include "platform/db/conexao.h"
 #include "pos/configuranfce.h"
@@ -29,7 +29,7 @@ using fiscal::FormatarNumeroBR;
 using fiscal::InteiroParaTextoZeros;
 using fiscal::JustificarColunas;
 
-Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
+platform::Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
 
 long long inteiro(const std::string& t) {
     try {
@@ -39,7 +39,7 @@ long long inteiro(const std::string& t) {
     }
 }
 
-std::string dinheiro(Currency v, const char* mascara = "#,###,##0.00") {
+std::string dinheiro(platform::Currency v, const char* mascara = "#,###,##0.00") {
     return FormatarNumeroBR(v.toDouble(), mascara);
 }
 
@@ -115,10 +115,10 @@ private:
                                         "where i.id_venda = ? order by i.id_vendaitem"),
                          {QString::fromStdString(idVenda_)});
         while (q.next()) {
-            const Currency qtd = decimal(q.value(2));
-            const Currency unitario = decimal(q.value(3));
-            const Currency desconto = decimal(q.value(4)).rounded(2);
-            const Currency total = ValorBruto(qtd, unitario);
+            const platform::Currency qtd = decimal(q.value(2));
+            const platform::Currency unitario = decimal(q.value(3));
+            const platform::Currency desconto = decimal(q.value(4)).rounded(2);
+            const platform::Currency total = ValorBruto(qtd, unitario);
             // Quantities keep the three decimals they are rung up and stored with.
             linhas_.push_back("</ae><c>" + printing::LinhaItemUmaLinha(
                                                InteiroParaTextoZeros(q.value(0).toLongLong(), 3), TextoDe(q.value(1)),
@@ -126,7 +126,7 @@ private:
                                                FormatarNumeroBR(qtd.toDouble(), "###,###,##0.000"),
                                                Aparar(TextoDe(q.value(5))), dinheiro(unitario, "###,###,##0.00"),
                                                dinheiro(total, "###,###,##0.00"), w_));
-            if (desconto > Currency())
+            if (desconto > platform::Currency())
                 linhas_.push_back("</ae><c>" +
                                   justifica("desconto " + fiscal::PreencherEsquerda(dinheiro(desconto, "-0.00"), 15) +
                                             "|" + dinheiro(total - desconto, "0.00")));
@@ -139,7 +139,7 @@ private:
 
     void ImprimeTotaisPedido() {
         linhas_.push_back("<c>" + justifica("QTD. TOTAL DE ITENS|" + InteiroParaTextoZeros(itens_, 3)));
-        if (descontos_ > Currency()) {
+        if (descontos_ > platform::Currency()) {
             linhas_.push_back("<c>" + justifica("Subtotal|" + dinheiro(bruto_)));
             linhas_.push_back("<c>" + justifica("Descontos|" + dinheiro(descontos_, "-#,###,##0.00")));
         }
@@ -159,12 +159,12 @@ private:
         }
         for (int i = 0; i < 5; ++i) {
             const std::string processo = TextoDe(q.value(i));
-            const Currency v = decimal(q.value(5 + i));
-            if (!processo.empty() && v > Currency())
+            const platform::Currency v = decimal(q.value(5 + i));
+            if (!processo.empty() && v > platform::Currency())
                 linhas_.push_back("<c>" + justifica(DescricaoProcesso(c_, processo) + "|" + dinheiro(v)));
         }
-        const Currency troco = decimal(q.value(10));
-        if (troco > Currency()) linhas_.push_back("<c>" + justifica("Troco R$|" + dinheiro(troco)));
+        const platform::Currency troco = decimal(q.value(10));
+        if (troco > platform::Currency()) linhas_.push_back("<c>" + justifica("Troco R$|" + dinheiro(troco)));
         linhas_.push_back("</ae><c></linha_simples>");
         data_ = q.value(11).toDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
         hora_ = q.value(12).toTime().toString(QStringLiteral("hh:mm:ss")).toStdString();
@@ -197,7 +197,7 @@ private:
     int w_, n_;
     std::vector<std::string> linhas_;
     LinhasPedido r_;
-    Currency bruto_, descontos_;
+    platform::Currency bruto_, descontos_;
     long long itens_ = 0;
     std::string data_, hora_, cliente_;
 };

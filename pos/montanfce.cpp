@@ -6,9 +6,9 @@
 #include <charconv>
 
 #include "app/mensagens.h"
-#include "fiscal/model/enumeracoes.h"
-#include "fiscal/model/enumeracoes_eventos.h"
-#include "fiscal/model/nfe.h"
+#include "fiscal/model/codigos/enumeracoes.h"
+#include "fiscal/model/codigos/enumeracoes_eventos.h"
+#include "fiscal/model/documento/nfe.h"
 #include "fiscal/services/zorvnfe.h"
 #include "platform/db/conexao.h"
 #include "pos/configuranfce.h"
@@ -24,7 +24,7 @@ using namespace zorv::fiscal;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
+platform::Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
 
 // An integer column; NULL is 0, any other non-integer the conversion error.
 int inteiro(const QVariant& v) { return v.isNull() ? 0 : InteiroNFCe(TextoDe(v)); }
@@ -35,8 +35,8 @@ void preencheEmitente(platform::Conexao& c, TNFe& nfe, const LojaNFCe& loja) {
                                              "FROM empresaalmoxarifado WHERE id_empresa = ? AND id_almoxarifado = ?"),
                               {q(loja.idEmpresa), q(loja.idAlmoxarifado)});
     if (!r.next())
-        throw Exception("Emitente não encontrado: empresa " + loja.idEmpresa + ", almoxarifado " + loja.idAlmoxarifado +
-                        ".");
+        throw platform::Exception("Emitente não encontrado: empresa " + loja.idEmpresa + ", almoxarifado " +
+                                  loja.idAlmoxarifado + ".");
     const std::string uf = TextoDe(r.value(0));
     const int cidade = InteiroNFCe(TextoDe(r.value(1)));
     nfe.Ide.cUF = UFParaCodigoIBGE(uf);
@@ -95,7 +95,7 @@ void preencheItens(platform::Conexao& c, TNFe& nfe, const std::string& idVenda) 
                                              "FROM vendaitem vi INNER JOIN produto p ON p.id_produto = vi.id_produto "
                                              "WHERE vi.id_venda = ? ORDER BY vi.id_vendaitem"),
                               {q(idVenda)});
-    Currency somaProdutos, somaDescontos;
+    platform::Currency somaProdutos, somaDescontos;
     int n = 0;
     while (r.next()) {
         auto& det = nfe.Det.Add();
@@ -110,29 +110,29 @@ void preencheItens(platform::Conexao& c, TNFe& nfe, const std::string& idVenda) 
         p.CFOP = TextoDe(r.value(3));
         p.uCom = TextoDe(r.value(4));
         p.uTrib = p.uCom;
-        const Currency qtd = decimal(r.value(5));
-        const Currency preco = decimal(r.value(6));
+        const platform::Currency qtd = decimal(r.value(5));
+        const platform::Currency preco = decimal(r.value(6));
         p.qCom = qtd;
         p.qTrib = qtd;
         p.vUnCom = preco.toDouble();
         p.vUnTrib = p.vUnCom;
         // As the sale's total: each line rounded to cents, so the totals are the sum of the items.
         p.vProd = ValorBruto(qtd, preco);
-        p.vFrete = p.vSeg = p.vOutro = Currency();
+        p.vFrete = p.vSeg = p.vOutro = platform::Currency();
         p.vDesc = decimal(r.value(7));
-        det.Imposto.vTotTrib = Currency();
+        det.Imposto.vTotTrib = platform::Currency();
         auto& icms = det.Imposto.ICMS;
         icms.orig = oeNacional;
         icms.CSOSN = csosn102;
         icms.modBC = dbiValorOperacao;
         icms.pICMS = decimal(r.value(8));
-        icms.pRedBC = icms.vBC = icms.vICMS = icms.pCredSN = icms.vCredICMSSN = Currency();
+        icms.pRedBC = icms.vBC = icms.vICMS = icms.pCredSN = icms.vCredICMSSN = platform::Currency();
         icms.modBCST = dbisMargemValorAgregado;
-        icms.pMVAST = icms.pRedBCST = icms.vBCST = icms.pICMSST = icms.vICMSST = Currency();
+        icms.pMVAST = icms.pRedBCST = icms.vBCST = icms.pICMSST = icms.vICMSST = platform::Currency();
         somaProdutos += p.vProd;
         somaDescontos += p.vDesc;
     }
-    if (n == 0) throw Exception("A venda " + idVenda + " não tem itens.");
+    if (n == 0) throw platform::Exception("A venda " + idVenda + " não tem itens.");
 
     auto& t = nfe.Total.ICMSTot;
     t = TICMSTot();
@@ -144,18 +144,18 @@ void preencheItens(platform::Conexao& c, TNFe& nfe, const std::string& idVenda) 
 
 // Pairs 1 to 5 of the sale; the change is taken off the cash pairs, in order, once.
 void preenchePagamentos(platform::Conexao& c, const QSqlQuery& v, TNFe& nfe) {
-    Currency troco = decimal(v.value("vlr_troco"));
+    platform::Currency troco = decimal(v.value("vlr_troco"));
     for (int n = 1; n <= 5; ++n) {
         const QVariant processo = v.value(QStringLiteral("id_processo%1").arg(n));
-        Currency valor = decimal(v.value(QStringLiteral("vlr_processo%1").arg(n)));
+        platform::Currency valor = decimal(v.value(QStringLiteral("vlr_processo%1").arg(n)));
         if (processo.isNull()) continue;
         const std::string codigo = CodigoFormaPagamento(c, TextoDe(processo));
-        if (codigo == "01" && troco > Currency()) {
-            const Currency abate = troco < valor ? troco : valor;
+        if (codigo == "01" && troco > platform::Currency()) {
+            const platform::Currency abate = troco < valor ? troco : valor;
             valor -= abate;
             troco -= abate;
         }
-        if (valor <= Currency()) continue;
+        if (valor <= platform::Currency()) continue;
         auto& pag = nfe.pag.Add();
         bool ok = false;
         pag.tPag = StrToFormaPagamento(ok, codigo);
@@ -176,7 +176,7 @@ int InteiroNFCe(const std::string& s) {
     int v = 0;
     const auto r = std::from_chars(ini, fim, v);
     if (ini == fim || r.ec != std::errc() || r.ptr != fim)
-        throw EConvertError("'" + s + "' não é um número inteiro válido");
+        throw platform::EConvertError("'" + s + "' não é um número inteiro válido");
     return v;
 }
 
@@ -185,10 +185,10 @@ std::string CodigoFormaPagamento(platform::Conexao& c, const std::string& idProc
         c.Escalar(QStringLiteral("SELECT id_vinculodados FROM processo WHERE id_processo = ?"), {q(idProcesso)}));
 }
 
-Currency PreencheNFCe(platform::Conexao& c, TNFe& nfe, const NumeracaoNFCe& numeracao, const std::string& idVenda,
-                      const LojaNFCe& loja) {
+platform::Currency PreencheNFCe(platform::Conexao& c, TNFe& nfe, const NumeracaoNFCe& numeracao,
+                                const std::string& idVenda, const LojaNFCe& loja) {
     QSqlQuery v = c.Consultar(QStringLiteral("SELECT * FROM venda WHERE id_venda = ?"), {q(idVenda)});
-    if (!v.next()) throw Exception("Venda " + idVenda + " não encontrada.");
+    if (!v.next()) throw platform::Exception("Venda " + idVenda + " não encontrada.");
 
     auto& ide = nfe.Ide;
     ide.cNF = numeracao.cNF;
@@ -217,9 +217,9 @@ Currency PreencheNFCe(platform::Conexao& c, TNFe& nfe, const NumeracaoNFCe& nume
 
 NotaFiscal& MontaNFCe(platform::Conexao& c, TZorvNFe& nfce, const std::string& numero, const std::string& idVenda,
                       const LojaNFCe& loja, int cNF) {
-    const NumeracaoNFCe numeracao{InteiroNFCe(numero), cNF, Now()};
+    const NumeracaoNFCe numeracao{InteiroNFCe(numero), cNF, platform::Now()};
     NotaFiscal& nota = nfce.NotasFiscais().Add();
-    Currency troco;
+    platform::Currency troco;
     try {
         troco = PreencheNFCe(c, nota.NFe, numeracao, idVenda, loja);
     } catch (...) {

@@ -27,7 +27,7 @@ struct LojaNFCe {
 struct NumeracaoNFCe {
     int nNF = 0;
     int cNF = 0;
-    TDateTime dhEmi = 0;
+    platform::TDateTime dhEmi = 0;
 };
 
 // processo.id_vinculodados of the process (its NFC-e payment-form code); empty when none.
@@ -38,8 +38,8 @@ std::string CodigoFormaPagamento(platform::Conexao& c, const std::string& idProc
 // cash pairs, no freight. Throws Exception when the issuer or the sale is missing or the sale has
 // no item, EConvertError when an integer column holds no integer, EDatabaseError from the driver.
 // Returns the change of the sale (venda.vlr_troco), for the DANFCe.
-Currency PreencheNFCe(platform::Conexao& c, fiscal::TNFe& nfe, const NumeracaoNFCe& numeracao,
-                      const std::string& idVenda, const LojaNFCe& loja);
+platform::Currency PreencheNFCe(platform::Conexao& c, fiscal::TNFe& nfe, const NumeracaoNFCe& numeracao,
+                                const std::string& idVenda, const LojaNFCe& loja);
 
 // Adds a new invoice to the component's collection, fills it from the sale (the number is
 // text, as the caller holds it: EConvertError when not an integer) and gives the linked DANFCe

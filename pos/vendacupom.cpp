@@ -13,44 +13,44 @@ namespace zorv::pos {
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
+platform::Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
 
-QVariant sql(Currency v, int decimais) { return q(v.rounded(decimais).toString(decimais)); }
+QVariant sql(platform::Currency v, int decimais) { return q(v.rounded(decimais).toString(decimais)); }
 
 const char* kSelectProduto =
     "select id_produto, ds_produto, round(vlr_valor,2) as vlr_venda, sn_manipulavalor, id_unidade \r"
     "from Produto \r";
 }  // namespace
 
-Currency LeNumero(const std::string& texto, int decimais) {
+platform::Currency LeNumero(const std::string& texto, int decimais) {
     std::string t = app::RetiraPontos(texto);
     auto v = platform::StrToCurr(t);
     if (!v) return {};
     return v->rounded(decimais);
 }
 
-std::string FormataNumero(Currency v, int decimais) {
+std::string FormataNumero(platform::Currency v, int decimais) {
     std::string padrao = "###,###,###,##0";
     if (decimais > 0) padrao += "." + std::string(static_cast<std::size_t>(decimais), '0');
     return platform::FormatFloat(padrao, v.rounded(decimais).toDouble());
 }
 
-Currency ValorBruto(Currency qtd, Currency preco) {
+platform::Currency ValorBruto(platform::Currency qtd, platform::Currency preco) {
     // thousandths x cents = units of 1e-5, rounded to cents.
     const long long milesimos = qtd.rounded(3).raw() / 10;
     const long long centavos = preco.rounded(2).raw() / 100;
     const long long p = milesimos * centavos;
     const long long c = (p + (p >= 0 ? 500 : -500)) / 1000;
-    return Currency::fromRaw(c * 100);
+    return platform::Currency::fromRaw(c * 100);
 }
 
-LinhaCalculada CalculaLinha(Currency qtd, Currency preco, Currency desconto) {
-    const Currency bruto = ValorBruto(qtd, preco);
+LinhaCalculada CalculaLinha(platform::Currency qtd, platform::Currency preco, platform::Currency desconto) {
+    const platform::Currency bruto = ValorBruto(qtd, preco);
     LinhaCalculada r;
     r.desconto = desconto.rounded(2);
     if (r.desconto >= bruto) r.desconto = bruto;
     // A negative discount would raise the price and no NFC-e could carry it.
-    if (r.desconto < Currency()) r.desconto = Currency();
+    if (r.desconto < platform::Currency()) r.desconto = platform::Currency();
     r.total = bruto - r.desconto;
     return r;
 }
@@ -87,8 +87,7 @@ std::optional<ProdutoVenda> BuscaProdutoCodigo(platform::Conexao& c, const std::
 }
 
 bool CriaCupomTMP(platform::Conexao& c) {
-    if (!app::ExecutaSQL(c, app::InstrucaoSQL{QStringLiteral("drop table if exists CupomTMP"), {}}, true))
-        return false;
+    if (!app::ExecutaSQL(c, app::InstrucaoSQL{QStringLiteral("drop table if exists CupomTMP"), {}}, true)) return false;
     // Quantities keep three decimals, as the screen takes them.
     return app::ExecutaSQL(c,
                            app::InstrucaoSQL{QStringLiteral("create temporary table CupomTMP ( \r"
@@ -104,41 +103,45 @@ bool CriaCupomTMP(platform::Conexao& c) {
                            true);
 }
 
-bool InsereItem(platform::Conexao& c, const std::string& codigo, Currency qtd, Currency preco, Currency desconto) {
+bool InsereItem(platform::Conexao& c, const std::string& codigo, platform::Currency qtd, platform::Currency preco,
+                platform::Currency desconto) {
     return app::ExecutaSQL(
         c,
-        app::InstrucaoSQL{QStringLiteral("insert into CupomTMP(id_produto, qtd, vlr_unit, vlr_desconto) values (?, ?, ?, ?)"),
-                          {q(codigo), sql(qtd, 3), sql(preco, 2), sql(desconto, 2)}},
+        app::InstrucaoSQL{
+            QStringLiteral("insert into CupomTMP(id_produto, qtd, vlr_unit, vlr_desconto) values (?, ?, ?, ?)"),
+            {q(codigo), sql(qtd, 3), sql(preco, 2), sql(desconto, 2)}},
         true);
 }
 
-bool AlteraItem(platform::Conexao& c, int idItem, Currency qtd, Currency preco, Currency desconto) {
+bool AlteraItem(platform::Conexao& c, int idItem, platform::Currency qtd, platform::Currency preco,
+                platform::Currency desconto) {
     return app::ExecutaSQL(
         c,
-        app::InstrucaoSQL{QStringLiteral("update CupomTMP set qtd = ?, vlr_unit = ?, vlr_desconto = ? where id_item = ?"),
-                          {sql(qtd, 3), sql(preco, 2), sql(desconto, 2), idItem}},
+        app::InstrucaoSQL{
+            QStringLiteral("update CupomTMP set qtd = ?, vlr_unit = ?, vlr_desconto = ? where id_item = ?"),
+            {sql(qtd, 3), sql(preco, 2), sql(desconto, 2), idItem}},
         true);
 }
 
 bool ExcluiItem(platform::Conexao& c, int idItem) {
-    return app::ExecutaSQL(
-        c, app::InstrucaoSQL{QStringLiteral("delete from CupomTMP where id_item = ?"), {idItem}}, true);
+    return app::ExecutaSQL(c, app::InstrucaoSQL{QStringLiteral("delete from CupomTMP where id_item = ?"), {idItem}},
+                           true);
 }
 
-Currency AtualizaTotal(platform::Conexao& c) {
-    Currency t = decimal(c.Escalar(
-        QStringLiteral("select SUM(ROUND(qtd * vlr_unit, 2) - vlr_desconto) as vlr_total from CupomTMP")));
-    return t < Currency() ? Currency() : t;
+platform::Currency AtualizaTotal(platform::Conexao& c) {
+    platform::Currency t = decimal(
+        c.Escalar(QStringLiteral("select SUM(ROUND(qtd * vlr_unit, 2) - vlr_desconto) as vlr_total from CupomTMP")));
+    return t < platform::Currency() ? platform::Currency() : t;
 }
 
 std::vector<ItemCupom> LeItens(platform::Conexao& c) {
-    QSqlQuery r = c.Consultar(
-        QStringLiteral("select C.id_item, C.id_produto, C.qtd, C.vlr_unit, C.vlr_desconto, \r"
-                       "ROUND(C.qtd * C.vlr_unit, 2) - C.vlr_desconto as vlr_total, \r"
-                       "P.ds_produto, P.id_unidade, P.sn_manipulavalor \r"
-                       "from CupomTMP C \r"
-                       "inner join Produto P on P.id_produto = C.id_produto \r"
-                       "order by C.id_item desc"));
+    QSqlQuery r =
+        c.Consultar(QStringLiteral("select C.id_item, C.id_produto, C.qtd, C.vlr_unit, C.vlr_desconto, \r"
+                                   "ROUND(C.qtd * C.vlr_unit, 2) - C.vlr_desconto as vlr_total, \r"
+                                   "P.ds_produto, P.id_unidade, P.sn_manipulavalor \r"
+                                   "from CupomTMP C \r"
+                                   "inner join Produto P on P.id_produto = C.id_produto \r"
+                                   "order by C.id_item desc"));
     std::vector<ItemCupom> itens;
     while (r.next()) {
         ItemCupom i;

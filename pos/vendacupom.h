@@ -15,7 +15,7 @@ namespace zorv::pos {
 // A product as the sale screen prices it (price rounded to two decimals).
 struct ProdutoVenda {
     std::string codigo, descricao, unidade;
-    Currency preco;
+    platform::Currency preco;
     bool manipulaValor = false;  // sn_manipulavalor = "S": the cashier may change the price
 };
 
@@ -23,24 +23,24 @@ struct ProdutoVenda {
 struct ItemCupom {
     int idItem = 0;
     std::string codigo, descricao, unidade;
-    Currency qtd, vlrUnit, vlrDesconto, vlrTotal;
+    platform::Currency qtd, vlrUnit, vlrDesconto, vlrTotal;
     bool manipulaValor = false;
 };
 
 // A typed number in display form ("1.234,567"): thousands "." dropped, "," decimal, rounded to
 // `decimais`; a text that is not a number counts as 0.
-Currency LeNumero(const std::string& texto, int decimais);
+platform::Currency LeNumero(const std::string& texto, int decimais);
 // The display form with thousands "." and `decimais` decimals after ",".
-std::string FormataNumero(Currency v, int decimais);
+std::string FormataNumero(platform::Currency v, int decimais);
 // ROUND(qtd x preco, 2) computed exactly, half away from zero, as the database does.
-Currency ValorBruto(Currency qtd, Currency preco);
+platform::Currency ValorBruto(platform::Currency qtd, platform::Currency preco);
 
 // A line: the discount capped at the gross value (a negative one counts as 0), and the total
 // gross - discount.
 struct LinhaCalculada {
-    Currency desconto, total;
+    platform::Currency desconto, total;
 };
-LinhaCalculada CalculaLinha(Currency qtd, Currency preco, Currency desconto);
+LinhaCalculada CalculaLinha(platform::Currency qtd, platform::Currency preco, platform::Currency desconto);
 
 // The product statement: by code (id_produto equal) or by description (begins with the text,
 // "%" and "_" literal); all products for a blank text; ordered by description.
@@ -53,11 +53,13 @@ std::optional<ProdutoVenda> BuscaProdutoCodigo(platform::Conexao& c, const std::
 bool CriaCupomTMP(platform::Conexao& c);
 // Inserts a new item, or changes quantity, price and discount of an item; false after the
 // statement's error message.
-bool InsereItem(platform::Conexao& c, const std::string& codigo, Currency qtd, Currency preco, Currency desconto);
-bool AlteraItem(platform::Conexao& c, int idItem, Currency qtd, Currency preco, Currency desconto);
+bool InsereItem(platform::Conexao& c, const std::string& codigo, platform::Currency qtd, platform::Currency preco,
+                platform::Currency desconto);
+bool AlteraItem(platform::Conexao& c, int idItem, platform::Currency qtd, platform::Currency preco,
+                platform::Currency desconto);
 bool ExcluiItem(platform::Conexao& c, int idItem);
 // SUM(ROUND(qtd x vlr_unit, 2) - vlr_desconto) over CupomTMP; 0 for no row or a negative sum.
-Currency AtualizaTotal(platform::Conexao& c);
+platform::Currency AtualizaTotal(platform::Conexao& c);
 // The items, newest first.
 std::vector<ItemCupom> LeItens(platform::Conexao& c);
 

@@ -35,21 +35,29 @@ QVariant ModeloItensCupom::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole) return index.column() >= 4 || index.column() == 0 ? direita() : QVariant();
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
-        case 0: return i->idItem;
-        case 1: return q(i->codigo);
-        case 2: return q(i->descricao);
-        case 3: return q(i->unidade);
-        case 4: return q(FormataNumero(i->qtd, 3));
-        case 5: return q(FormataNumero(i->vlrUnit, 2));
-        case 6: return q(FormataNumero(i->vlrDesconto, 2));
-        case 7: return q(FormataNumero(i->vlrTotal, 2));
+        case 0:
+            return i->idItem;
+        case 1:
+            return q(i->codigo);
+        case 2:
+            return q(i->descricao);
+        case 3:
+            return q(i->unidade);
+        case 4:
+            return q(FormataNumero(i->qtd, 3));
+        case 5:
+            return q(FormataNumero(i->vlrUnit, 2));
+        case 6:
+            return q(FormataNumero(i->vlrDesconto, 2));
+        case 7:
+            return q(FormataNumero(i->vlrTotal, 2));
     }
     return {};
 }
 
 QVariant ModeloItensCupom::headerData(int section, Qt::Orientation orientation, int role) const {
-    static const char* const titulos[] = {"Seq", "Código", "Descrição", "Unidade",
-                                          "Quant", "Preço Unitário", "Desconto", "Preço Total"};
+    static const char* const titulos[] = {"Seq",   "Código",         "Descrição", "Unidade",
+                                          "Quant", "Preço Unitário", "Desconto",  "Preço Total"};
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= 8) return {};
     return QString::fromUtf8(titulos[section]);
 }
@@ -85,7 +93,7 @@ bool ModeloPagamento::setData(const QModelIndex& index, const QVariant& value, i
     // A typed amount in display form; what is not a number is refused.
     auto lido = platform::StrToCurr(app::RetiraPontos(value.toString().toStdString()));
     if (!lido) return false;
-    const Currency v = lido->rounded(2);
+    const platform::Currency v = lido->rounded(2);
     // Called from the grid's editor: a refused statement is shown here and the amount kept.
     try {
         if (grava_) grava_(l.id, v);
@@ -119,7 +127,7 @@ QVariant ModeloBuscaProduto::data(const QModelIndex& index, int role) const {
             QVariant v = QIdentityProxyModel::data(index, role);
             if (v.isNull()) return QString();
             try {
-                return q(FormataNumero(Currency::parse(v.toString().toStdString()), 2));
+                return q(FormataNumero(platform::Currency::parse(v.toString().toStdString()), 2));
             } catch (const std::exception&) {
                 return v;
             }

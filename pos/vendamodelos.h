@@ -32,7 +32,7 @@ private:
 class ModeloPagamento : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using Gravador = std::function<void(int id, Currency valor)>;
+    using Gravador = std::function<void(int id, platform::Currency valor)>;
     ModeloPagamento(Gravador grava, QObject* parent = nullptr);
     void Carrega(std::vector<LinhaPagamento> linhas);
     const std::vector<LinhaPagamento>& Linhas() const { return linhas_; }

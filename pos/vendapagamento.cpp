@@ -8,7 +8,7 @@
 namespace zorv::pos {
 
 namespace {
-Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
+platform::Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
 
 const char* kSelect = "select id, id_processo, ds_processo, vlr_pago, ds_formaemissao from PagamentoTMP ";
 
@@ -35,11 +35,12 @@ bool CriaPagamentoTMP(platform::Conexao& c) {
                                                 "primary key (id), \r"
                                                 "key ind (id_processo))"),
                                  {}, true) &&
-           app::ExecutaInstrucao(c,
-                                 QStringLiteral("insert into PagamentoTMP (id_processo, ds_processo, ds_formaemissao) \r"
-                                                "select id_processo, ds_processo, ds_formaemissao \r"
-                                                "from processo where sn_ativo = 'S' order by id_processo"),
-                                 {}, true);
+           app::ExecutaInstrucao(
+               c,
+               QStringLiteral("insert into PagamentoTMP (id_processo, ds_processo, ds_formaemissao) \r"
+                              "select id_processo, ds_processo, ds_formaemissao \r"
+                              "from processo where sn_ativo = 'S' order by id_processo"),
+               {}, true);
 }
 
 std::vector<LinhaPagamento> LePagamentos(platform::Conexao& c) {
@@ -49,12 +50,12 @@ std::vector<LinhaPagamento> LePagamentos(platform::Conexao& c) {
     return v;
 }
 
-void GravaValorPago(platform::Conexao& c, int id, Currency valor) {
+void GravaValorPago(platform::Conexao& c, int id, platform::Currency valor) {
     c.Executar(QStringLiteral("update PagamentoTMP set vlr_pago = ? where id = ?"),
                {QString::fromStdString(valor.rounded(2).toString(2)), id});
 }
 
-Currency SomaPago(platform::Conexao& c) {
+platform::Currency SomaPago(platform::Conexao& c) {
     try {
         return decimal(c.Escalar(QStringLiteral("select SUM(vlr_pago) from PagamentoTMP")));
     } catch (const std::exception&) {
@@ -64,8 +65,9 @@ Currency SomaPago(platform::Conexao& c) {
 
 std::optional<LinhaPagamento> PrimeiroPagamentoComCliente(platform::Conexao& c) {
     try {
-        QSqlQuery r = c.Consultar(QString::fromLatin1(kSelect) +
-                                  QStringLiteral("where vlr_pago > 0.00 and ds_formaemissao = '02' order by id limit 1"));
+        QSqlQuery r =
+            c.Consultar(QString::fromLatin1(kSelect) +
+                        QStringLiteral("where vlr_pago > 0.00 and ds_formaemissao = '02' order by id limit 1"));
         if (r.next()) return linha(r);
     } catch (const std::exception&) {
     }

@@ -16,7 +16,7 @@ struct LinhaPagamento {
     int id = 0;
     int idProcesso = 0;
     std::string dsProcesso;
-    Currency vlrPago;
+    platform::Currency vlrPago;
     std::string dsFormaEmissao;  // "01" NFC-e, "02" order with a client
 };
 
@@ -26,9 +26,9 @@ bool CriaPagamentoTMP(platform::Conexao& c);
 // The rows in table order.
 std::vector<LinhaPagamento> LePagamentos(platform::Conexao& c);
 // Stores the amount of a row.
-void GravaValorPago(platform::Conexao& c, int id, Currency valor);
+void GravaValorPago(platform::Conexao& c, int id, platform::Currency valor);
 // The sum paid (0 when the table is empty or missing).
-Currency SomaPago(platform::Conexao& c);
+platform::Currency SomaPago(platform::Conexao& c);
 // The first row with an amount above 0.00 whose emission form is "02".
 std::optional<LinhaPagamento> PrimeiroPagamentoComCliente(platform::Conexao& c);
 

@@ -2,7 +2,7 @@
 // Decimal places (or masks) of the quantity and unit price printed on a DANFE.
 #include <string>
 
-#include "fiscal/model/enumeracoes.h"
+#include "fiscal/model/codigos/enumeracoes.h"
 
 namespace zorv::printing {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "fiscal/model/zorvutil_numero.h"
-#include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_numero.h"
+#include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/services/ezorvnfeexception.h"
 #include "platform/formatos.h"
 

@@ -71,7 +71,7 @@ public:
     bool ImprimirDetalhamentoEspecifico = true;
     bool NFeCancelada = false;
     bool ImprimirItens = true;
-    Currency vTroco;
+    platform::Currency vTroco;
     bool ViaConsumidor = true;
     int TamanhoLogoHeight = 0;
     int TamanhoLogoWidth = 0;
@@ -81,9 +81,9 @@ public:
     int TamanhoFonteEndereco = 0;
     bool LogoemCima = false;
     bool TributosSeparadamente = false;
-    Currency vTribFed;
-    Currency vTribEst;
-    Currency vTribMun;
+    platform::Currency vTribFed;
+    platform::Currency vTribEst;
+    platform::Currency vTribMun;
     std::string FonteTributos;
     std::string ChaveTributos;
     fiscal::TPosRecibo PosCanhoto = fiscal::prCabecalho;

@@ -1,14 +1,14 @@
 #include "printing/nfedanfeescpos.h"
 
-#include "fiscal/model/dfeutil.h"
-#include "fiscal/model/enumeracoes_eventos.h"
-#include "fiscal/model/eventonfe.h"
-#include "fiscal/model/nfe.h"
-#include "fiscal/model/textoxml.h"
-#include "fiscal/model/utf8.h"
-#include "fiscal/model/validador.h"
-#include "fiscal/model/zorvutil_numero.h"
-#include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/codigos/enumeracoes_eventos.h"
+#include "fiscal/model/documento/nfe.h"
+#include "fiscal/model/mensagens/eventonfe.h"
+#include "fiscal/model/util/dfeutil.h"
+#include "fiscal/model/util/utf8.h"
+#include "fiscal/model/util/zorvutil_numero.h"
+#include "fiscal/model/util/zorvutil_texto.h"
+#include "fiscal/model/validadores/validador.h"
+#include "fiscal/model/xml/textoxml.h"
 #include "fiscal/services/ezorvnfeexception.h"
 #include "fiscal/services/zorvnfe.h"
 #include "platform/exception.h"
@@ -30,16 +30,16 @@ std::string trocar(std::string s, const std::string& de, const std::string& para
 
 // Money by a mask with the program's separators (literal signs kept); the amount is rounded to
 // cents first, so a value such as 12.995 is not read back as 12.99499...
-std::string valor(const std::string& mascara, Currency v) {
+std::string valor(const std::string& mascara, platform::Currency v) {
     const auto& f = platform::Formatos::Padrao();
     return fiscal::FormatarMascara(v.rounded(2).toDouble(), mascara, f.DecimalSeparator, f.ThousandSeparator);
 }
 
-std::string valorBR(const std::string& mascara, Currency v) {
+std::string valorBR(const std::string& mascara, platform::Currency v) {
     return fiscal::FormatarNumeroBR(v.rounded(2).toDouble(), mascara);
 }
 
-std::string moeda(Currency v) { return valor("#,###,##0.00", v); }
+std::string moeda(platform::Currency v) { return valor("#,###,##0.00", v); }
 
 // A denied protocol is no authorisation.
 
@@ -54,7 +54,7 @@ std::string LinhaItemUmaLinha(const std::string& num, const std::string& cod, co
 }
 
 TZorvPosPrinter& TZorvNFeDANFeESCPOS::impressora() const {
-    if (!posPrinter_) throw Exception("Componente PosPrinter não associado");
+    if (!posPrinter_) throw platform::Exception("Componente PosPrinter não associado");
     return *posPrinter_;
 }
 
@@ -68,15 +68,15 @@ std::string TZorvNFeDANFeESCPOS::justificar(const std::string& texto) const {
 
 std::string TZorvNFeDANFeESCPOS::dataHora(double v) const {
     const auto& f = platform::Formatos::Padrao();
-    return FormatDateTime(f.ShortDateFormat + " " + f.LongTimeFormat, v);
+    return platform::FormatDateTime(f.ShortDateFormat + " " + f.LongTimeFormat, v);
 }
 
 const fiscal::TNFe& TZorvNFeDANFeESCPOS::escolherNFe(const fiscal::TNFe* NFe) const {
     if (NFe) return *NFe;
     fiscal::TZorvNFe* componente = ZorvNFe();
-    if (!componente) throw Exception("Componente ZorvNFe não atribuído");
+    if (!componente) throw platform::Exception("Componente ZorvNFe não atribuído");
     if (componente->NotasFiscais().Count() == 0)
-        throw Exception("XML da NFe não informado, obrigatório para o modelo ESCPOS");
+        throw platform::Exception("XML da NFe não informado, obrigatório para o modelo ESCPOS");
     return componente->NotasFiscais().Items(0).NFe;
 }
 
@@ -121,7 +121,8 @@ void TZorvNFeDANFeESCPOS::MontarEnviarDANFE(const fiscal::TNFe* NFe, bool Resumi
 void TZorvNFeDANFeESCPOS::ImprimirEvento(const fiscal::TNFe* NFe) {
     FpNFe = &escolherNFe(NFe);
     fiscal::TZorvNFe* componente = ZorvNFe();
-    if (!componente || componente->EventoNFe().Evento.Count() == 0) throw Exception("Arquivo de Evento não informado!");
+    if (!componente || componente->EventoNFe().Evento.Count() == 0)
+        throw platform::Exception("Arquivo de Evento não informado!");
     FpEvento = &componente->EventoNFe();
     AtivarPosPrinter();
     linhas_.clear();
@@ -201,14 +202,14 @@ void TZorvNFeDANFeESCPOS::GerarItens() {
                                          " X " + fiscal::PreencherDireita(vun, 13) + "|" + vtot));
         }
         if (ImprimeDescAcrescItem) {
-            const Currency liquido = prod.qCom * prod.vUnCom + prod.vOutro - prod.vDesc;
+            const platform::Currency liquido = prod.qCom * prod.vUnCom + prod.vOutro - prod.vDesc;
             const std::string vliq = valorBR("0.00", liquido);
-            if (prod.vDesc > Currency(0)) {
+            if (prod.vDesc > platform::Currency(0)) {
                 std::string texto = "desconto " + fiscal::PreencherEsquerda(valorBR("-0.00", prod.vDesc), 15);
-                if (!(prod.vOutro > Currency(0))) texto += "|" + vliq;
+                if (!(prod.vOutro > platform::Currency(0))) texto += "|" + vliq;
                 linhas_.push_back("</ae><c></ae><c>" + justificar(texto));
             }
-            if (prod.vOutro > Currency(0))
+            if (prod.vOutro > platform::Currency(0))
                 linhas_.push_back("</ae><c></ae><c>" +
                                   justificar("acréscimo " +
                                              fiscal::PreencherEsquerda(valorBR("+0.00", prod.vOutro), 15) + "|" +
@@ -223,11 +224,11 @@ void TZorvNFeDANFeESCPOS::GerarTotais(bool Resumido) {
     linhas_.push_back("</linha_simples>");
     linhas_.push_back("<c>" + justificar("QTD. TOTAL DE ITENS|" + InteiroComZeros(FpNFe->Det.Count(), 3)));
     if (!Resumido) {
-        if (tot.vDesc > Currency(0) || tot.vOutro > Currency(0))
+        if (tot.vDesc > platform::Currency(0) || tot.vOutro > platform::Currency(0))
             linhas_.push_back("<c>" + justificar("Subtotal|" + moeda(tot.vProd + FpNFe->Total.ISSQNtot.vServ)));
-        if (tot.vDesc > Currency(0))
+        if (tot.vDesc > platform::Currency(0))
             linhas_.push_back("<c>" + justificar("Descontos|" + valor("-#,###,##0.00", tot.vDesc)));
-        if (tot.vOutro > Currency(0))
+        if (tot.vOutro > platform::Currency(0))
             linhas_.push_back("<c>" + justificar("Acréscimos|" + valor("+#,###,##0.00", tot.vOutro)));
     }
     linhas_.push_back("</ae><e>" +
@@ -240,12 +241,12 @@ void TZorvNFeDANFeESCPOS::GerarPagamentos() {
         const auto& pag = FpNFe->pag.Items(i);
         linhas_.push_back("<c>" + justificar(fiscal::FormaPagamentoToDescricao(pag.tPag) + "|" + moeda(pag.vPag)));
     }
-    if (vTroco > Currency(0)) linhas_.push_back("<c>" + justificar("Troco R$|" + moeda(vTroco)));
+    if (vTroco > platform::Currency(0)) linhas_.push_back("<c>" + justificar("Troco R$|" + moeda(vTroco)));
     linhas_.push_back("</linha_simples>");
 }
 
 void TZorvNFeDANFeESCPOS::GerarTotTrib() {
-    const Currency zero;
+    const platform::Currency zero;
     if (TributosSeparadamente && (vTribFed > zero || vTribEst > zero || vTribMun > zero)) {
         linhas_.push_back("<c>Informação dos Tributos Totais (Lei Federal 12.741/2012)");
         linhas_.push_back("<c>" + justificar("Tributos Federais   R$ :|" + moeda(vTribFed)));
@@ -279,7 +280,7 @@ void TZorvNFeDANFeESCPOS::GerarMensagemFiscal() {
     linhas_.push_back(std::string("</fn></ce>") + (ViaConsumidor ? "Via Consumidor" : "Via Estabelecimento"));
     linhas_.push_back("<c>Consulte pela Chave de Acesso em:");
     fiscal::TZorvNFe* componente = ZorvNFe();
-    if (!componente) throw Exception("Componente ZorvNFe não atribuído");
+    if (!componente) throw platform::Exception("Componente ZorvNFe não atribuído");
     linhas_.push_back(componente->GetURLConsultaNFCe(ide.cUF, ide.tpAmb));
     linhas_.push_back("</fn>CHAVE DE ACESSO");
     linhas_.push_back("<c>" + fiscal::FormatarChaveAcesso(fiscal::SomenteNumeros(FpNFe->infNFe.ID)) + "</fn>");
@@ -317,7 +318,7 @@ void TZorvNFeDANFeESCPOS::GerarRodape() {
     std::string qr = FpNFe->infNFeSupl.qrCode;
     if (Aparar(qr).empty()) {
         fiscal::TZorvNFe* componente = ZorvNFe();
-        if (!componente) throw Exception("Componente ZorvNFe não atribuído");
+        if (!componente) throw platform::Exception("Componente ZorvNFe não atribuído");
         const auto& dest = FpNFe->Dest;
         qr = componente->GetURLQRCode(
             ide.cUF, ide.tpAmb, FpNFe->infNFe.ID, dest.idEstrangeiro.empty() ? dest.CNPJCPF : dest.idEstrangeiro,

@@ -88,8 +88,8 @@ void SerialPort::open(const std::string& caminho) {
     close();
     int f = ::open(caminho.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (f < 0)
-        throw Exception("Não foi possível abrir a porta serial: " + caminho + " (" + detail::descreverErro(errno) +
-                        ")");
+        throw platform::Exception("Não foi possível abrir a porta serial: " + caminho + " (" +
+                                  detail::descreverErro(errno) + ")");
     fd_.reset(f);
     caminho_ = caminho;
 }
@@ -118,10 +118,11 @@ void SerialPort::close(int esperaMs) noexcept {
 void SerialPort::configure(int baud, int dataBits, char parity, int stopCode, bool softFlow, bool hardFlow) {
     if (!isOpen()) return;
     speed_t v = velocidade(baud);
-    if (v == 0) throw Exception("Velocidade não suportada pela porta serial: " + std::to_string(baud));
+    if (v == 0) throw platform::Exception("Velocidade não suportada pela porta serial: " + std::to_string(baud));
     termios t{};
     if (::tcgetattr(fd_.get(), &t) != 0)
-        throw Exception("A porta não é uma porta serial: " + caminho_ + " (" + detail::descreverErro(errno) + ")");
+        throw platform::Exception("A porta não é uma porta serial: " + caminho_ + " (" + detail::descreverErro(errno) +
+                                  ")");
     ::cfmakeraw(&t);
     ::cfsetispeed(&t, v);
     ::cfsetospeed(&t, v);
@@ -164,8 +165,8 @@ void SerialPort::configure(int baud, int dataBits, char parity, int stopCode, bo
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
     if (::tcsetattr(fd_.get(), TCSANOW, &t) != 0)
-        throw Exception("Não foi possível configurar a porta serial: " + caminho_ + " (" +
-                        detail::descreverErro(errno) + ")");
+        throw platform::Exception("Não foi possível configurar a porta serial: " + caminho_ + " (" +
+                                  detail::descreverErro(errno) + ")");
 }
 
 void SerialPort::setRTS(bool on) noexcept {
@@ -185,7 +186,7 @@ void SerialPort::purge() noexcept {
 }
 
 std::size_t SerialPort::write(const char* dados, std::size_t n, int timeoutMs) {
-    if (!isOpen()) throw Exception("Porta serial fechada");
+    if (!isOpen()) throw platform::Exception("Porta serial fechada");
     return detail::escreverAte(fd_.get(), dados, n, timeoutMs, false);
 }
 

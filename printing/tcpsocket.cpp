@@ -47,21 +47,22 @@ void TcpSocket::connect(const std::string& host, const std::string& porta, int t
     addrinfo* lista = nullptr;
     int r = ::getaddrinfo(host.empty() ? "localhost" : host.c_str(), porta.c_str(), &dica, &lista);
     AddrInfoPtr dono(lista);
-    if (r != 0) throw Exception("Endereço da impressora não encontrado: " + destino_);
+    if (r != 0) throw platform::Exception("Endereço da impressora não encontrado: " + destino_);
     int erro = ENOENT;
     for (const addrinfo* a = lista; a; a = a->ai_next) {
         erro = tentarConectar(fd_, a, timeoutMs);
         if (erro == 0) return;
     }
-    throw Exception("Não foi possível conectar à impressora em " + destino_ + " (" + detail::descreverErro(erro) + ")");
+    throw platform::Exception("Não foi possível conectar à impressora em " + destino_ + " (" +
+                              detail::descreverErro(erro) + ")");
 }
 
 void TcpSocket::sendAll(const char* dados, std::size_t n, int timeoutMs) {
-    if (!isOpen()) throw Exception("Conexão com a impressora fechada");
+    if (!isOpen()) throw platform::Exception("Conexão com a impressora fechada");
     std::size_t feito = 0;
     while (feito < n) {
         std::size_t k = detail::escreverAte(fd_.get(), dados + feito, n - feito, timeoutMs, true);
-        if (k == 0) throw Exception("Tempo esgotado ao enviar dados para a impressora em " + destino_);
+        if (k == 0) throw platform::Exception("Tempo esgotado ao enviar dados para a impressora em " + destino_);
         feito += k;
     }
 }

@@ -48,7 +48,7 @@ const std::string kPrefixoDispositivo = "\\\\.\\";
 
 void TZorvDevice::SetBaud(int v) {
     if (v < 50 || v > 4000000)
-        throw Exception(
+        throw platform::Exception(
             "Valor deve estar na faixa de 50 a 4000000.\nNormalmente os equipamentos Seriais utilizam: 9600");
     if (v == baud_) return;
     baud_ = v;
@@ -57,7 +57,8 @@ void TZorvDevice::SetBaud(int v) {
 
 void TZorvDevice::SetData(int v) {
     if (v < 5 || v > 8)
-        throw Exception("Valor deve estar na faixa de 5 a 8.\nNormalmente os equipamentos Seriais utilizam: 7 ou 8");
+        throw platform::Exception(
+            "Valor deve estar na faixa de 5 a 8.\nNormalmente os equipamentos Seriais utilizam: 7 ou 8");
     if (v == data_) return;
     data_ = v;
     ConfigurarSerial();
@@ -101,7 +102,7 @@ void TZorvDevice::SetPorta(const std::string& nome) {
     std::string m = maiusculas(nome);
     if (comecaCom(m, "LPT") || comecaCom(m, "COM")) novo = m;
     if (novo == porta_) return;
-    if (ativo_) throw Exception("Não é possível mudar a Porta com o Dispositivo Ativo");
+    if (ativo_) throw platform::Exception("Não é possível mudar a Porta com o Dispositivo Ativo");
     porta_ = novo;
 }
 
@@ -151,7 +152,7 @@ void TZorvDevice::ConfigurarSerial() {
 
 void TZorvDevice::Ativar() {
     if (ativo_) return;
-    if (porta_.empty()) throw Exception("Porta não definida");
+    if (porta_.empty()) throw platform::Exception("Porta não definida");
     switch (Tipo()) {
         case TipoPorta::Tcp: {
             std::string host, numero;
@@ -212,7 +213,7 @@ void TZorvDevice::EnviaString(const std::string& texto) {
         case TipoPorta::Hook:
             if (!HookEnviaString) {
                 if (texto.empty()) return;
-                throw Exception("A porta " + porta_ + " não tem rotina de envio (HookEnviaString) atribuída");
+                throw platform::Exception("A porta " + porta_ + " não tem rotina de envio (HookEnviaString) atribuída");
             }
             HookEnviaString(texto);
             break;
@@ -220,7 +221,7 @@ void TZorvDevice::EnviaString(const std::string& texto) {
             enviaTCP(texto);
             break;
         case TipoPorta::Nenhuma:
-            throw Exception("Porta não definida");
+            throw platform::Exception("Porta não definida");
         default:
             enviaArquivo(texto);
             break;
@@ -228,7 +229,7 @@ void TZorvDevice::EnviaString(const std::string& texto) {
 }
 
 void TZorvDevice::enviaSerial(const std::string& texto) {
-    if (!serial_.isOpen()) throw Exception("Porta serial fechada: " + porta_);
+    if (!serial_.isOpen()) throw platform::Exception("Porta serial fechada: " + porta_);
     // Ten empty writes in a row give up, all of them together within TimeOut.
     int espera = std::max(1, TimeOut * 100);
     std::size_t pos = 0;
@@ -240,11 +241,11 @@ void TZorvDevice::enviaSerial(const std::string& texto) {
         pausa(escritos);
         pos += escritos;
     }
-    if (falhas >= 10) throw Exception("Erro ao enviar dados para a porta: " + porta_);
+    if (falhas >= 10) throw platform::Exception("Erro ao enviar dados para a porta: " + porta_);
 }
 
 void TZorvDevice::enviaTCP(const std::string& texto) {
-    if (!tcp_.isOpen()) throw Exception("Conexão com a impressora fechada: " + porta_);
+    if (!tcp_.isOpen()) throw platform::Exception("Conexão com a impressora fechada: " + porta_);
     std::size_t bloco = tamanhoBloco(texto.size());
     for (std::size_t pos = 0; pos < texto.size(); pos += bloco) {
         std::size_t n = std::min(bloco, texto.size() - pos);
@@ -259,7 +260,8 @@ void TZorvDevice::enviaArquivo(const std::string& texto) {
     int modo = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (anexar ? O_APPEND : O_TRUNC);
     detail::FdHandle f(::open(porta_.c_str(), modo, 0644));
     if (!f.valid())
-        throw Exception("Não foi possível abrir a porta: " + porta_ + " (" + detail::descreverErro(errno) + ")");
+        throw platform::Exception("Não foi possível abrir a porta: " + porta_ + " (" + detail::descreverErro(errno) +
+                                  ")");
     std::size_t bloco = tamanhoBloco(texto.size());
     for (std::size_t pos = 0; pos < texto.size(); pos += bloco) {
         std::size_t n = std::min(bloco, texto.size() - pos);
@@ -270,15 +272,16 @@ void TZorvDevice::enviaArquivo(const std::string& texto) {
                 feito += static_cast<std::size_t>(r);
             } else if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
                 if (!detail::esperarDescritor(f.get(), POLLOUT, TimeOut * 1000))
-                    throw Exception("Tempo esgotado ao gravar na porta: " + porta_);
+                    throw platform::Exception("Tempo esgotado ao gravar na porta: " + porta_);
             } else if (r < 0 && errno != EINTR) {
-                throw Exception("Erro ao gravar na porta: " + porta_ + " (" + detail::descreverErro(errno) + ")");
+                throw platform::Exception("Erro ao gravar na porta: " + porta_ + " (" + detail::descreverErro(errno) +
+                                          ")");
             }
         }
         pausa(n);
     }
     if (::close(f.release()) != 0)
-        throw Exception("Erro ao gravar na porta: " + porta_ + " (" + detail::descreverErro(errno) + ")");
+        throw platform::Exception("Erro ao gravar na porta: " + porta_ + " (" + detail::descreverErro(errno) + ")");
 }
 
 std::string TZorvDevice::LeString(int ATimeOut, int NumBytes, const std::string& Terminador) {
@@ -293,7 +296,7 @@ std::string TZorvDevice::LeString(int ATimeOut, int NumBytes, const std::string&
         return detail::lerDisponivel(fd, ms, porta_);
     }
     if ((Tipo() == TipoPorta::Tcp || Tipo() == TipoPorta::Serial))
-        throw Exception("A porta não está aberta: " + porta_);
+        throw platform::Exception("A porta não está aberta: " + porta_);
     std::string r;
     if (Tipo() == TipoPorta::Hook && HookLeString) {
         auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -5,10 +5,10 @@
 #include <optional>
 #include <thread>
 
-#include "fiscal/model/utf8.h"
-#include "fiscal/model/zorvutil_arquivo.h"
-#include "fiscal/model/zorvutil_codificacao.h"
-#include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/util/utf8.h"
+#include "fiscal/model/util/zorvutil_arquivo.h"
+#include "fiscal/model/util/zorvutil_codificacao.h"
+#include "fiscal/model/util/zorvutil_texto.h"
 #include "platform/datetime.h"
 #include "printing/zorvescbematech.h"
 #include "printing/zorvescdaruma.h"
@@ -48,7 +48,7 @@ std::optional<bool> textoParaBooleano(const std::string& texto) {
     return std::nullopt;
 }
 
-std::string agora(const char* formato) { return FormatDateTime(formato, Now()); }
+std::string agora(const char* formato) { return platform::FormatDateTime(formato, platform::Now()); }
 
 std::string filtrar(const std::string& s, const std::string& permitidos) {
     std::string r;

@@ -15,9 +15,9 @@
 namespace zorv::printing {
 
 // The driver's own error.
-class EPosPrinterException : public Exception {
+class EPosPrinterException : public platform::Exception {
 public:
-    using Exception::Exception;
+    using platform::Exception::Exception;
 };
 
 // Log and send hook: the line or bytes, and Tratado set True when the handler dealt with them.

@@ -18,8 +18,8 @@ void TfrmCadastroApoio::SelecionarGrupo(QLineEdit* /*edit*/, std::string& codigo
 }
 
 bool TfrmCadastroApoio::PesquisarGrupo(std::string& codigo, std::string& descricao) {
-    app::PartesProcura partes{"Select id_Grupo as Codigo,        ds_Grupo as Descricao ", "From ProdutoGrupo \r", {},
-                              "Order By ds_Grupo "};
+    app::PartesProcura partes{
+        "Select id_Grupo as Codigo,        ds_Grupo as Descricao ", "From ProdutoGrupo \r", {}, "Order By ds_Grupo "};
     auto r = app::Procurar(partes, "Pesquisa por Grupo");
     if (!r) return false;
     codigo = r->codigo;

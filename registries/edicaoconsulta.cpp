@@ -20,8 +20,8 @@ ManipuladorInclusao InclusaoPorJanela(std::function<int(QWidget* owner)> abreJan
     };
 }
 
-EdicaoConsulta::EdicaoConsulta(QLineEdit* codigo, QAbstractButton* pesquisa, QLabel* descricao,
-                               DefinicaoConsulta def, QObject* parent)
+EdicaoConsulta::EdicaoConsulta(QLineEdit* codigo, QAbstractButton* pesquisa, QLabel* descricao, DefinicaoConsulta def,
+                               QObject* parent)
     : QObject(parent), codigo_(codigo), pesquisa_(pesquisa), descricao_(descricao), def_(std::move(def)) {
     app::ConfereNomeSQL(def_.tabela);
     app::ConfereNomeSQL(def_.chave);
@@ -71,8 +71,10 @@ void EdicaoConsulta::Pesquisa() {
 
 bool EdicaoConsulta::eventFilter(QObject* obj, QEvent* e) {
     if (obj == codigo_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3) {
-        if (pesquisa_) pesquisa_->click();
-        else app::ProtegeEvento([this] { Pesquisa(); });
+        if (pesquisa_)
+            pesquisa_->click();
+        else
+            app::ProtegeEvento([this] { Pesquisa(); });
         return true;
     }
     return QObject::eventFilter(obj, e);

@@ -164,12 +164,12 @@ bool DadosTransportador(QWidget* owner, const std::string& idClifor, platform::C
     if (!UsuarioComDireitos()) return false;
 
     DadosTransporte n = janela->Dados();
-    bool ok = app::AlteraRegistro(
-        c, "Cli_for",
-        {"nm_transportador", "id_frete", "no_placa", "ds_uftransportador", "no_cnpjtransportador",
-         "ds_enderecotransportador", "ds_municipiotransportador", "no_ietransportador"},
-        {n.transportador, n.frete, n.placa, n.uf, n.cnpj, n.endereco, n.municipio, n.ie},
-        app::SqlCond("id_clifor = ?", {idClifor}), "");
+    bool ok =
+        app::AlteraRegistro(c, "Cli_for",
+                            {"nm_transportador", "id_frete", "no_placa", "ds_uftransportador", "no_cnpjtransportador",
+                             "ds_enderecotransportador", "ds_municipiotransportador", "no_ietransportador"},
+                            {n.transportador, n.frete, n.placa, n.uf, n.cnpj, n.endereco, n.municipio, n.ie},
+                            app::SqlCond("id_clifor = ?", {idClifor}), "");
     if (!ok) {
         app::Mensagem("Não foi possível alterar informações do transportador", app::tmErro);
         return false;

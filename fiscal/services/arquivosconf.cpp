@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "fiscal/model/zorvutil_arquivo.h"
-#include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_arquivo.h"
+#include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/services/configuracoes.h"
 #include "fiscal/services/zorvdfe.h"
 #include "platform/caminhos.h"
@@ -18,8 +18,8 @@ std::string comBarra(const std::string& pasta) {
     return pasta + "/";
 }
 
-std::string anoMes(TDateTime data) {
-    const DateParts d = DecodeDate(data == 0 ? Now() : data);
+std::string anoMes(platform::TDateTime data) {
+    const platform::DateParts d = platform::DecodeDate(data == 0 ? platform::Now() : data);
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d%02d", d.year, d.month);
     return buf;
@@ -56,7 +56,7 @@ void TArquivosConf::Assign(const TArquivosConf& outra) {
 }
 
 std::string TArquivosConf::GetPath(const std::string& APath, const std::string& ALiteral, const std::string& CNPJ,
-                                   TDateTime Data) {
+                                   platform::TDateTime Data) {
     std::string dir = Aparar(APath).empty() ? PathSalvar() : Aparar(APath);
     if (separarPorCNPJ_) {
         std::string digitos = SomenteNumeros(CNPJ);
@@ -80,14 +80,14 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
     return dir;
 }
 
-std::string TArquivosConfNFe::GetPathNFe(TDateTime Data, const std::string& CNPJ, int Modelo) {
+std::string TArquivosConfNFe::GetPathNFe(platform::TDateTime Data, const std::string& CNPJ, int Modelo) {
     const std::string literal = Modelo == 55 ? "NFe" : Modelo == 65 ? "NFCe" : "";
     return GetPath(pathNFe_, literal, CNPJ, Data);
 }
 
 std::string TArquivosConfNFe::GetPathInu(const std::string& CNPJ) { return GetPath(pathInu_, "Inu", CNPJ, 0); }
 
-std::string TArquivosConfNFe::GetPathEvento(TnfTpEvento tipoEvento, const std::string& CNPJ, TDateTime Data) {
+std::string TArquivosConfNFe::GetPathEvento(TnfTpEvento tipoEvento, const std::string& CNPJ, platform::TDateTime Data) {
     std::string dir = GetPath(pathEvento_, "Evento", CNPJ, Data);
     if (AdicionarLiteral()) {
         dir = comBarra(dir) + TpEventoToNome(tipoEvento);
@@ -97,10 +97,12 @@ std::string TArquivosConfNFe::GetPathEvento(TnfTpEvento tipoEvento, const std::s
     return dir;
 }
 
-std::string TArquivosConfNFe::GetPathDownload(const std::string& xNome, const std::string& CNPJ, TDateTime Data) {
+std::string TArquivosConfNFe::GetPathDownload(const std::string& xNome, const std::string& CNPJ,
+                                              platform::TDateTime Data) {
     if (downloadNFe_.PathDownload.empty()) downloadNFe_.PathDownload = PathSalvar();
     std::string base = downloadNFe_.PathDownload;
-    if (downloadNFe_.SepararPorNome && !xNome.empty()) base = comBarra(base) + platform::NomeArquivoSeguro(RemoverAcentos(xNome));
+    if (downloadNFe_.SepararPorNome && !xNome.empty())
+        base = comBarra(base) + platform::NomeArquivoSeguro(RemoverAcentos(xNome));
     return GetPath(base, "Down", CNPJ, Data);
 }
 

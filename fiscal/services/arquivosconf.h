@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "fiscal/model/enumeracoes_eventos.h"
+#include "fiscal/model/codigos/enumeracoes_eventos.h"
 #include "platform/datetime.h"
 
 namespace zorv::fiscal {
@@ -37,7 +37,7 @@ public:
     virtual void Assign(const TArquivosConf& outra);
     // The output folder under APath (or PathSalvar) by CNPJ, model, month and literal; created when missing.
     virtual std::string GetPath(const std::string& APath, const std::string& ALiteral, const std::string& CNPJ = "",
-                                TDateTime Data = 0);
+                                platform::TDateTime Data = 0);
 
 protected:
     TConfiguracoes& owner_;
@@ -79,11 +79,12 @@ public:
     TDownloadConfNFe& DownloadNFe() { return downloadNFe_; }
 
     // Invoice folder (literal "NFe" for model 55, "NFCe" for 65).
-    std::string GetPathNFe(TDateTime Data = 0, const std::string& CNPJ = "", int Modelo = 0);
+    std::string GetPathNFe(platform::TDateTime Data = 0, const std::string& CNPJ = "", int Modelo = 0);
     std::string GetPathInu(const std::string& CNPJ = "");
     // Event folder, with a folder of the event type when AdicionarLiteral.
-    std::string GetPathEvento(TnfTpEvento tipoEvento, const std::string& CNPJ = "", TDateTime Data = 0);
-    std::string GetPathDownload(const std::string& xNome = "", const std::string& CNPJ = "", TDateTime Data = 0);
+    std::string GetPathEvento(TnfTpEvento tipoEvento, const std::string& CNPJ = "", platform::TDateTime Data = 0);
+    std::string GetPathDownload(const std::string& xNome = "", const std::string& CNPJ = "",
+                                platform::TDateTime Data = 0);
 
 private:
     bool emissaoPathNFe_ = false;

@@ -1,9 +1,5 @@
 #include "fiscal/services/assinaturaxml.h"
 
-#include <cstdlib>
-#include <memory>
-#include <mutex>
-
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxslt/xslt.h>
@@ -17,7 +13,11 @@
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
-#include "fiscal/model/excecoes.h"
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "fiscal/model/util/excecoes.h"
 
 namespace zorv::fiscal::detail {
 
@@ -83,8 +83,8 @@ xmlDoc* lerDocumento(const std::string& xml) {
 // Only same-document references and the fiscal documents' algorithms, so a signature cannot make
 // the verifier read files or the network, nor run an XSLT.
 bool restringir(xmlSecDSigCtx* ctx) {
-    ctx->enabledReferenceUris = static_cast<xmlSecTransformUriType>(xmlSecTransformUriTypeEmpty |
-                                                                    xmlSecTransformUriTypeSameDocument);
+    ctx->enabledReferenceUris =
+        static_cast<xmlSecTransformUriType>(xmlSecTransformUriTypeEmpty | xmlSecTransformUriTypeSameDocument);
     return xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformEnvelopedId) >= 0 &&
            xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformInclC14NId) >= 0 &&
            xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformSha1Id) >= 0 &&
@@ -135,14 +135,14 @@ void gravarCertificado(xmlNode* assinatura, const std::string& certificadoBase64
         if (!xmlSecCheckNodeName(dados, xmlSecNodeX509Data, xmlSecDSigNs)) continue;
         const auto* texto = reinterpret_cast<const xmlChar*>(certificadoBase64.c_str());
         xmlNode* cert = xmlSecFindChild(dados, xmlSecNodeX509Certificate, xmlSecDSigNs);
-        if (cert) xmlNodeSetContent(cert, texto);
-        else xmlNewChild(dados, dados->ns, xmlSecNodeX509Certificate, texto);
+        if (cert)
+            xmlNodeSetContent(cert, texto);
+        else
+            xmlNewChild(dados, dados->ns, xmlSecNodeX509Certificate, texto);
     }
 }
 
-bool vazioAposAparar(const std::string& s) {
-    return s.find_first_not_of(" \t\r\n") == std::string::npos;
-}
+bool vazioAposAparar(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 }  // namespace
 

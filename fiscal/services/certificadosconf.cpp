@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/services/configuracoes.h"
 #include "fiscal/services/zorvdfe.h"
 

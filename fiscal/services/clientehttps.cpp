@@ -1,10 +1,10 @@
 #include "fiscal/services/clientehttps.h"
 
+#include <curl/curl.h>
+
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-
-#include <curl/curl.h>
 
 #include "fiscal/services/assinaturaxml.h"
 

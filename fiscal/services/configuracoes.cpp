@@ -1,6 +1,6 @@
 #include "fiscal/services/configuracoes.h"
 
-#include "fiscal/model/excecoes.h"
+#include "fiscal/model/util/excecoes.h"
 #include "fiscal/services/zorvdfe.h"
 
 namespace zorv::fiscal {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "fiscal/model/chaveacesso.h"
-#include "fiscal/model/conssitnfe.h"
-#include "fiscal/model/zorvutil_numero.h"
-#include "fiscal/model/zorvutil_texto.h"
-#include "fiscal/model/zorvutil_xml.h"
+#include "fiscal/model/codigos/chaveacesso.h"
+#include "fiscal/model/mensagens/conssitnfe.h"
+#include "fiscal/model/util/zorvutil_numero.h"
+#include "fiscal/model/util/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/services/notasfiscais.h"
 #include "fiscal/services/statusservico.h"
 
@@ -61,8 +61,10 @@ void TNFeConsulta::DefinirURL() {
         versao = notas_.Items(0).NFe.infNFe.Versao();
     }
     std::string local = CodigoIBGEParaUF(cUF);
-    if (conf_.Geral().FormaEmissao() == teSVCAN) local = "SVC-AN";
-    else if (conf_.Geral().FormaEmissao() == teSVCRS) local = "SVC-RS";
+    if (conf_.Geral().FormaEmissao() == teSVCAN)
+        local = "SVC-AN";
+    else if (conf_.Geral().FormaEmissao() == teSVCRS)
+        local = "SVC-RS";
     const std::string prefixo = modelo == "65" ? "NFCe" : modelo == "55" ? "NFe" : "";
     nfe_.LerServicoDeParams(prefixo, local, tpAmb, LayoutServicoToStr(Layout), versao, URL);
     VersaoServico = FloatParaTexto(versao, '.', "0.00");
@@ -180,17 +182,17 @@ void TNFeConsulta::atualizarNota(const TRetConsSitNFe& ret, bool resultado) {
     const auto inicioEventos = RespostaXML.find("<procEventoNFe");
     if (inicioEventos != std::string::npos) {
         const auto fim = RespostaXML.find("</retConsSitNFe", inicioEventos);
-        const std::string eventos = RespostaXML.substr(inicioEventos, fim == std::string::npos ? std::string::npos
-                                                                                                : fim - inicioEventos);
+        const std::string eventos =
+            RespostaXML.substr(inicioEventos, fim == std::string::npos ? std::string::npos : fim - inicioEventos);
         XMLNFeDFe = std::string(CDeclaracaoXMLUTF8) + "<NFeDFe><procNFe versao=\"" + versao + "\">" +
-                    LerConteudoTag(nota->TextoXML, "nfeProc") + "</procNFe><procEventoNFe versao=\"" + versao +
-                    "\">" + eventos + "</procEventoNFe></NFeDFe>";
+                    LerConteudoTag(nota->TextoXML, "nfeProc") + "</procNFe><procEventoNFe versao=\"" + versao + "\">" +
+                    eventos + "</procEventoNFe></NFeDFe>";
     }
 
     auto& arq = conf_.Arquivos();
     if (resultado && arq.Salvar() && (!arq.SalvarApenasNFeProcessadas() || nota->Processada())) {
         if (!XMLNFeDFe.empty()) {
-            const TDateTime data = arq.EmissaoPathNFe() ? nota->NFe.Ide.dEmi : Now();
+            const platform::TDateTime data = arq.EmissaoPathNFe() ? nota->NFe.Ide.dEmi : platform::Now();
             const std::string pasta = arq.GetPathNFe(data, nota->NFe.Emit.CNPJCPF, nota->NFe.Ide.modelo);
             nfe_.Gravar(NomeArquivoSeguro(chaveConsulta_ + "-NFeDFe.xml"), XMLNFeDFe, pasta, true);
         }
@@ -203,8 +205,8 @@ std::string TNFeConsulta::GerarMsgLog() {
                       " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) + " \r\nVersão Aplicativo: " + verAplic +
                       " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo +
                       " \r\nUF: " + CodigoIBGEParaUF(cUF) + " \r\nChave Acesso: " + chaveConsulta_ +
-                      " \r\nRecebimento: " + DataHoraBROuVazio(DhRecbtoConsulta) + " \r\nProtocolo: " +
-                      NumeroProtocolo + " \r\nDigest Value: " + ProtocoloNFe.digVal + " \r\n";
+                      " \r\nRecebimento: " + DataHoraBROuVazio(DhRecbtoConsulta) +
+                      " \r\nProtocolo: " + NumeroProtocolo + " \r\nDigest Value: " + ProtocoloNFe.digVal + " \r\n";
     if (!ResumoEventos.empty()) log += "\r\n" + ResumoEventos;
     return log;
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "fiscal/model/enumeracoes.h"
-#include "fiscal/model/procnfe.h"
-#include "fiscal/model/retconssitnfe.h"
+#include "fiscal/model/codigos/enumeracoes.h"
+#include "fiscal/model/mensagens/procnfe.h"
+#include "fiscal/model/mensagens/retconssitnfe.h"
 #include "fiscal/services/webservicenfe.h"
 #include "platform/datetime.h"
 
@@ -26,7 +26,7 @@ public:
     void SetChaveConsulta(const std::string& valor);
 
     std::string NumeroProtocolo;
-    TDateTime DhRecbtoConsulta = 0;
+    platform::TDateTime DhRecbtoConsulta = 0;
     TProcNFe ProtocoloNFe;
     TRetCancNFe RetornoCancelamento;
     TRetEventoNFeCollection EventosNFe;

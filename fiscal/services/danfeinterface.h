@@ -1,5 +1,5 @@
 #pragma once
-#include "fiscal/model/enumeracoes.h"
+#include "fiscal/model/codigos/enumeracoes.h"
 
 namespace zorv::fiscal {
 

@@ -1,12 +1,5 @@
 #include "fiscal/services/dfeopenssl.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <istream>
-#include <sstream>
-#include <vector>
-
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -14,11 +7,18 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include "fiscal/model/dfeutil.h"
-#include "fiscal/model/excecoes.h"
-#include "fiscal/model/zorvutil_data.h"
-#include "fiscal/model/zorvutil_texto.h"
-#include "fiscal/model/zorvutil_xml.h"
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <sstream>
+#include <vector>
+
+#include "fiscal/model/util/dfeutil.h"
+#include "fiscal/model/util/excecoes.h"
+#include "fiscal/model/util/zorvutil_data.h"
+#include "fiscal/model/util/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/services/assinaturaxml.h"
 #include "fiscal/services/validadorschema.h"
 
@@ -62,18 +62,21 @@ std::string deBase64(const std::string& texto) {
                                   reinterpret_cast<const unsigned char*>(limpo.data()), static_cast<int>(limpo.size()));
     if (n < 0) return {};
     std::size_t tamanho = static_cast<std::size_t>(n);
-    if (limpo.ends_with("==")) tamanho -= 2;
-    else if (limpo.ends_with("=")) tamanho -= 1;
+    if (limpo.ends_with("=="))
+        tamanho -= 2;
+    else if (limpo.ends_with("="))
+        tamanho -= 1;
     r.resize(tamanho);
     return r;
 }
 
 // Valid-to date of the certificate (a two-digit UTCTime year takes the current century).
-TDateTime dataDoAsn1(const ASN1_TIME* t) {
+platform::TDateTime dataDoAsn1(const ASN1_TIME* t) {
     std::string texto(reinterpret_cast<const char*>(ASN1_STRING_get0_data(t)),
                       static_cast<std::size_t>(ASN1_STRING_length(t)));
     std::string d = SomenteNumeros(texto);
-    if (ASN1_STRING_type(t) == V_ASN1_UTCTIME) d = std::to_string(DecodeDate(Now()).year).substr(0, 2) + d;
+    if (ASN1_STRING_type(t) == V_ASN1_UTCTIME)
+        d = std::to_string(platform::DecodeDate(platform::Now()).year).substr(0, 2) + d;
     return TextoCompactoParaDataHora(d);
 }
 
@@ -93,14 +96,22 @@ std::string cnpjDaExtensao(X509* cert) {
 
 const char* nomeDigest(TSSLDgst d) {
     switch (d) {
-        case dgstMD2: return "md2";
-        case dgstMD4: return "md4";
-        case dgstMD5: return "md5";
-        case dgstRMD160: return "rmd160";
-        case dgstSHA: return "sha";
-        case dgstSHA1: return "sha1";
-        case dgstSHA256: return "sha256";
-        case dgstSHA512: return "sha512";
+        case dgstMD2:
+            return "md2";
+        case dgstMD4:
+            return "md4";
+        case dgstMD5:
+            return "md5";
+        case dgstRMD160:
+            return "rmd160";
+        case dgstSHA:
+            return "sha";
+        case dgstSHA1:
+            return "sha1";
+        case dgstSHA256:
+            return "sha256";
+        case dgstSHA512:
+            return "sha512";
     }
     return "sha1";
 }
@@ -123,7 +134,7 @@ void TDFeOpenSSL::garantirCarregado(bool condicao) {
     if (condicao) CarregarCertificado();
 }
 
-TDateTime TDFeOpenSSL::CertDataValidade() {
+platform::TDateTime TDFeOpenSSL::CertDataValidade() {
     garantirCarregado(dataValidade_ == 0);
     return dataValidade_;
 }
@@ -154,7 +165,8 @@ void TDFeOpenSSL::CarregarCertificado() {
     if (arquivo.empty() && owner_.DadosPFX().empty()) {
         if (!owner_.NumeroSerie().empty())
             throw EZorvDFeException(
-                "TDFeSSL não suporta carga de Certificado pelo número de série.\r\nUtilize \"ArquivoPFX\" ou \"DadosPFX\"");
+                "TDFeSSL não suporta carga de Certificado pelo número de série.\r\nUtilize \"ArquivoPFX\" ou "
+                "\"DadosPFX\"");
         throw EZorvDFeException("Certificado não informado.\r\nUtilize \"ArquivoPFX\" ou \"DadosPFX\"");
     }
     std::error_code ec;
@@ -199,8 +211,10 @@ bool TDFeOpenSSL::lerCertificado(const std::string& pkcs12, const std::string& s
     if (!s.empty() && s[0] == '/') s.erase(0, 1);
     subject_.clear();
     for (char c : s) {
-        if (c == '/') subject_ += ", ";
-        else subject_ += c;
+        if (c == '/')
+            subject_ += ", ";
+        else
+            subject_ += c;
     }
     razaoSocial_ = RazaoSocialDoSubject(subject_);
     cnpj_ = CNPJDoSubject(subject_);
@@ -293,8 +307,10 @@ std::string TDFeOpenSSL::CalcHash(std::istream& dados, TSSLDgst digest, bool ass
         dados.read(bloco.data(), static_cast<std::streamsize>(bloco.size()));
         const auto lidos = dados.gcount();
         if (lidos <= 0) break;
-        if (assina) EVP_DigestSignUpdate(ctx.get(), bloco.data(), static_cast<std::size_t>(lidos));
-        else EVP_DigestUpdate(ctx.get(), bloco.data(), static_cast<std::size_t>(lidos));
+        if (assina)
+            EVP_DigestSignUpdate(ctx.get(), bloco.data(), static_cast<std::size_t>(lidos));
+        else
+            EVP_DigestUpdate(ctx.get(), bloco.data(), static_cast<std::size_t>(lidos));
     }
     std::string r;
     if (assina) {

@@ -17,7 +17,7 @@ public:
     ~TDFeOpenSSL() override;
 
     std::string ClassName() const override { return "TDFeOpenSSL"; }
-    TDateTime CertDataValidade() override;
+    platform::TDateTime CertDataValidade() override;
     std::string CertNumeroSerie() override;
     std::string CertSubjectName() override;
     std::string CertRazaoSocial() override;
@@ -50,7 +50,7 @@ private:
     std::unique_ptr<evp_pkey_st, ChaveFree> chavePrivada_;
     std::shared_ptr<void> chaveAssinatura_;
     std::string cnpj_, razaoSocial_, numeroSerie_, certificadoBase64_, subject_;
-    TDateTime dataValidade_ = 0;
+    platform::TDateTime dataValidade_ = 0;
 
     bool lerCertificado(const std::string& pkcs12, const std::string& senha);
     void garantirCarregado(bool condicao);

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <filesystem>
 
-#include "fiscal/model/excecoes.h"
-#include "fiscal/model/validador.h"
-#include "fiscal/model/zorvutil_texto.h"
-#include "fiscal/model/zorvutil_xml.h"
+#include "fiscal/model/util/excecoes.h"
+#include "fiscal/model/util/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_xml.h"
+#include "fiscal/model/validadores/validador.h"
 #include "fiscal/services/dfeopenssl.h"
 #include "fiscal/services/dfesslclass.h"
 
@@ -105,7 +105,7 @@ void TDFeSSL::ValidarCNPJCertificado(const std::string& cnpjDocumento) {
         throw EZorvDFeException("O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
 }
 
-TDateTime TDFeSSL::CertDataValidade() { return sslClass_->CertDataValidade(); }
+platform::TDateTime TDFeSSL::CertDataValidade() { return sslClass_->CertDataValidade(); }
 std::string TDFeSSL::CertNumeroSerie() { return sslClass_->CertNumeroSerie(); }
 std::string TDFeSSL::CertSubjectName() { return sslClass_->CertSubjectName(); }
 std::string TDFeSSL::CertRazaoSocial() { return sslClass_->CertRazaoSocial(); }

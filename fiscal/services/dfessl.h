@@ -78,7 +78,7 @@ public:
     // Raises when the document's CNPJ root differs from the certificate's (14-digit CNPJs only).
     void ValidarCNPJCertificado(const std::string& cnpjDocumento);
 
-    TDateTime CertDataValidade();
+    platform::TDateTime CertDataValidade();
     std::string CertNumeroSerie();
     std::string CertSubjectName();
     std::string CertRazaoSocial();

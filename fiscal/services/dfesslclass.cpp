@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "fiscal/model/dfeutil.h"
-#include "fiscal/model/excecoes.h"
+#include "fiscal/model/util/dfeutil.h"
+#include "fiscal/model/util/excecoes.h"
 
 namespace zorv::fiscal {
 

@@ -19,7 +19,7 @@ public:
     // Name used in the refusal messages ("TDFeSSLClass", "TDFeOpenSSL").
     virtual std::string ClassName() const { return "TDFeSSLClass"; }
 
-    virtual TDateTime CertDataValidade() { return 0; }
+    virtual platform::TDateTime CertDataValidade() { return 0; }
     virtual std::string CertNumeroSerie() { return {}; }
     virtual std::string CertSubjectName() { return {}; }
     virtual std::string CertRazaoSocial() { return {}; }

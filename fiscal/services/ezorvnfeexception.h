@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "fiscal/model/excecoes.h"
+#include "fiscal/model/util/excecoes.h"
 
 namespace zorv::fiscal {
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "fiscal/model/textoxml.h"
-#include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_texto.h"
+#include "fiscal/model/xml/textoxml.h"
 #include "fiscal/services/configuracoes.h"
 #include "fiscal/services/zorvdfe.h"
 

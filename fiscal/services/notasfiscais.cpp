@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <iterator>
 
-#include "fiscal/model/dfeutil.h"
-#include "fiscal/model/fusohorario.h"
-#include "fiscal/model/nfer.h"
-#include "fiscal/model/nfew.h"
-#include "fiscal/model/textoxml.h"
-#include "fiscal/model/zorvutil_arquivo.h"
-#include "fiscal/model/zorvutil_texto.h"
-#include "fiscal/model/zorvutil_xml.h"
+#include "fiscal/model/codigos/fusohorario.h"
+#include "fiscal/model/util/dfeutil.h"
+#include "fiscal/model/util/zorvutil_arquivo.h"
+#include "fiscal/model/util/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_xml.h"
+#include "fiscal/model/xml/nfer.h"
+#include "fiscal/model/xml/nfew.h"
+#include "fiscal/model/xml/textoxml.h"
 #include "fiscal/services/zorvnfe.h"
 
 namespace zorv::fiscal {
@@ -63,7 +63,8 @@ std::string NotaFiscal::GerarXML() {
     escritor.GerarXML();
     SetXML(escritor.Gerador.ArquivoFormatoXML);
     if (!NomeArquivo.empty() && NFe.infNFe.ID != idAnterior)
-        NomeArquivo = CaminhoComBarra(std::filesystem::path(NomeArquivo).parent_path().string()) + CalcularNomeArquivo();
+        NomeArquivo =
+            CaminhoComBarra(std::filesystem::path(NomeArquivo).parent_path().string()) + CalcularNomeArquivo();
     AlertasGeracao = juntarLinhas(escritor.Gerador.ListaDeAlertas);
     return TextoXML;
 }
@@ -85,8 +86,7 @@ void NotaFiscal::Assinar() {
 
     const auto& conf = owner_.Configuracoes();
     if (NFe.Ide.modelo == 65 && conf.Geral().IncluirQRCodeXMLNFCe()) {
-        const std::string dest =
-            Aparar(NFe.Dest.idEstrangeiro.empty() ? NFe.Dest.CNPJCPF : NFe.Dest.idEstrangeiro);
+        const std::string dest = Aparar(NFe.Dest.idEstrangeiro.empty() ? NFe.Dest.CNPJCPF : NFe.Dest.idEstrangeiro);
         NFe.infNFeSupl.qrCode =
             owner_.GetURLQRCode(NFe.Ide.cUF, NFe.Ide.tpAmb, NumID(), dest, NFe.Ide.dEmi, NFe.Total.ICMSTot.vNF,
                                 NFe.Total.ICMSTot.vICMS, NFe.signature.DigestValue);
@@ -111,7 +111,7 @@ void NotaFiscal::Validar() {
     FalhaValidacao = "Falha na validação dos dados da nota: " + std::to_string(NFe.Ide.nNF) + "\r\n" + AlertasGeracao;
     FalhaValidacaoCompleta = FalhaValidacao + "\r\n" + erro;
     throw EZorvNFeException(owner_.Configuracoes().Geral().ExibirErroSchema() ? FalhaValidacaoCompleta
-                                                                               : FalhaValidacao);
+                                                                              : FalhaValidacao);
 }
 
 bool NotaFiscal::LerXML(const std::string& texto) {
@@ -169,7 +169,7 @@ std::string NotaFiscal::CalcularNomeArquivo() const {
 
 std::string NotaFiscal::CalcularPathArquivo() {
     auto& arq = owner_.Configuracoes().Arquivos();
-    const TDateTime data = arq.EmissaoPathNFe() ? NFe.Ide.dEmi : Now();
+    const platform::TDateTime data = arq.EmissaoPathNFe() ? NFe.Ide.dEmi : platform::Now();
     return CaminhoComBarra(arq.GetPathNFe(data, NFe.Emit.CNPJCPF, NFe.Ide.modelo));
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fiscal/model/nfe.h"
+#include "fiscal/model/documento/nfe.h"
 
 namespace zorv::fiscal {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "fiscal/model/textoxml.h"
-#include "fiscal/model/zorvutil_numero.h"
-#include "fiscal/model/zorvutil_texto.h"
-#include "fiscal/model/zorvutil_xml.h"
+#include "fiscal/model/util/zorvutil_numero.h"
+#include "fiscal/model/util/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_xml.h"
+#include "fiscal/model/xml/textoxml.h"
 #include "fiscal/services/notasfiscais.h"
 #include "fiscal/services/statusservico.h"
 
@@ -54,11 +54,13 @@ void DefinirURLLote(TZorvNFe& nfe, TNotasFiscais& notas, bool recibo, TLayoutSer
     const TnfTipoAmbiente tpAmb = conf.WebServices().Ambiente();
     bool ok = false;
     const bool autorizacao = TZorvNFe::UsarAutorizacao(DblToVersaoDF(ok, versao), modelo, cUF);
-    layout = autorizacao ? (recibo ? lsNfeRetAutorizacao : lsNfeAutorizacao)
-                         : (recibo ? lsNfeRetRecepcao : lsNfeRecepcao);
+    layout =
+        autorizacao ? (recibo ? lsNfeRetAutorizacao : lsNfeAutorizacao) : (recibo ? lsNfeRetRecepcao : lsNfeRecepcao);
     std::string local = CodigoIBGEParaUF(cUF);
-    if (conf.Geral().FormaEmissao() == teSVCAN) local = "SVC-AN";
-    else if (conf.Geral().FormaEmissao() == teSVCRS) local = "SVC-RS";
+    if (conf.Geral().FormaEmissao() == teSVCAN)
+        local = "SVC-AN";
+    else if (conf.Geral().FormaEmissao() == teSVCRS)
+        local = "SVC-RS";
     url.clear();
     nfe.LerServicoDeParams(ModeloDFToPrefixo(modelo), local, tpAmb, LayoutServicoToStr(layout), versao, url);
     versaoServico = FloatParaTexto(versao, '.', "0.00");
@@ -115,9 +117,8 @@ void TNFeRecepcao::DefinirDadosMsg() {
 }
 
 bool TNFeRecepcao::TratarResposta() {
-    RespostaXML = Layout == lsNfeAutorizacao
-                      ? ExtrairResultado({"nfeAutorizacaoLoteResult", "nfeAutorizacaoResult"})
-                      : ExtrairResultado({"nfeRecepcaoLote2Result"});
+    RespostaXML = Layout == lsNfeAutorizacao ? ExtrairResultado({"nfeAutorizacaoLoteResult", "nfeAutorizacaoResult"})
+                                             : ExtrairResultado({"nfeRecepcaoLote2Result"});
     if (RespostaXML.empty()) return false;
     if (leituraAssincrona()) {
         RetornoLote = TretEnvNFe();

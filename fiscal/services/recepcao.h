@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "fiscal/model/enumeracoes.h"
-#include "fiscal/model/retconssitnfe.h"
-#include "fiscal/model/retenvnfe.h"
+#include "fiscal/model/codigos/enumeracoes.h"
+#include "fiscal/model/mensagens/retconssitnfe.h"
+#include "fiscal/model/mensagens/retenvnfe.h"
 #include "fiscal/services/webservicenfe.h"
 #include "platform/datetime.h"
 
@@ -29,7 +29,7 @@ public:
     std::string NumeroLote;
     std::string NumeroRecibo;
     bool EnvioSincrono = false;
-    TDateTime dhRecbto = 0;
+    platform::TDateTime dhRecbto = 0;
     int tMed = 0;
     TretEnvNFe RetornoLote;
     TRetConsSitNFe RetornoSincrono;

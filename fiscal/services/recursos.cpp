@@ -8,7 +8,8 @@ namespace zorv::fiscal {
 namespace {
 
 // Endpoint table of the NF-e and NFC-e services, layout 3.10 (public addresses per state).
-constexpr std::string_view kZorvNFeServicos = R"INI(; Endereços dos serviços NF-e/NFC-e: seção Modelo_Local_Ambiente, chave Servico_Versao.
+constexpr std::string_view kZorvNFeServicos =
+    R"INI(; Endereços dos serviços NF-e/NFC-e: seção Modelo_Local_Ambiente, chave Servico_Versao.
 [NFe_AC_P]
 Usar=NFe_SVRS_P
 

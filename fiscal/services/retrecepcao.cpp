@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
-#include "fiscal/model/consrecinfe.h"
-#include "fiscal/model/zorvutil_texto.h"
-#include "fiscal/model/zorvutil_xml.h"
+#include "fiscal/model/mensagens/consrecinfe.h"
+#include "fiscal/model/util/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/services/notasfiscais.h"
 #include "fiscal/services/recepcao.h"
 
@@ -69,8 +69,7 @@ std::string TNFeReciboBase::GerarMsgLog() {
     return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) +
            " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + NumeroRecibo +
            " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo +
-           " \r\nUF: " + CodigoIBGEParaUF(cUF) + " \r\ncMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg +
-           " \r\n";
+           " \r\nUF: " + CodigoIBGEParaUF(cUF) + " \r\ncMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
 }
 
 TNFeRetRecepcao::TNFeRetRecepcao(TZorvNFe& owner, TNotasFiscais& notas) : TNFeReciboBase(owner, notas) {
@@ -164,9 +163,7 @@ bool TNFeRetRecepcao::TratarRecibo() {
     return algumaConfirmada;
 }
 
-TNFeRecibo::TNFeRecibo(TZorvNFe& owner, TNotasFiscais& notas) : TNFeReciboBase(owner, notas) {
-    TNFeRecibo::Clear();
-}
+TNFeRecibo::TNFeRecibo(TZorvNFe& owner, TNotasFiscais& notas) : TNFeReciboBase(owner, notas) { TNFeRecibo::Clear(); }
 
 void TNFeRecibo::Clear() {
     TNFeReciboBase::Clear();

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "fiscal/model/enumeracoes.h"
-#include "fiscal/model/retconsrecinfe.h"
+#include "fiscal/model/codigos/enumeracoes.h"
+#include "fiscal/model/mensagens/retconsrecinfe.h"
 #include "fiscal/services/webservicenfe.h"
 
 namespace zorv::fiscal {

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "fiscal/model/consstatserv.h"
-#include "fiscal/model/retconsstatserv.h"
-#include "fiscal/model/zorvutil_data.h"
-#include "fiscal/model/zorvutil_xml.h"
+#include "fiscal/model/mensagens/consstatserv.h"
+#include "fiscal/model/mensagens/retconsstatserv.h"
+#include "fiscal/model/util/zorvutil_data.h"
+#include "fiscal/model/util/zorvutil_xml.h"
 
 namespace zorv::fiscal {
 
-std::string DataHoraBROuVazio(TDateTime d) { return d == 0 ? std::string() : FormatarDataHoraBR(d); }
+std::string DataHoraBROuVazio(platform::TDateTime d) { return d == 0 ? std::string() : FormatarDataHoraBR(d); }
 
 TNFeStatusServico::TNFeStatusServico(TZorvNFe& owner) : TNFeWebService(owner) { TNFeStatusServico::Clear(); }
 

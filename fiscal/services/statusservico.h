@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "fiscal/model/enumeracoes.h"
+#include "fiscal/model/codigos/enumeracoes.h"
 #include "fiscal/services/webservicenfe.h"
 #include "platform/datetime.h"
 
@@ -16,9 +16,9 @@ public:
     void Clear() override;
     std::string NomeClasse() const override { return "TNFeStatusServico"; }
 
-    TDateTime dhRecbto = 0;
+    platform::TDateTime dhRecbto = 0;
     int tMed = 0;
-    TDateTime dhRetorno = 0;
+    platform::TDateTime dhRetorno = 0;
     std::string xObs;
 
 protected:
@@ -30,6 +30,6 @@ protected:
 };
 
 // Date-time as "DD/MM/YYYY hh:nn:ss"; "" for zero.
-std::string DataHoraBROuVazio(TDateTime d);
+std::string DataHoraBROuVazio(platform::TDateTime d);
 
 }  // namespace zorv::fiscal

@@ -1,13 +1,13 @@
 #include "fiscal/services/validadorschema.h"
 
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
-
-#include <libxml/parser.h>
-#include <libxml/xmlerror.h>
-#include <libxml/xmlschemas.h>
 
 #include "fiscal/services/assinaturaxml.h"
 

@@ -1,15 +1,15 @@
 #include "fiscal/services/webservice.h"
 
-#include <cctype>
-#include <memory>
-
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include "fiscal/model/dfeutil.h"
-#include "fiscal/model/excecoes.h"
-#include "fiscal/model/zorvutil_data.h"
-#include "fiscal/model/zorvutil_xml.h"
+#include <cctype>
+#include <memory>
+
+#include "fiscal/model/util/dfeutil.h"
+#include "fiscal/model/util/excecoes.h"
+#include "fiscal/model/util/zorvutil_data.h"
+#include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/services/configuracoes.h"
 #include "fiscal/services/ezorvnfeexception.h"
 #include "fiscal/services/zorvdfe.h"
@@ -66,10 +66,14 @@ std::string descreverFalha(int interno, int http, int timeOut, const std::string
                    " (" + url + ")";
         case 7:
             return "Não foi possível conectar ao serviço " + servico + " (" + url + ")";
-        case 60: case 77:
+        case 60:
+        case 77:
             return "Certificado do servidor do serviço " + servico +
                    " não reconhecido pelo repositório de confiança (" + url + ")";
-        case 35: case 52: case 55: case 56:
+        case 35:
+        case 52:
+        case 55:
+        case 56:
             return "Conexão com o serviço " + servico + " interrompida sem resposta (" + url + ")";
         default:
             return "Falha de comunicação com o serviço " + servico + " (" + url + ")";
@@ -122,13 +126,10 @@ void TDFeWebService::FazerLog(const std::string& msg, bool exibir) {
     if (msg.empty()) return;
     bool tratado = false;
     owner_.FazerLog(msg, tratado);
-    if (!tratado && exibir && configuracoes_.WebServices().Visualizar() && ExibirLogServico())
-        ExibirLogServico()(msg);
+    if (!tratado && exibir && configuracoes_.WebServices().Visualizar() && ExibirLogServico()) ExibirLogServico()(msg);
 }
 
-void TDFeWebService::GerarException(const std::string& msg, const std::exception* e) {
-    owner_.GerarException(msg, e);
-}
+void TDFeWebService::GerarException(const std::string& msg, const std::exception* e) { owner_.GerarException(msg, e); }
 
 bool TDFeWebService::Executar() {
     Inicializar();
@@ -213,7 +214,9 @@ std::string TDFeWebService::GerarUFSoap() {
 
 std::string TDFeWebService::GetUrlWsdl() { return owner_.GetNameSpaceURI() + "/wsdl/"; }
 
-std::string TDFeWebService::GerarPrefixoArquivo() { return FormatDateTime("yyyymmddhhnnss", Now()); }
+std::string TDFeWebService::GerarPrefixoArquivo() {
+    return platform::FormatDateTime("yyyymmddhhnnss", platform::Now());
+}
 
 void TDFeWebService::SalvarEnvio() {
     if (SufixoEnvio.empty()) return;
@@ -242,7 +245,7 @@ void TDFeWebService::EnviarDados() {
         retentar = false;
         bool tratado = false;
         const auto& cert = configuracoes_.Certificados();
-        if (!cert.NumeroSerie().empty() && cert.VerificarValidade() && Now() > ssl.CertDataValidade())
+        if (!cert.NumeroSerie().empty() && cert.VerificarValidade() && platform::Now() > ssl.CertDataValidade())
             throw EZorvDFeException("Data de Validade do Certificado já expirou: " +
                                     FormatarDataBR(ssl.CertDataValidade()));
         try {
@@ -250,7 +253,8 @@ void TDFeWebService::EnviarDados() {
         } catch (const std::exception& e) {
             const int http = ssl.HTTPResultCode();
             const int interno = ssl.InternalErrorCode();
-            if (owner_.OnTransmitError) owner_.OnTransmitError(http, interno, URL, Envelope, SoapAction, retentar, tratado);
+            if (owner_.OnTransmitError)
+                owner_.OnTransmitError(http, interno, URL, Envelope, SoapAction, retentar, tratado);
             if (retentar) continue;
             if (!tratado)
                 throw EZorvDFeException(descreverFalha(interno, http, ssl.TimeOut(), NomeServico(), URL) + "\r\n" +
@@ -275,7 +279,8 @@ std::string TDFeWebService::ExtrairResultado(const std::vector<std::string>& ele
     const std::string servico = NomeServico();
     XmlDocPtr doc(xmlReadMemory(RespostaBruta.data(), static_cast<int>(RespostaBruta.size()), nullptr, nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (!doc) throw EZorvDFeException("Resposta do serviço " + servico + " não é um XML válido (mal formado ou incompleto)");
+    if (!doc)
+        throw EZorvDFeException("Resposta do serviço " + servico + " não é um XML válido (mal formado ou incompleto)");
     xmlNode* raiz = xmlDocGetRootElement(doc.get());
     xmlNode* resultado = procurar(raiz, elementos);
     if (!resultado) {
@@ -284,9 +289,8 @@ std::string TDFeWebService::ExtrairResultado(const std::vector<std::string>& ele
         throw EZorvDFeException("Resposta do serviço " + servico + " sem o elemento " + elementos.front());
     }
     xmlNode* mensagem = primeiroElemento(resultado);
-    const std::string ns = mensagem && mensagem->ns && mensagem->ns->href
-                               ? reinterpret_cast<const char*>(mensagem->ns->href)
-                               : "";
+    const std::string ns =
+        mensagem && mensagem->ns && mensagem->ns->href ? reinterpret_cast<const char*>(mensagem->ns->href) : "";
     if (!mensagem || ns != owner_.GetNameSpaceURI())
         throw EZorvDFeException("Resposta do serviço " + servico + " de outro namespace: \"" + ns + "\" (esperado \"" +
                                 owner_.GetNameSpaceURI() + "\")");

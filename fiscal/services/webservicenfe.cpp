@@ -1,11 +1,10 @@
 #include "fiscal/services/webservicenfe.h"
 
-#include "fiscal/model/zorvutil_numero.h"
+#include "fiscal/model/util/zorvutil_numero.h"
 
 namespace zorv::fiscal {
 
-TNFeWebService::TNFeWebService(TZorvNFe& owner)
-    : TDFeWebService(owner), nfe_(owner), conf_(owner.Configuracoes()) {
+TNFeWebService::TNFeWebService(TZorvNFe& owner) : TDFeWebService(owner), nfe_(owner), conf_(owner.Configuracoes()) {
     TNFeWebService::Clear();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "fiscal/model/enumeracoes.h"
-#include "fiscal/model/enumeracoes_nfe.h"
+#include "fiscal/model/codigos/enumeracoes.h"
+#include "fiscal/model/codigos/enumeracoes_nfe.h"
 #include "fiscal/services/webservice.h"
 #include "fiscal/services/zorvnfe.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "fiscal/model/codigosfiscais.h"
+#include "fiscal/model/codigos/codigosfiscais.h"
 #include "fiscal/services/configuracoes.h"
 #include "fiscal/services/recursos.h"
 #include "fiscal/services/zorvdfe.h"

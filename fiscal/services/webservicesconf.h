@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "fiscal/model/enumeracoes.h"
-#include "fiscal/model/fusohorario.h"
+#include "fiscal/model/codigos/enumeracoes.h"
+#include "fiscal/model/codigos/fusohorario.h"
 
 namespace zorv::fiscal {
 

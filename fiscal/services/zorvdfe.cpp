@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fiscal/model/excecoes.h"
-#include "fiscal/model/zorvutil_arquivo.h"
-#include "fiscal/model/zorvutil_numero.h"
-#include "fiscal/model/zorvutil_texto.h"
-#include "fiscal/model/zorvutil_xml.h"
+#include "fiscal/model/util/excecoes.h"
+#include "fiscal/model/util/zorvutil_arquivo.h"
+#include "fiscal/model/util/zorvutil_numero.h"
+#include "fiscal/model/util/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_xml.h"
 
 namespace zorv::fiscal {
 

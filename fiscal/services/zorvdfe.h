@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fiscal/model/enumeracoes.h"
+#include "fiscal/model/codigos/enumeracoes.h"
 #include "fiscal/services/configuracoes.h"
 #include "fiscal/services/dfessl.h"
 #include "platform/inifile.h"

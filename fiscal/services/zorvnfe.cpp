@@ -1,18 +1,17 @@
 #include "fiscal/services/zorvnfe.h"
 
-#include "fiscal/services/nfewebservices.h"
+#include <openssl/evp.h>
 
 #include <cctype>
 #include <cstdlib>
 
-#include <openssl/evp.h>
-
-#include "fiscal/model/codigosfiscais.h"
-#include "fiscal/model/enumeracoes.h"
-#include "fiscal/model/fusohorario.h"
-#include "fiscal/model/textoxml.h"
-#include "fiscal/model/zorvutil_numero.h"
-#include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/codigos/codigosfiscais.h"
+#include "fiscal/model/codigos/enumeracoes.h"
+#include "fiscal/model/codigos/fusohorario.h"
+#include "fiscal/model/util/zorvutil_numero.h"
+#include "fiscal/model/util/zorvutil_texto.h"
+#include "fiscal/model/xml/textoxml.h"
+#include "fiscal/services/nfewebservices.h"
 
 namespace zorv::fiscal {
 
@@ -75,8 +74,15 @@ std::string TZorvNFe::GetNomeSchema(const std::string& NomeServico) const {
 
 bool TZorvNFe::CstatConfirmada(int cStat) {
     switch (cStat) {
-        case 100: case 110: case 150: case 301: case 302: case 303: return true;
-        default: return false;
+        case 100:
+        case 110:
+        case 150:
+        case 301:
+        case 302:
+        case 303:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -94,8 +100,10 @@ bool TZorvNFe::UsarAutorizacao(TnfVersaoDF versao, TnfModeloDF modelo, int cUF) 
 void TZorvNFe::LerServicoDeParams(TLayoutServico layout, double& Versao, std::string& URL) {
     const auto& conf = Configuracoes();
     std::string local = conf.WebServices().UF();
-    if (conf.Geral().FormaEmissao() == teSVCAN) local = "SVC-AN";
-    else if (conf.Geral().FormaEmissao() == teSVCRS) local = "SVC-RS";
+    if (conf.Geral().FormaEmissao() == teSVCAN)
+        local = "SVC-AN";
+    else if (conf.Geral().FormaEmissao() == teSVCRS)
+        local = "SVC-RS";
     Versao = VersaoDFToDbl(conf.Geral().VersaoDF());
     URL.clear();
     TZorvDFe::LerServicoDeParams(GetNomeModeloDFe(), local, conf.WebServices().Ambiente(), LayoutServicoToStr(layout),
@@ -104,9 +112,9 @@ void TZorvNFe::LerServicoDeParams(TLayoutServico layout, double& Versao, std::st
 
 std::string TZorvNFe::LerVersaoDeParams(TLayoutServico layout) {
     const auto& conf = Configuracoes();
-    const double v = TZorvDFe::LerVersaoDeParams(GetNomeModeloDFe(), conf.WebServices().UF(),
-                                                 conf.WebServices().Ambiente(), LayoutServicoToStr(layout),
-                                                 VersaoDFToDbl(conf.Geral().VersaoDF()));
+    const double v =
+        TZorvDFe::LerVersaoDeParams(GetNomeModeloDFe(), conf.WebServices().UF(), conf.WebServices().Ambiente(),
+                                    LayoutServicoToStr(layout), VersaoDFToDbl(conf.Geral().VersaoDF()));
     return FloatParaTexto(v, '.', "0.00");
 }
 
@@ -119,8 +127,9 @@ std::string TZorvNFe::NomeArquivoSchema(TLayoutServico layout, double Versao) {
 }
 
 std::string TZorvNFe::GetURLQRCode(int CUF, TnfTipoAmbiente TipoAmbiente, const std::string& AChaveNFe,
-                                   const std::string& Destinatario, TDateTime DataHoraEmissao, Currency ValorTotalNF,
-                                   Currency ValorTotalICMS, const std::string& DigestValue) {
+                                   const std::string& Destinatario, platform::TDateTime DataHoraEmissao,
+                                   platform::Currency ValorTotalNF, platform::Currency ValorTotalICMS,
+                                   const std::string& DigestValue) {
     const std::string base = LerURLDeParams("NFCe", CodigoIBGEParaUF(CUF), TipoAmbiente, "URL-QRCode", 0);
     const std::string chave = SomenteNumeros(AChaveNFe);
     const std::string cDest = SomenteNumeros(Destinatario);

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "fiscal/model/enumeracoes_nfe.h"
-#include "fiscal/model/eventonfe.h"
+#include "fiscal/model/codigos/enumeracoes_nfe.h"
+#include "fiscal/model/mensagens/eventonfe.h"
 #include "fiscal/services/configuracoes.h"
 #include "fiscal/services/danfeinterface.h"
 #include "fiscal/services/ezorvnfeexception.h"
@@ -16,9 +16,21 @@ namespace zorv::fiscal {
 
 // Current activity of the component (the values are the codes of the status event).
 enum TStatusNFe : int {
-    stIdle = 0, stNFeStatusServico = 1, stNFeRecepcao = 2, stNfeRetRecepcao = 3, stNfeConsulta = 4,
-    stNfeInutilizacao = 6, stNFeRecibo = 7, stNFeCadastro = 8, stNFeEmail = 9, stNFeEvento = 11,
-    stConsNFeDest = 12, stDownloadNFe = 13, stAdmCSCNFCe = 14, stDistDFeInt = 15, stEnvioWebService = 16
+    stIdle = 0,
+    stNFeStatusServico = 1,
+    stNFeRecepcao = 2,
+    stNfeRetRecepcao = 3,
+    stNfeConsulta = 4,
+    stNfeInutilizacao = 6,
+    stNFeRecibo = 7,
+    stNFeCadastro = 8,
+    stNFeEmail = 9,
+    stNFeEvento = 11,
+    stConsNFeDest = 12,
+    stDownloadNFe = 13,
+    stAdmCSCNFCe = 14,
+    stDistDFeInt = 15,
+    stEnvioWebService = 16
 };
 
 // The NF-e/NFC-e component: settings, invoices, the event request, the DANFE link, the NF-e
@@ -30,9 +42,7 @@ public:
     TZorvNFe();
     ~TZorvNFe() override;
 
-    TConfiguracoesNFe& Configuracoes() const {
-        return static_cast<TConfiguracoesNFe&>(TZorvDFe::Configuracoes());
-    }
+    TConfiguracoesNFe& Configuracoes() const { return static_cast<TConfiguracoesNFe&>(TZorvDFe::Configuracoes()); }
     TNotasFiscais& NotasFiscais() { return notasFiscais_; }
     // The web services of the component (status, authorisation, receipt, consultation).
     TWebServices& WebServices() { return *webServices_; }
@@ -75,8 +85,9 @@ public:
 
     // QR-code address of an NFC-e (parameters, token id and the SHA-1 hash with the CSC).
     std::string GetURLQRCode(int CUF, TnfTipoAmbiente TipoAmbiente, const std::string& AChaveNFe,
-                             const std::string& Destinatario, TDateTime DataHoraEmissao, Currency ValorTotalNF,
-                             Currency ValorTotalICMS, const std::string& DigestValue);
+                             const std::string& Destinatario, platform::TDateTime DataHoraEmissao,
+                             platform::Currency ValorTotalNF, platform::Currency ValorTotalICMS,
+                             const std::string& DigestValue);
     // Consultation page of the state's NFC-e.
     std::string GetURLConsultaNFCe(int CUF, TnfTipoAmbiente TipoAmbiente);
 

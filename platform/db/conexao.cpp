@@ -34,11 +34,16 @@ ParametrosConexao LerStringConexao(const std::string& odbc) {
         if (eq != std::string::npos) {
             std::string key = upper(field.substr(0, eq));
             std::string value = field.substr(eq + 1);
-            if (key == "SERVER") p.server = value;
-            else if (key == "DATABASE") p.database = value;
-            else if (key == "UID") p.user = value;
-            else if (key == "PASSWORD" || key == "PWD") p.password = value;
-            else if (key == "SOCKET") p.socket = value;
+            if (key == "SERVER")
+                p.server = value;
+            else if (key == "DATABASE")
+                p.database = value;
+            else if (key == "UID")
+                p.user = value;
+            else if (key == "PASSWORD" || key == "PWD")
+                p.password = value;
+            else if (key == "SOCKET")
+                p.socket = value;
             else if (key == "PORT") {
                 try {
                     p.port = value.empty() ? 3306 : std::stoi(value);
@@ -189,10 +194,10 @@ void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts
     }
 }
 
-zorv::Currency DecimalDe(const QVariant& v) {
+zorv::platform::Currency DecimalDe(const QVariant& v) {
     if (v.isNull()) return {};
     try {
-        return zorv::Currency::parse(v.toString().trimmed().toStdString());
+        return zorv::platform::Currency::parse(v.toString().trimmed().toStdString());
     } catch (const std::exception&) {
         return {};
     }

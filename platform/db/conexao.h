@@ -28,9 +28,9 @@ struct ParametrosConexao {
 ParametrosConexao LerStringConexao(const std::string& odbc);
 
 // A failure reported by the database driver; the message is the driver's text.
-class EDatabaseError : public zorv::Exception {
+class EDatabaseError : public zorv::platform::Exception {
 public:
-    EDatabaseError(const std::string& msg, int nativeCode) : Exception(msg), nativeCode_(nativeCode) {}
+    EDatabaseError(const std::string& msg, int nativeCode) : platform::Exception(msg), nativeCode_(nativeCode) {}
     // The server's error number (1213 deadlock / certification conflict, 1062 duplicate...), 0 when unknown.
     int nativeCode() const { return nativeCode_; }
 
@@ -95,7 +95,7 @@ void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts
 
 // A DECIMAL column (the driver reads it as text) as a Currency; NULL, and a text that is not a
 // number, give 0.
-zorv::Currency DecimalDe(const QVariant& v);
+zorv::platform::Currency DecimalDe(const QVariant& v);
 
 // Throws EDatabaseError from a failed query.
 [[noreturn]] void LancarErro(const QSqlQuery& q);

@@ -49,17 +49,27 @@ int MessageBox(const QString& text, const QString& caption, Icone icone, Botoes 
     box.setText(TextoParaExibir(text));
     box.setWindowModality(Qt::ApplicationModal);
     switch (icone) {
-        case Icone::Atencao: box.setIcon(QMessageBox::Warning); break;
-        case Icone::Erro: box.setIcon(QMessageBox::Critical); break;
-        case Icone::Informacao: box.setIcon(QMessageBox::Information); break;
-        case Icone::Pergunta: box.setIcon(QMessageBox::Question); break;
+        case Icone::Atencao:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icone::Erro:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icone::Informacao:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icone::Pergunta:
+            box.setIcon(QMessageBox::Question);
+            break;
     }
     std::vector<std::pair<QPushButton*, int>> buttons;
     auto add = [&](const QString& label, QMessageBox::ButtonRole role, int id) {
         buttons.emplace_back(box.addButton(label, role), id);
     };
     switch (botoes) {
-        case Botoes::Ok: add(QStringLiteral("OK"), QMessageBox::AcceptRole, idOK); break;
+        case Botoes::Ok:
+            add(QStringLiteral("OK"), QMessageBox::AcceptRole, idOK);
+            break;
         case Botoes::OkCancel:
             add(QStringLiteral("OK"), QMessageBox::AcceptRole, idOK);
             add(QStringLiteral("Cancelar"), QMessageBox::RejectRole, idCancel);

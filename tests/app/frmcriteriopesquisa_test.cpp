@@ -1,9 +1,10 @@
 #include "app/frmcriteriopesquisa.h"
 
+#include <gtest/gtest.h>
+
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "platform/ui/dialogs.h"
 

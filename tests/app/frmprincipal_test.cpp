@@ -1,5 +1,7 @@
 #include "app/frmprincipal.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -8,7 +10,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <cstdlib>
-#include <gtest/gtest.h>
 
 #include "app/frmsenha.h"
 #include "app/globais.h"
@@ -154,7 +155,8 @@ TEST_F(PrincipalDb, MdiListsAreCreatedOnceAndFreedOnClose) {
         w->setObjectName(QStringLiteral("frmGrupoSelecao"));
         return w;
     });
-    zorv::app::RegistraMdi(Janela::MarcaSelecao, [](QWidget*) -> QWidget* { throw zorv::Exception("falhou"); });
+    zorv::app::RegistraMdi(Janela::MarcaSelecao,
+                           [](QWidget*) -> QWidget* { throw zorv::platform::Exception("falhou"); });
     f.Image14Click();
     f.Image14Click();
     EXPECT_EQ(criadas, 1);
@@ -196,7 +198,9 @@ TEST(PrincipalTest, SidePanelPagesAndStatusBar) {
         if (t == zorv::app::TeclaTrava::NumLock) return std::nullopt;
         return false;
     });
-    auto painel = [&](int i) { return f.findChild<QLabel*>(QStringLiteral("stbPainel%1").arg(i))->text().toStdString(); };
+    auto painel = [&](int i) {
+        return f.findChild<QLabel*>(QStringLiteral("stbPainel%1").arg(i))->text().toStdString();
+    };
     f.Timer1Timer();
     EXPECT_EQ(painel(3), "Caps Lock");
     EXPECT_EQ(painel(2), "");

@@ -1,12 +1,13 @@
 #include "app/frmprocurar.h"
 
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
-#include <algorithm>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
-#include <gtest/gtest.h>
+#include <algorithm>
 
 #include "app/globais.h"
 #include "platform/db/conexao.h"
@@ -22,7 +23,8 @@ using zorv::app::TfrmProcurar;
 TEST(ProcuraTest, BuildsListAndFilterStatements) {
     EXPECT_EQ(zorv::app::ExpressaoDescricao("Select id_usuario as Codigo,        nm_usuario as Descricao "),
               "        nm_usuario ");
-    EXPECT_EQ(zorv::app::ExpressaoDescricao("Select id as Codigo, concat(a, ' ', b) AS Nome, x"), " concat(a, ' ', b) ");
+    EXPECT_EQ(zorv::app::ExpressaoDescricao("Select id as Codigo, concat(a, ' ', b) AS Nome, x"),
+              " concat(a, ' ', b) ");
     EXPECT_EQ(zorv::app::ExpressaoDescricao("Select id as Codigo"), std::nullopt);
 
     PartesProcura p{"Select id as Codigo, nm as Nome ", "From t ", SqlCond("ativo <> \"N\""), "Order By nm "};
@@ -43,7 +45,7 @@ TEST(ProcuraTest, BuildsListAndFilterStatements) {
     EXPECT_EQ(c.sql.toStdString(), "Select id as Codigo, nm as Nome \nFrom t \nWhere  nm  Like Upper(?)\nOrder By nm ");
     EXPECT_EQ(c.params[0].toString().toStdString(), "%jo%");
     p.select = "Select id as Codigo";
-    EXPECT_THROW(zorv::app::MontaFiltroProcura(p, "x", zorv::app::cbContem), zorv::Exception);
+    EXPECT_THROW(zorv::app::MontaFiltroProcura(p, "x", zorv::app::cbContem), zorv::platform::Exception);
 }
 
 namespace {
@@ -101,7 +103,7 @@ TEST_F(ProcurarDb, FiltersByCriterionAndReturnsTheChosenCode) {
         for (const auto& c : casos) {
             SCOPED_TRACE(c.texto);
             f.findChild<QRadioButton*>(c.criterio == zorv::app::cbContem ? QStringLiteral("rbContem")
-                                                                          : QStringLiteral("rbIniciaCom"))
+                                                                         : QStringLiteral("rbIniciaCom"))
                 ->click();
             EXPECT_EQ(f.Tag(), c.criterio);
             EXPECT_TRUE(edit->text().isEmpty());

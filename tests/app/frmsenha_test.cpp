@@ -1,12 +1,13 @@
 #include "app/frmsenha.h"
 
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "app/frmalterasenha.h"
 #include "app/frmprocurar.h"

@@ -1,8 +1,9 @@
 #include "app/frmwait.h"
 
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QProgressBar>
-#include <gtest/gtest.h>
 
 TEST(AguardeTest, ShowAdvanceAndClose) {
     zorv::app::FechaAguarde();  // nothing open: nothing happens

@@ -1,9 +1,10 @@
 #include "app/funcoesbd.h"
 
-#include <QDate>
-#include <algorithm>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
+
+#include <QDate>
+#include <QSqlQuery>
+#include <algorithm>
 
 #include "platform/db/conexao.h"
 #include "platform/ui/dialogs.h"
@@ -19,10 +20,20 @@ using zorv::app::Valor;
 namespace {
 
 // Texts a user may type that must be stored and found exactly as typed.
-const std::vector<std::string> kHostis = {
-    "O'Brien",        "barra\\invertida", "50%",         "a_b",          "null",
-    "NULL",           "日本語テキスト",   "Ação çÃO",    "'; DROP TABLE t; --", "\" OR \"1\"=\"1",
-    "\\'",            "x' OR '1'='1",     "linha\r\nnova", "çççççççççççççççççççç" /* 20 characters, the width */};
+const std::vector<std::string> kHostis = {"O'Brien",
+                                          "barra\\invertida",
+                                          "50%",
+                                          "a_b",
+                                          "null",
+                                          "NULL",
+                                          "日本語テキスト",
+                                          "Ação çÃO",
+                                          "'; DROP TABLE t; --",
+                                          "\" OR \"1\"=\"1",
+                                          "\\'",
+                                          "x' OR '1'='1",
+                                          "linha\r\nnova",
+                                          "çççççççççççççççççççç" /* 20 characters, the width */};
 
 struct Hook {
     Hook() {
@@ -63,7 +74,7 @@ TEST(MontaInsertTest, WritesTheStatementLayout) {
 }
 
 TEST(MontaInsertTest, WritesEachKindOfValue) {
-    const double comHora = zorv::EncodeDate(2024, 3, 15) + zorv::EncodeTime(10, 30, 0);
+    const double comHora = zorv::platform::EncodeDate(2024, 3, 15) + zorv::platform::EncodeTime(10, 30, 0);
     struct Caso {
         const char* nome;
         Valor valor;
@@ -82,8 +93,8 @@ TEST(MontaInsertTest, WritesEachKindOfValue) {
         {"64 bits", 5000000000LL, qlonglong(5000000000LL), qlonglong(5000000000LL)},
         {"double", 1234.5, 1234.5, 1234.5},
         {"double arredondado", 2.675001, 2.68, 2.68},
-        {"currency", zorv::Currency::parse("10.555"), 10.56, 10.56},
-        {"data", DataCampo{zorv::EncodeDate(2024, 3, 15)}, QDate(2024, 3, 15), QDate(2024, 3, 15)},
+        {"currency", zorv::platform::Currency::parse("10.555"), 10.56, 10.56},
+        {"data", DataCampo{zorv::platform::EncodeDate(2024, 3, 15)}, QDate(2024, 3, 15), QDate(2024, 3, 15)},
         {"data com hora", DataCampo{comHora}, N, QDate(2024, 3, 15)},
         {"expressao", ExpressaoSQL("NOW()"), N, N},
     };
@@ -92,7 +103,9 @@ TEST(MontaInsertTest, WritesEachKindOfValue) {
         auto i = zorv::app::MontaInsert("tst", {"c"}, {caso.valor});
         ASSERT_EQ(i.params.size(), 1u);
         EXPECT_EQ(i.params[0].isNull(), !caso.insert.isValid());
-        if (caso.insert.isValid()) EXPECT_EQ(i.params[0], caso.insert);
+        if (caso.insert.isValid()) {
+            EXPECT_EQ(i.params[0], caso.insert);
+        }
         auto u = zorv::app::MontaUpdate("tst", {"c"}, {caso.valor}, SqlCond("id = 1"));
         if (std::string(caso.nome) == "expressao") {
             EXPECT_EQ(u.sql.toStdString(), "UPDATE tst SET \rc = NOW()\rWhere id = 1");
@@ -100,17 +113,19 @@ TEST(MontaInsertTest, WritesEachKindOfValue) {
         }
         ASSERT_EQ(u.params.size(), 1u);
         EXPECT_EQ(u.params[0].isNull(), !caso.update.isValid());
-        if (caso.update.isValid()) EXPECT_EQ(u.params[0], caso.update);
+        if (caso.update.isValid()) {
+            EXPECT_EQ(u.params[0], caso.update);
+        }
     }
 }
 
 TEST(MontaInsertTest, RefusesNamesThatAreNotIdentifiers) {
-    EXPECT_THROW(zorv::app::MontaInsert("tst; DROP TABLE x", {"id"}, {1}), zorv::Exception);
-    EXPECT_THROW(zorv::app::MontaInsert("tst", {"id) VALUES (1); --"}, {1}), zorv::Exception);
-    EXPECT_THROW(zorv::app::MontaUpdate("tst", {"a b"}, {1}, SqlCond("id = 1")), zorv::Exception);
-    EXPECT_THROW(zorv::app::MontaInsert("", {}, {}), zorv::Exception);
+    EXPECT_THROW(zorv::app::MontaInsert("tst; DROP TABLE x", {"id"}, {1}), zorv::platform::Exception);
+    EXPECT_THROW(zorv::app::MontaInsert("tst", {"id) VALUES (1); --"}, {1}), zorv::platform::Exception);
+    EXPECT_THROW(zorv::app::MontaUpdate("tst", {"a b"}, {1}, SqlCond("id = 1")), zorv::platform::Exception);
+    EXPECT_THROW(zorv::app::MontaInsert("", {}, {}), zorv::platform::Exception);
     EXPECT_NO_THROW(zorv::app::MontaInsert("Cli_For2", {"id_clifor"}, {1}));
-    EXPECT_THROW(ExpressaoSQL(std::string(256, 'x')), zorv::Exception);
+    EXPECT_THROW(ExpressaoSQL(std::string(256, 'x')), zorv::platform::Exception);
 }
 
 TEST(SqlCondTest, WhereRuleParenthesesAndReadableForm) {
@@ -120,7 +135,8 @@ TEST(SqlCondTest, WhereRuleParenthesesAndReadableForm) {
     SqlCond c = SqlCond("a = ? OR b = ?", {1, "x"}).E(SqlCond("id_empresa = ?", {"1"}));
     EXPECT_EQ(c.texto, "(a = ? OR b = ?) AND (id_empresa = ?)");
     EXPECT_EQ(c.valores.size(), 3u);
-    EXPECT_EQ(SqlCond("nm = ? AND x = '?' AND d = ?", {"O'B\\r", DataCampo{zorv::EncodeDate(2024, 1, 2)}}).Legivel(),
+    EXPECT_EQ(SqlCond("nm = ? AND x = '?' AND d = ?", {"O'B\\r", DataCampo{zorv::platform::EncodeDate(2024, 1, 2)}})
+                  .Legivel(),
               "nm = 'O\\'B\\\\r' AND x = '?' AND d = '2024-01-02'");
     EXPECT_EQ(zorv::app::EscapaLike("50%_a\\"), "50\\%\\_a\\\\");
     EXPECT_TRUE(SqlCond("  ").vazia());
@@ -158,9 +174,9 @@ TEST_F(FuncoesBDDb, TooLongTextIsRefusedWithTheDriverMessage) {
 }
 
 TEST_F(FuncoesBDDb, InsertAndUpdateDifferOnBlanksAndTimes) {
-    const double comHora = zorv::EncodeDate(2024, 3, 15) + zorv::EncodeTime(10, 30, 0);
-    ASSERT_TRUE(zorv::app::InsereRegistro(c(), "tst", {"id", "ds", "dt", "vlr"},
-                                          {1, "   ", DataCampo{comHora}, 1234.5}));
+    const double comHora = zorv::platform::EncodeDate(2024, 3, 15) + zorv::platform::EncodeTime(10, 30, 0);
+    ASSERT_TRUE(
+        zorv::app::InsereRegistro(c(), "tst", {"id", "ds", "dt", "vlr"}, {1, "   ", DataCampo{comHora}, 1234.5}));
     EXPECT_TRUE(ler("ds", 1).isNull());
     EXPECT_TRUE(ler("dt", 1).isNull());
     EXPECT_EQ(ler("CAST(vlr AS CHAR)", 1).toString().toStdString(), "1234.50");
@@ -215,17 +231,18 @@ TEST_F(FuncoesBDDb, FailuresShowTheCallersTextOrTheStatement) {
     EXPECT_FALSE(zorv::app::ExecutaSQL(c(), ruim, true));
     ASSERT_EQ(ui::teste::Mostrados().size(), 1u);
     std::string t = ui::teste::Mostrados()[0].text.toStdString();
-    EXPECT_EQ(t.rfind("A seguinte instrução não conseguiu ser executada: \r\rUPDATE tst SET\r\nnao_existe = ?\r\n\rErro: \r", 0),
-              0u)
+    EXPECT_EQ(
+        t.rfind("A seguinte instrução não conseguiu ser executada: \r\rUPDATE tst SET\r\nnao_existe = ?\r\n\rErro: \r",
+                0),
+        0u)
         << t;
     EXPECT_NE(t.find("nao_existe"), std::string::npos);
 
     // A long statement: the message is cut to 255 characters.
     ui::teste::Limpar();
     ui::teste::ResponderBotao(ui::idOK);
-    zorv::app::InstrucaoSQL longa{QStringLiteral("UPDATE tst SET ds = 'x' WHERE ") + QString(300, QLatin1Char('x')) +
-                                      QStringLiteral(" = 1"),
-                                  {}};
+    zorv::app::InstrucaoSQL longa{
+        QStringLiteral("UPDATE tst SET ds = 'x' WHERE ") + QString(300, QLatin1Char('x')) + QStringLiteral(" = 1"), {}};
     EXPECT_FALSE(zorv::app::ExecutaSQL(c(), longa, true));
     ASSERT_EQ(ui::teste::Mostrados().size(), 1u);
     EXPECT_EQ(ui::teste::Mostrados()[0].text.size(), 255);
@@ -242,8 +259,14 @@ TEST_F(FuncoesBDDb, LookupsLetDatabaseErrorsThrough) {
 }
 
 TEST(DataSQLTest, DisplayDateToSqlText) {
-    struct Caso { const char* entrada; const char* saida; } casos[] = {
-        {"", "    -  -  "}, {"  /  /    ", "    -  -  "}, {"25/12/2023", "2023-12-25"}, {"31/02/2023", "31/02/2023"},
+    struct Caso {
+        const char* entrada;
+        const char* saida;
+    } casos[] = {
+        {"", "    -  -  "},
+        {"  /  /    ", "    -  -  "},
+        {"25/12/2023", "2023-12-25"},
+        {"31/02/2023", "31/02/2023"},
     };
     for (const auto& c : casos) EXPECT_EQ(zorv::app::DataSQL(c.entrada), c.saida) << c.entrada;
 }

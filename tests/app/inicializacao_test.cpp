@@ -45,7 +45,8 @@ TEST(LinhaComandoTest, DefaultsAndUpperCase) {
     EXPECT_EQ(p.porta, "3306");
     EXPECT_EQ(p.empresa, "1");
     EXPECT_EQ(p.almoxarifado, "1");
-    p = LeLinhaComando({QStringLiteral("x"), QStringLiteral("loja2"), QString(), QStringLiteral("3"), QStringLiteral("4")});
+    p = LeLinhaComando(
+        {QStringLiteral("x"), QStringLiteral("loja2"), QString(), QStringLiteral("3"), QStringLiteral("4")});
     EXPECT_EQ(p.banco, "LOJA2");
     EXPECT_EQ(p.porta, "3306");
     EXPECT_EQ(p.empresa, "3");
@@ -55,9 +56,11 @@ TEST(LinhaComandoTest, DefaultsAndUpperCase) {
 TEST(LinhaComandoTest, SubstitutionIsByPosition) {
     const std::string s = MontaStringConexao("KELDRA", "srv", "root", "pw", "3306");
     EXPECT_EQ(SubstituiBancoPorta(s, "LOJA2", "3306"),
-              "DSN=myodbc3-test;DESC=MySQL ODBC 3.51 DSN;DATABASE=LOJA2;SERVER=srv;UID=root;PASSWORD=pw;PORT=3306;OPTION=3;STMT=;");
+              "DSN=myodbc3-test;DESC=MySQL ODBC 3.51 "
+              "DSN;DATABASE=LOJA2;SERVER=srv;UID=root;PASSWORD=pw;PORT=3306;OPTION=3;STMT=;");
     EXPECT_EQ(SubstituiBancoPorta(s, "KELDRA", "3307"),
-              "DSN=myodbc3-test;DESC=MySQL ODBC 3.51 DSN;DATABASE=KELDRA;SERVER=srv;UID=root;PASSWORD=pw;PORT=3307;OPTION=3;STMT=;");
+              "DSN=myodbc3-test;DESC=MySQL ODBC 3.51 "
+              "DSN;DATABASE=KELDRA;SERVER=srv;UID=root;PASSWORD=pw;PORT=3307;OPTION=3;STMT=;");
     // A hand-edited string is rebuilt by position all the same; missing fields stay empty.
     EXPECT_EQ(SubstituiBancoPorta("SERVER=a;UID=b", "X", "1"), "SERVER=a;UID=b;DATABASE=X;;;;PORT=1;;;");
 }
@@ -94,8 +97,8 @@ TEST_F(InicializacaoTest, FirstRunStoresProtectedStringAndSecondRunAsksNothing) 
     EXPECT_TRUE(ini.ValueExists("USUARIO", "EMPRESA"));
     EXPECT_TRUE(ini.ValueExists("USUARIO", "ALMOXARIFADO"));
     // The registry keeps the KELDRA/3306 form; this run used the command line's database and port.
-    EXPECT_NE(QString::fromStdString(StringConexao).indexOf(QString::fromStdString("DATABASE=" + db_->nome()), 0,
-                                                             Qt::CaseInsensitive),
+    EXPECT_NE(QString::fromStdString(StringConexao)
+                  .indexOf(QString::fromStdString("DATABASE=" + db_->nome()), 0, Qt::CaseInsensitive),
               -1);
 
     ui::teste::Limpar();
@@ -127,7 +130,8 @@ TEST_F(InicializacaoTest, WrongPasswordShowsDriverMessageAndWritesNothing) {
     ASSERT_EQ(ui::teste::Mostrados().size(), 4u);
     const auto& msg = ui::teste::Mostrados()[3];
     EXPECT_EQ(msg.caption, QStringLiteral("Erro"));
-    EXPECT_TRUE(msg.text.startsWith(QStringLiteral("Erro ao conectar com a base de dados.\r\rErro: "))) << msg.text.toStdString();
+    EXPECT_TRUE(msg.text.startsWith(QStringLiteral("Erro ao conectar com a base de dados.\r\rErro: ")))
+        << msg.text.toStdString();
     EXPECT_TRUE(msg.text.contains(QStringLiteral("Access denied")));
     EXPECT_FALSE(std::filesystem::exists(registryFile()) && platform::TRegistry(kChaveConexao).ValueExists("CAMINHO"));
     EXPECT_FALSE(std::filesystem::exists(user_.program() / "ZORV.INI"));
@@ -157,8 +161,8 @@ TEST_F(InicializacaoTest, CancelOnThePasswordMeansAnEmptyPassword) {
 
 TEST_F(InicializacaoTest, UnprotectedOrCorruptStoredValueNeverCrashes) {
     // A value the data protection does not recognise is the scrambled text itself.
-    const std::string plain = MontaStringConexao("KELDRA", test::TestDbHost(), test::TestDbUser(),
-                                                 test::TestDbPassword(), "3306");
+    const std::string plain =
+        MontaStringConexao("KELDRA", test::TestDbHost(), test::TestDbUser(), test::TestDbPassword(), "3306");
     platform::TRegistry(kChaveConexao).WriteString("CAMINHO", EmbaralhaTexto(plain, "#"));
     platform::Conexao c;
     EXPECT_TRUE(ExecutaInicializacao(args(db_->nome(), test::TestDbPort()), c));

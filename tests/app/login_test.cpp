@@ -18,8 +18,8 @@ TEST(LoginTest, ComparesNormalisedPasswordsInEachStoredForm) {
     };
     const Caso casos[] = {
         {" segredo1 ", hash, true}, {"SEGREDO1", hash, true}, {"segredo2", hash, false}, {"", hash, false},
-        {"abc", "ABC", true},       {"ABC ", " abc", true},  {"abd", "abc", false},    {"", "", true},
-        {"  ", "", true},           {"x", "", false},        {"", "abc", false},
+        {"abc", "ABC", true},       {"ABC ", " abc", true},   {"abd", "abc", false},     {"", "", true},
+        {"  ", "", true},           {"x", "", false},         {"", "abc", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.digitada) + " / " + c.armazenada);
@@ -39,7 +39,10 @@ protected:
     }
     zorv::platform::Conexao& c() { return db_->conexao(); }
     std::string senhaDe(int id) {
-        return c().Escalar(QStringLiteral("SELECT ds_senha FROM usuario WHERE id_usuario = ?"), {id}).toString().toStdString();
+        return c()
+            .Escalar(QStringLiteral("SELECT ds_senha FROM usuario WHERE id_usuario = ?"), {id})
+            .toString()
+            .toStdString();
     }
     std::unique_ptr<zorv::test::TestDatabase> db_;
 };

@@ -1,12 +1,13 @@
 #include "app/mensagens.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "platform/datetime.h"
 #include "platform/ui/dialogs.h"
@@ -41,8 +42,13 @@ TEST(MensagemTest, ConfirmaAndYesNoCancelReturnTheAnswer) {
 
 TEST(FiltraTeclaTest, DecimalAndNumberFilters) {
     QLineEdit edit;
-    struct Case { char32_t key; const char* text; char32_t expected; } cases[] = {
-        {U'.', "12", U','}, {U',', "12,5", 0}, {U'.', "12,5", 0}, {U'a', "", 0}, {13, "", 13}, {8, "1,", 8}, {U'7', "1,", U'7'},
+    struct Case {
+        char32_t key;
+        const char* text;
+        char32_t expected;
+    } cases[] = {
+        {U'.', "12", U','}, {U',', "12,5", 0}, {U'.', "12,5", 0},  {U'a', "", 0},
+        {13, "", 13},       {8, "1,", 8},      {U'7', "1,", U'7'},
     };
     for (const auto& c : cases) {
         edit.setText(QString::fromUtf8(c.text));
@@ -80,8 +86,8 @@ TEST(TextoTest, FillDigitsReplaceAndLongDate) {
     EXPECT_EQ(SoNumeros("   "), "");
     EXPECT_EQ(SubstituiTexto("a#b##c", "#", ""), "abc");
     EXPECT_EQ(SubstituiTexto("it's", "'", "\""), "it\"s");
-    EXPECT_EQ(DataExtenso(zorv::EncodeDate(2026, 1, 5)), "Segunda, 5 de Janeiro de 2026");
-    EXPECT_EQ(DataExtenso(zorv::EncodeDate(2026, 3, 7)), "Sábado, 7 de Março de 2026");
+    EXPECT_EQ(DataExtenso(zorv::platform::EncodeDate(2026, 1, 5)), "Segunda, 5 de Janeiro de 2026");
+    EXPECT_EQ(DataExtenso(zorv::platform::EncodeDate(2026, 3, 7)), "Sábado, 7 de Março de 2026");
 }
 
 TEST(ValidaDataTest, InvalidDateShowsMessageWhenAsked) {

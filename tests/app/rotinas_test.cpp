@@ -1,9 +1,9 @@
 #include "app/rotinas.h"
 
-#include <QComboBox>
-#include <QDialog>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDialog>
 #include <filesystem>
 
 #include "platform/datetime.h"
@@ -20,7 +20,7 @@ TEST(RotinasTest, NumbersBetweenDisplayAndSql) {
     EXPECT_EQ(RetiraPontos("   "), "0,00");
     EXPECT_EQ(RetiraPontos("1.234.567.890.123,45"), "1234567890");
     EXPECT_EQ(ValorSQL("1.234,5"), "1234.50");
-    EXPECT_THROW(ValorSQL("abc"), zorv::EConvertError);
+    EXPECT_THROW(ValorSQL("abc"), zorv::platform::EConvertError);
     EXPECT_EQ(FormataValor("1234,5"), "1.234,50");
     EXPECT_EQ(FormataValor(""), "0,00");
     EXPECT_DOUBLE_EQ(StringToFloat("1.234.56", 2), 1234.56);
@@ -45,11 +45,15 @@ TEST(RotinasTest, BadNumbersShowTheCopysMessage) {
 }
 
 TEST(RotinasTest, TaxpayerNumbers) {
-    struct Case { const char* text; bool cpf; bool ok; } cases[] = {
-        {"111.444.777-35", true, true}, {"111.444.777-36", true, false}, {"", true, true},
-        {"111.444.777-3a", true, false}, {"1114447773", true, false},
-        {"11.222.333/0001-81", false, true}, {"11.222.333/0001-82", false, false},
-        {"1122233300018", false, false}, {"", false, true}, {"11.222.333/0001-8x", false, false},
+    struct Case {
+        const char* text;
+        bool cpf;
+        bool ok;
+    } cases[] = {
+        {"111.444.777-35", true, true},       {"111.444.777-36", true, false}, {"", true, true},
+        {"111.444.777-3a", true, false},      {"1114447773", true, false},     {"11.222.333/0001-81", false, true},
+        {"11.222.333/0001-82", false, false}, {"1122233300018", false, false}, {"", false, true},
+        {"11.222.333/0001-8x", false, false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.cpf ? ValidaCPF(c.text) : ValidaCNPJ(c.text), c.ok) << c.text;
 }
@@ -63,7 +67,7 @@ TEST(RotinasTest, TextsAndFields) {
     EXPECT_FALSE(DataVariant("  /  /    "));
     EXPECT_FALSE(DataVariant(""));
     EXPECT_FALSE(DataVariant("32/01/2026"));
-    EXPECT_EQ(DataVariant("05/01/2026"), zorv::EncodeDate(2026, 1, 5));
+    EXPECT_EQ(DataVariant("05/01/2026"), zorv::platform::EncodeDate(2026, 1, 5));
 }
 
 TEST(RotinasTest, IniRoutines) {

@@ -1,5 +1,7 @@
 #include "app/tratateclas.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,7 +16,6 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 using zorv::app::ControleGuardaSetas;
 using zorv::app::ControleGuardaTeclas;
@@ -48,7 +49,9 @@ TEST(TrataTeclasTest, TableOfControlsThatKeepTheirKeys) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(ControleGuardaTeclas(c.controle), c.guardaTudo);
-        if (!c.guardaTudo) EXPECT_EQ(ControleGuardaSetas(c.controle), c.guardaSetas);
+        if (!c.guardaTudo) {
+            EXPECT_EQ(ControleGuardaSetas(c.controle), c.guardaSetas);
+        }
     }
 }
 

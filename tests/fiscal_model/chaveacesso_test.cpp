@@ -1,17 +1,17 @@
-#include "fiscal/model/chaveacesso.h"
+#include "fiscal/model/codigos/chaveacesso.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "fiscal/model/codigosfiscais.h"
-#include "fiscal/model/textoxml.h"
+#include "fiscal/model/codigos/codigosfiscais.h"
+#include "fiscal/model/xml/textoxml.h"
 #include "platform/exception.h"
 
 namespace zorv::fiscal {
 namespace {
 
-const TDateTime kEmissao = EncodeDate(2015, 11, 20) + EncodeTime(14, 5, 9);
+const platform::TDateTime kEmissao = platform::EncodeDate(2015, 11, 20) + platform::EncodeTime(14, 5, 9);
 
 // Check digit by hand: weights 2..9 from the right, 11 - remainder (0 for 0 or 1).
 int digitoManual(const std::string& d43) {
@@ -52,7 +52,7 @@ TEST(ChaveAcessoTest, NumericCodeChoices) {
     EXPECT_EQ(CodigoNumericoDoNumero(1), 17204277);
     EXPECT_EQ(CodigoNumericoDoNumero(123), 81837610);
     EXPECT_EQ(CodigoNumericoDoNumero(4567), 15176660);
-    EXPECT_THROW(CodigoNumericoDoNumero(-1), EConvertError);
+    EXPECT_THROW(CodigoNumericoDoNumero(-1), platform::EConvertError);
 }
 
 TEST(ChaveAcessoTest, DrawnCodeIsStoredInRangeAndNeverTheNumber) {
@@ -97,7 +97,7 @@ TEST(ChaveAcessoTest, ValidatesAndReadsKeys) {
     EXPECT_FALSE(ValidarChave("35151112345678000195650010000001231123456781"));  // wrong digit
     std::string chave;
     int cNF = 12345678;
-    ASSERT_TRUE(GerarChaveAcesso(chave, 35, cNF, 65, 1, 123, 1, EncodeDate(2015, 1, 1), "12345678000195"));
+    ASSERT_TRUE(GerarChaveAcesso(chave, 35, cNF, 65, 1, 123, 1, platform::EncodeDate(2015, 1, 1), "12345678000195"));
     std::string mes13 = chave.substr(3);
     mes13.replace(2, 4, "1513");
     int dv = 0;
@@ -116,8 +116,8 @@ TEST(ChaveAcessoTest, ValidatesAndReadsKeys) {
     EXPECT_EQ(CodigoNumericoDaChave(k, 3.10), 12345678);
     EXPECT_EQ(CodigoNumericoDaChave(k, 1.10), 112345678);
     EXPECT_EQ(DigitoDaChave(k), 0);
-    EXPECT_THROW(CodigoNumericoDaChave("351511", 3.10), EConvertError);
-    EXPECT_THROW(DigitoDaChave(""), EConvertError);
+    EXPECT_THROW(CodigoNumericoDaChave("351511", 3.10), platform::EConvertError);
+    EXPECT_THROW(DigitoDaChave(""), platform::EConvertError);
 }
 
 TEST(ChaveAcessoTest, CteVariant) {

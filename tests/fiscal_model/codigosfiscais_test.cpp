@@ -1,4 +1,4 @@
-#include "fiscal/model/codigosfiscais.h"
+#include "fiscal/model/codigos/codigosfiscais.h"
 
 #include <gtest/gtest.h>
 

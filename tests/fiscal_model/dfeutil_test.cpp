@@ -1,17 +1,17 @@
-#include "fiscal/model/dfeutil.h"
+#include "fiscal/model/util/dfeutil.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "fiscal/model/excecoes.h"
+#include "fiscal/model/util/excecoes.h"
 #include "platform/datetime.h"
 
 namespace zorv::fiscal {
 namespace {
 
 std::string yy(int delta) {
-    const int y = (DecodeDate(Date()).year + delta) % 100;
+    const int y = (platform::DecodeDate(platform::Date()).year + delta) % 100;
     return (y < 10 ? "0" : "") + std::to_string(y);
 }
 
@@ -102,7 +102,7 @@ TEST(DFeUtilTest, ExcecoesGuardamMensagem) {
     const EZorvDFeException a("Falha ação");
     EXPECT_EQ(a.Message(), "Falha ação");
     EXPECT_EQ(EZorvDFeException::CreateMsg("x").Message(), "x");
-    const zorv::Exception& base = EventoException("Campo cOrgao não informado");
+    const zorv::platform::Exception& base = EventoException("Campo cOrgao não informado");
     EXPECT_EQ(base.Message(), "Campo cOrgao não informado");
 }
 

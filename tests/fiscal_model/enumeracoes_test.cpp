@@ -5,7 +5,7 @@
 #include <regex>
 #include <set>
 
-#include "fiscal/model/enumeracoes_todas.h"
+#include "fiscal/model/codigos/enumeracoes_todas.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {

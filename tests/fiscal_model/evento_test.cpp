@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "fiscal/model/eventonfe.h"
-#include "fiscal/model/excecoes.h"
-#include "fiscal/model/fusohorario.h"
-#include "fiscal/model/reteventonfe.h"
+#include "fiscal/model/codigos/fusohorario.h"
+#include "fiscal/model/mensagens/eventonfe.h"
+#include "fiscal/model/mensagens/reteventonfe.h"
+#include "fiscal/model/util/excecoes.h"
 #include "platform/datetime.h"
 #include "tests/fiscal_model/esquema_testutil.h"
 #include "tests/support/testsupport.h"
@@ -73,7 +73,7 @@ TInfEvento& novoEvento(TEventoNFe& lote, TnfTpEvento tipo, const std::string& ch
     ev.tpAmb = taHomologacao;
     ev.CNPJ = "08.897.094/0001-55";
     ev.chNFe = chave;
-    ev.dhEvento = EncodeDate(2017, 1, 3) + EncodeTime(8, 54, 58);
+    ev.dhEvento = platform::EncodeDate(2017, 1, 3) + platform::EncodeTime(8, 54, 58);
     ev.tpEvento = tipo;
     ev.nSeqEvento = 1;
     return ev;
@@ -85,7 +85,7 @@ TEST(EventoNFeTest, CancelamentoComoAmostraReal) {
     lote.Versao = "1.00";
     TInfEvento& ev = novoEvento(lote, teCancelamento, kChaveSP);
     ev.CNPJ = "93623057000128";
-    ev.dhEvento = EncodeDate(2024, 2, 1) + EncodeTime(14, 7, 5);
+    ev.dhEvento = platform::EncodeDate(2024, 2, 1) + platform::EncodeTime(14, 7, 5);
     ev.detEvento.nProt = "123456789101234";
     ev.detEvento.xJust = "Preenchimento incorreto dos dados";
     ASSERT_TRUE(lote.GerarXML()) << lote.Gerador.ListaDeAlertas.front();
@@ -163,9 +163,9 @@ TEST(EventoNFeTest, EPECValoresPorModelo) {
         d.IE = "250318117";
         d.dest.UF = "SC";
         d.dest.CNPJCPF = "11144477735";
-        d.vNF = Currency::parse("100.5");
-        d.vICMS = Currency::parse("18");
-        d.vST = Currency::parse("1");
+        d.vNF = platform::Currency::parse("100.5");
+        d.vICMS = platform::Currency::parse("18");
+        d.vST = platform::Currency::parse("1");
         lote.GerarXML();
         const std::string& xml = lote.Gerador.ArquivoFormatoXML;
         if (chave == kChaveSC65) {
@@ -191,7 +191,7 @@ TEST(EventoNFeTest, PedidoDeProrrogacaoComItens) {
     ev.detEvento.nProt = "342170000000903";
     auto& i1 = ev.detEvento.itemPedido.Add();
     i1.numItem = 1;
-    i1.qtdeItem = Currency::parse("2.5");
+    i1.qtdeItem = platform::Currency::parse("2.5");
     ev.detEvento.itemPedido.Add().numItem = 2;
     lote.GerarXML();
     EXPECT_NE(lote.Gerador.ArquivoFormatoXML.find("<itemPedido numItem=\"1\"><qtdeItem>2.50</qtdeItem></itemPedido>"
@@ -244,7 +244,7 @@ TEST(EventoNFeTest, FusoDoOrgaoReceptor) {
         lote.idLote = 1;
         TInfEvento& ev = novoEvento(lote, teManifDestCiencia);
         ev.cOrgao = c.orgao;
-        ev.dhEvento = EncodeDate(2016, 12, 27) + EncodeTime(8, 0, 0);
+        ev.dhEvento = platform::EncodeDate(2016, 12, 27) + platform::EncodeTime(8, 0, 0);
         lote.GerarXML();
         EXPECT_NE(lote.Gerador.ArquivoFormatoXML.find("<dhEvento>2016-12-27T08:00:00" + c.fuso + "</dhEvento>"),
                   std::string::npos)
@@ -261,7 +261,7 @@ TEST(RetEventoNFeTest, LeProcEventoNFeReal) {
     EXPECT_EQ(r.InfEvento.cOrgao, 42);
     EXPECT_EQ(r.InfEvento.CNPJ, "08897094000155");
     EXPECT_EQ(r.InfEvento.chNFe, kChaveSC);
-    EXPECT_EQ(r.InfEvento.dhEvento, EncodeDate(2017, 1, 3) + EncodeTime(8, 54, 58));
+    EXPECT_EQ(r.InfEvento.dhEvento, platform::EncodeDate(2017, 1, 3) + platform::EncodeTime(8, 54, 58));
     EXPECT_EQ(r.InfEvento.tpEvento, teCancelamento);
     EXPECT_EQ(r.InfEvento.versaoEvento, "1.00");
     EXPECT_EQ(r.InfEvento.detEvento.nProt, "342170000000903");
@@ -304,7 +304,7 @@ TEST(RetEventoNFeTest, LeRetEnvEventoComPendencias) {
     ASSERT_EQ(r.retEvento.Count(), 2);
     const TRetInfEvento& a = r.retEvento.Items(0).RetInfEvento;
     EXPECT_EQ(a.CNPJDest, "11144477735");
-    EXPECT_EQ(a.dhRegEvento, EncodeDate(2017, 1, 3) + EncodeTime(8, 55, 10));
+    EXPECT_EQ(a.dhRegEvento, platform::EncodeDate(2017, 1, 3) + platform::EncodeTime(8, 55, 10));
     EXPECT_EQ(a.nProt, "342170000001234");
     EXPECT_EQ(a.chNFePend.Count(), 0);
     const TRetInfEvento& b = r.retEvento.Items(1).RetInfEvento;
@@ -315,8 +315,8 @@ TEST(RetEventoNFeTest, LeRetEnvEventoComPendencias) {
 }
 
 TEST(RetEventoNFeTest, SemRespostaOuTruncada) {
-    for (const std::string texto : {std::string(), std::string("<retEnvEvento versao=\"1.00\"><cStat>1"),
-                                    Amostra("soap_retConsStatServ_SP_107.xml")}) {
+    for (const std::string& texto : {std::string(), std::string("<retEnvEvento versao=\"1.00\"><cStat>1"),
+                                     Amostra("soap_retConsStatServ_SP_107.xml")}) {
         TRetEventoNFe r;
         r.Leitor.Arquivo = texto;
         EXPECT_FALSE(r.LerXML());

@@ -1,4 +1,4 @@
-#include "fiscal/model/fusohorario.h"
+#include "fiscal/model/codigos/fusohorario.h"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +32,21 @@ std::string dateDoSistema(const std::string& zona, const std::string& quando) {
 
 TEST_F(FusoHorarioTest, PerStateOffsetsFollowTheTzDatabase) {
     modo(tzPCN);
-    EXPECT_EQ(FusoHorarioUF("SP", EncodeDate(2015, 11, 20) + EncodeTime(14, 5, 9)), "-02:00");
-    EXPECT_EQ(FusoHorarioUF("SP", EncodeDate(2015, 3, 1)), "-03:00");
-    EXPECT_EQ(FusoHorarioUF("MT", EncodeDate(2015, 12, 1)), "-03:00");
-    EXPECT_EQ(FusoHorarioUF("AM", EncodeDate(2015, 12, 1)), "-04:00");
-    EXPECT_EQ(FusoHorarioUF("AC", EncodeDate(2015, 7, 1)), "-05:00");
-    EXPECT_EQ(FusoHorarioUF("SP", EncodeDate(2025, 1, 15) + EncodeTime(10, 0, 0)), "-03:00");
-    EXPECT_EQ(FusoHorarioUF("", EncodeDate(2015, 11, 20)), FusoHorarioUF("DF", EncodeDate(2015, 11, 20)));
-    EXPECT_EQ(FusoHorarioUF("91", EncodeDate(2015, 11, 20)), "-02:00");
-    EXPECT_EQ(FusoHorarioUF("XX", EncodeDate(2015, 11, 20)), "-03:00");
+    EXPECT_EQ(FusoHorarioUF("SP", platform::EncodeDate(2015, 11, 20) + platform::EncodeTime(14, 5, 9)), "-02:00");
+    EXPECT_EQ(FusoHorarioUF("SP", platform::EncodeDate(2015, 3, 1)), "-03:00");
+    EXPECT_EQ(FusoHorarioUF("MT", platform::EncodeDate(2015, 12, 1)), "-03:00");
+    EXPECT_EQ(FusoHorarioUF("AM", platform::EncodeDate(2015, 12, 1)), "-04:00");
+    EXPECT_EQ(FusoHorarioUF("AC", platform::EncodeDate(2015, 7, 1)), "-05:00");
+    EXPECT_EQ(FusoHorarioUF("SP", platform::EncodeDate(2025, 1, 15) + platform::EncodeTime(10, 0, 0)), "-03:00");
+    EXPECT_EQ(FusoHorarioUF("", platform::EncodeDate(2015, 11, 20)),
+              FusoHorarioUF("DF", platform::EncodeDate(2015, 11, 20)));
+    EXPECT_EQ(FusoHorarioUF("91", platform::EncodeDate(2015, 11, 20)), "-02:00");
+    EXPECT_EQ(FusoHorarioUF("XX", platform::EncodeDate(2015, 11, 20)), "-03:00");
     // Before standard time zones the old rule answers, never a local mean time.
-    EXPECT_EQ(FusoHorarioUF("SP", EncodeDate(1900, 6, 1)), "-03:00");
+    EXPECT_EQ(FusoHorarioUF("SP", platform::EncodeDate(1900, 6, 1)), "-03:00");
     // The end of the 2011/2012 season, moved by Carnival: 00:00 on 2012-02-26.
-    EXPECT_EQ(FusoHorarioUF("SP", EncodeDate(2012, 2, 25) + EncodeTime(23, 30, 0)), "-02:00");
-    EXPECT_EQ(FusoHorarioUF("SP", EncodeDate(2012, 2, 26) + EncodeTime(0, 30, 0)), "-03:00");
+    EXPECT_EQ(FusoHorarioUF("SP", platform::EncodeDate(2012, 2, 25) + platform::EncodeTime(23, 30, 0)), "-02:00");
+    EXPECT_EQ(FusoHorarioUF("SP", platform::EncodeDate(2012, 2, 26) + platform::EncodeTime(0, 30, 0)), "-03:00");
 }
 
 TEST_F(FusoHorarioTest, AgreesWithTheDateToolAcross2017To2026) {
@@ -54,7 +55,7 @@ TEST_F(FusoHorarioTest, AgreesWithTheDateToolAcross2017To2026) {
     for (int ano = 2017; ano <= 2026; ++ano)
         for (int mes : {1, 2, 7, 11})
             for (const char* uf : estados) {
-                const TDateTime d = EncodeDate(ano, mes, 15) + EncodeTime(12, 0, 0);
+                const platform::TDateTime d = platform::EncodeDate(ano, mes, 15) + platform::EncodeTime(12, 0, 0);
                 const std::string quando =
                     std::to_string(ano) + "-" + (mes < 10 ? "0" : "") + std::to_string(mes) + "-15 12:00";
                 EXPECT_EQ(FusoHorarioUF(uf, d), dateDoSistema(ZonaIANADaUF(uf), quando)) << uf << " " << quando;
@@ -67,7 +68,7 @@ TEST_F(FusoHorarioTest, SystemAndManualModes) {
     maquina.resize(6);
     EXPECT_EQ(FusoHorarioSistema(), maquina);
     modo(tzSistema);
-    EXPECT_EQ(FusoHorarioUF("AC", EncodeDate(2015, 7, 1)), maquina);
+    EXPECT_EQ(FusoHorarioUF("AC", platform::EncodeDate(2015, 7, 1)), maquina);
 
     TTimeZoneConf c;
     c.SetTimeZoneStr("-03:00");
@@ -94,7 +95,7 @@ TEST_F(FusoHorarioTest, SystemAndManualModes) {
         try {
             c.SetTimeZoneStr(e.valor);
             ADD_FAILURE() << e.valor << " accepted";
-        } catch (const Exception& ex) {
+        } catch (const platform::Exception& ex) {
             EXPECT_EQ(std::string(ex.what()), e.mensagem);
         }
         EXPECT_EQ(c.TimeZoneStr(), "+14:00");
@@ -103,23 +104,23 @@ TEST_F(FusoHorarioTest, SystemAndManualModes) {
     EXPECT_EQ(c.TimeZoneStr(), maquina);
     c.SetTimeZoneStr("-02:00");
     TimeZoneConf().Assign(c);
-    EXPECT_EQ(FusoHorarioUF("SP", EncodeDate(2025, 1, 1)), "-02:00");
+    EXPECT_EQ(FusoHorarioUF("SP", platform::EncodeDate(2025, 1, 1)), "-02:00");
     c.SetModoDeteccao(tzPCN);
     EXPECT_EQ(c.TimeZoneStr(), "");
 }
 
 TEST_F(FusoHorarioTest, OldDaylightSavingRule) {
-    EXPECT_EQ(DataPascoa(2015), EncodeDate(2015, 4, 5));
-    EXPECT_EQ(DataPascoa(2012), EncodeDate(2012, 4, 8));
-    EXPECT_EQ(DataCarnaval(2012), EncodeDate(2012, 2, 21));
-    EXPECT_EQ(TerceiroDomingo(2015, 10), EncodeDate(2015, 10, 18));
-    EXPECT_EQ(FimHorarioVerao(2012), EncodeDate(2012, 2, 26));
-    EXPECT_EQ(FimHorarioVerao(2016), EncodeDate(2016, 2, 21));
-    EXPECT_TRUE(HorarioVeraoUF("SP", EncodeDate(2012, 2, 26)));
-    EXPECT_FALSE(HorarioVeraoUF("SP", EncodeDate(2012, 2, 26) + EncodeTime(0, 1, 0)));
-    EXPECT_TRUE(HorarioVeraoUF("MT", EncodeDate(2015, 12, 1)));
-    EXPECT_FALSE(HorarioVeraoUF("BA", EncodeDate(2015, 12, 1)));
-    EXPECT_FALSE(HorarioVeraoUF("SP", EncodeDate(2015, 3, 1)));
+    EXPECT_EQ(DataPascoa(2015), platform::EncodeDate(2015, 4, 5));
+    EXPECT_EQ(DataPascoa(2012), platform::EncodeDate(2012, 4, 8));
+    EXPECT_EQ(DataCarnaval(2012), platform::EncodeDate(2012, 2, 21));
+    EXPECT_EQ(TerceiroDomingo(2015, 10), platform::EncodeDate(2015, 10, 18));
+    EXPECT_EQ(FimHorarioVerao(2012), platform::EncodeDate(2012, 2, 26));
+    EXPECT_EQ(FimHorarioVerao(2016), platform::EncodeDate(2016, 2, 21));
+    EXPECT_TRUE(HorarioVeraoUF("SP", platform::EncodeDate(2012, 2, 26)));
+    EXPECT_FALSE(HorarioVeraoUF("SP", platform::EncodeDate(2012, 2, 26) + platform::EncodeTime(0, 1, 0)));
+    EXPECT_TRUE(HorarioVeraoUF("MT", platform::EncodeDate(2015, 12, 1)));
+    EXPECT_FALSE(HorarioVeraoUF("BA", platform::EncodeDate(2015, 12, 1)));
+    EXPECT_FALSE(HorarioVeraoUF("SP", platform::EncodeDate(2015, 3, 1)));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "fiscal/model/gerador.h"
+#include "fiscal/model/xml/gerador.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ struct CampoCaso {
 };
 
 const std::string k61(61, 'a');
-const TDateTime kData = EncodeDate(2016, 3, 15);
-const TDateTime kDataHora = EncodeDate(2016, 3, 15) + EncodeTime(10, 20, 30);
+const platform::TDateTime kData = platform::EncodeDate(2016, 3, 15);
+const platform::TDateTime kDataHora = platform::EncodeDate(2016, 3, 15) + platform::EncodeTime(10, 20, 30);
 
 std::vector<CampoCaso> casos() {
     return {
@@ -95,10 +95,10 @@ std::vector<CampoCaso> casos() {
          1,
          15,
          1,
-         Currency::parse("1.2345"),
+         platform::Currency::parse("1.2345"),
          "<x>1.235</x>",
          {"Numero máximo de casas decimais permitidas 3"}},
-        {"Decimal4DeCurrency", tcDecimal4, 1, 15, 1, Currency::parse("1.2345"), "<x>1.2345</x>", {}},
+        {"Decimal4DeCurrency", tcDecimal4, 1, 15, 1, platform::Currency::parse("1.2345"), "<x>1.2345</x>", {}},
         {"Decimal6", tcDecimal6, 1, 15, 1, 2.5, "<x>2.500000</x>", {}},
         {"Decimal10", tcDecimal10, 1, 15, 1, 0.1, "<x>0.1000000000</x>", {}},
         {"DecimalInvalido", tcDecimal2, 1, 15, 1, "abc", "<x>0.00</x>", {"Conteúdo inválido [abc]"}},
@@ -118,7 +118,7 @@ std::vector<CampoCaso> casos() {
          1,
          5,
          1,
-         EncodeTime(10, 20, 30),
+         platform::EncodeTime(10, 20, 30),
          "<x>10:20:30</x>",
          {"Tamanho maior que o máximo permitido [10:20:30]"}},
         {"DataSemSeparadorObrigatoriaNula", tcDataSemSeparador, 8, 8, 1, 0.0, "<x/>", {"Nenhum valor informado"}},

@@ -1,10 +1,10 @@
-#include "fiscal/model/leitor.h"
+#include "fiscal/model/xml/leitor.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "fiscal/model/gerador.h"
+#include "fiscal/model/xml/gerador.h"
 #include "platform/datetime.h"
 #include "platform/exception.h"
 #include "tests/support/testsupport.h"
@@ -79,12 +79,13 @@ TEST(LeitorTest, LerCampoPorTipo) {
         "<g><dhRecbto>2016-03-15T10:20:30-03:00</dhRecbto><DATABR>15/03/2016</DATABR><d>2016-03-15</d>"
         "<h>10:20:30</h><ds>20160315</ds><hs>102030</hs><n>1.234</n><v1>10,55</v1><v2>10.55</v2>"
         "<t>a &amp; b</t><num>00&amp;1</num><vazio></vazio></g>";
-    EXPECT_EQ(l.LerCampo(tcDataHora, "dhRecbto").AsDateTime(), EncodeDate(2016, 3, 15) + EncodeTime(10, 20, 30));
-    EXPECT_EQ(l.LerCampo(tcDataBR, "databr").AsDateTime(), EncodeDate(2016, 3, 15));
-    EXPECT_EQ(l.LerCampo(tcData, "d").AsDateTime(), EncodeDate(2016, 3, 15));
-    EXPECT_EQ(l.LerCampo(tcHora, "h").AsDateTime(), EncodeTime(10, 20, 30));
-    EXPECT_EQ(l.LerCampo(tcDataSemSeparador, "ds").AsDateTime(), EncodeDate(2016, 3, 15));
-    EXPECT_EQ(l.LerCampo(tcHoraSemSeparador, "hs").AsDateTime(), EncodeTime(10, 20, 30));
+    EXPECT_EQ(l.LerCampo(tcDataHora, "dhRecbto").AsDateTime(),
+              platform::EncodeDate(2016, 3, 15) + platform::EncodeTime(10, 20, 30));
+    EXPECT_EQ(l.LerCampo(tcDataBR, "databr").AsDateTime(), platform::EncodeDate(2016, 3, 15));
+    EXPECT_EQ(l.LerCampo(tcData, "d").AsDateTime(), platform::EncodeDate(2016, 3, 15));
+    EXPECT_EQ(l.LerCampo(tcHora, "h").AsDateTime(), platform::EncodeTime(10, 20, 30));
+    EXPECT_EQ(l.LerCampo(tcDataSemSeparador, "ds").AsDateTime(), platform::EncodeDate(2016, 3, 15));
+    EXPECT_EQ(l.LerCampo(tcHoraSemSeparador, "hs").AsDateTime(), platform::EncodeTime(10, 20, 30));
     EXPECT_EQ(l.LerCampo(tcInteiro, "n").AsInteger(), 1234);
     EXPECT_DOUBLE_EQ(l.LerCampo(tcDecimal2, "v1").AsFloat(), 10.55);
     EXPECT_DOUBLE_EQ(l.LerCampo(tcDecimal2, "v2").AsFloat(), 10.55);
@@ -115,12 +116,12 @@ TEST(LeitorTest, LerCampoDepoisDaParadaEAusente) {
 TEST(LeitorTest, DataMalformadaDaErroClaro) {
     TLeitor l;
     l.Grupo = "<g><d1>2016-xx-15T10:20:30</d1><d2>2016-02-30</d2><d3>2016-03</d3></g>";
-    EXPECT_THROW(l.LerCampo(tcDataHora, "d1"), EConvertError);
-    EXPECT_THROW(l.LerCampo(tcData, "d2"), EConvertError);
+    EXPECT_THROW(l.LerCampo(tcDataHora, "d1"), platform::EConvertError);
+    EXPECT_THROW(l.LerCampo(tcData, "d2"), platform::EConvertError);
     try {
         l.LerCampo(tcData, "d3");
         FAIL();
-    } catch (const EConvertError& e) {
+    } catch (const platform::EConvertError& e) {
         EXPECT_EQ(std::string(e.what()), "Tag <D3> com data ou hora inválida: \"2016-03\"");
     }
 }
@@ -153,17 +154,17 @@ TEST(LeitorTest, CarregarArquivo) {
     TLeitor l;
     EXPECT_TRUE(l.CarregarArquivo((dir / "a.xml").string()));
     EXPECT_EQ(l.Arquivo, "<a>\r\n<b>1</b>\r\n</a>\r\n");
-    EXPECT_THROW(l.CarregarArquivo((dir / "falta.xml").string()), zorv::Exception);
+    EXPECT_THROW(l.CarregarArquivo((dir / "falta.xml").string()), zorv::platform::Exception);
 }
 
 TEST(LeitorTest, IdaEVoltaComGerador) {
     TGerador g;
-    const TDateTime dh = EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 58);
+    const platform::TDateTime dh = platform::EncodeDate(2024, 2, 29) + platform::EncodeTime(23, 59, 58);
     g.EscreverGrupo("g");
     g.EscreverCampo(tcTexto, "1", "t", 1, 60, 1, "Pão & <leite>");
     g.EscreverCampo(tcInteiro, "2", "i", 1, 9, 1, 123456);
     g.EscreverCampo(tcDataHora, "3", "dh", 19, 19, 1, dh);
-    g.EscreverCampo(tcDecimal4, "4", "v", 1, 15, 1, Currency::parse("12.3456"));
+    g.EscreverCampo(tcDecimal4, "4", "v", 1, 15, 1, platform::Currency::parse("12.3456"));
     g.EscreverCampo(tcDataBR, "5", "d", 10, 10, 1, dh);
     g.EscreverGrupo("/g");
     TLeitor l;
@@ -172,8 +173,8 @@ TEST(LeitorTest, IdaEVoltaComGerador) {
     EXPECT_EQ(l.LerCampo(tcTexto, "t").AsString(), "Pao & <leite>");
     EXPECT_EQ(l.LerCampo(tcInteiro, "i").AsInteger(), 123456);
     EXPECT_EQ(l.LerCampo(tcDataHora, "dh").AsDateTime(), dh);
-    EXPECT_EQ(l.LerCampo(tcDecimal4, "v").AsCurrency(), Currency::parse("12.3456"));
-    EXPECT_EQ(l.LerCampo(tcDataBR, "d").AsDateTime(), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(l.LerCampo(tcDecimal4, "v").AsCurrency(), platform::Currency::parse("12.3456"));
+    EXPECT_EQ(l.LerCampo(tcDataBR, "d").AsDateTime(), platform::EncodeDate(2024, 2, 29));
 }
 
 }  // namespace

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "fiscal/model/conscad.h"
-#include "fiscal/model/consrecinfe.h"
-#include "fiscal/model/conssitnfe.h"
-#include "fiscal/model/consstatserv.h"
-#include "fiscal/model/retconscad.h"
-#include "fiscal/model/retconsrecinfe.h"
-#include "fiscal/model/retconssitnfe.h"
-#include "fiscal/model/retconsstatserv.h"
-#include "fiscal/model/retenvnfe.h"
+#include "fiscal/model/mensagens/conscad.h"
+#include "fiscal/model/mensagens/consrecinfe.h"
+#include "fiscal/model/mensagens/conssitnfe.h"
+#include "fiscal/model/mensagens/consstatserv.h"
+#include "fiscal/model/mensagens/retconscad.h"
+#include "fiscal/model/mensagens/retconsrecinfe.h"
+#include "fiscal/model/mensagens/retconssitnfe.h"
+#include "fiscal/model/mensagens/retconsstatserv.h"
+#include "fiscal/model/mensagens/retenvnfe.h"
 #include "platform/datetime.h"
 #include "platform/exception.h"
 #include "tests/fiscal_model/esquema_testutil.h"
@@ -25,7 +25,9 @@ using testutil::ValidaNoEsquema;
 
 const char* const kNs = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
 
-TDateTime dh(int y, int m, int d, int h, int n, int s) { return EncodeDate(y, m, d) + EncodeTime(h, n, s); }
+platform::TDateTime dh(int y, int m, int d, int h, int n, int s) {
+    return platform::EncodeDate(y, m, d) + platform::EncodeTime(h, n, s);
+}
 
 std::string troca(std::string s, const std::string& de, const std::string& para) {
     for (auto p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size())) s.replace(p, de.size(), para);
@@ -285,7 +287,7 @@ TEST(RetConsCadTest, LeEntradasDoCadastro) {
     const auto& a = r.InfCad.Items(0);
     EXPECT_EQ(a.CNPJ, "08897094000155");
     EXPECT_EQ(a.CNAE, 4751201);
-    EXPECT_EQ(a.dIniAtiv, EncodeDate(2007, 5, 10));
+    EXPECT_EQ(a.dIniAtiv, platform::EncodeDate(2007, 5, 10));
     EXPECT_EQ(a.dBaixa, 0.0);
     EXPECT_EQ(a.xMun, "FLORIANOPOLIS");
     EXPECT_EQ(a.CEP, 88010000);
@@ -352,7 +354,7 @@ TEST(RespostasTest, DataCortadaDaErroClaro) {
     r.Leitor.Arquivo =
         "<retConsStatServ versao=\"3.10\"><cStat>107</cStat><dhRecbto>2015-05-3</dhRecbto>"
         "</retConsStatServ>";
-    EXPECT_THROW(r.LerXML(), EConvertError);
+    EXPECT_THROW(r.LerXML(), platform::EConvertError);
 }
 
 }  // namespace

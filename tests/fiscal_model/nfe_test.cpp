@@ -1,4 +1,4 @@
-#include "fiscal/model/nfe.h"
+#include "fiscal/model/documento/nfe.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TNFe modeloCompleto() {
     n.Emit.CNPJCPF = "12345678000199";
     n.Emit.EnderEmit.xLgr = "Rua A";
     n.Emit.CRT = crtSimplesNacional;
-    n.Avulsa.vDAR = Currency::parse("12.34");
+    n.Avulsa.vDAR = platform::Currency::parse("12.34");
     n.Dest.CNPJCPF = "12345678909";
     n.Dest.EnderDest.fone = "1133334444";
     n.Dest.indIEDest = inNaoContribuinte;
@@ -41,7 +41,7 @@ TNFe modeloCompleto() {
         auto& d = n.Det.Add();
         d.Prod.nItem = i + 1;
         d.Prod.xProd = "PRODUTO " + std::to_string(i);
-        d.Prod.qCom = Currency::parse("1.5");
+        d.Prod.qCom = platform::Currency::parse("1.5");
         d.Prod.vUnCom = 2.1234567891;
         d.Prod.NVE.Add().NVE = "AA0001";
         auto& di = d.Prod.DI.Add();
@@ -53,22 +53,22 @@ TNFe modeloCompleto() {
         d.Prod.med.Add().nLote = "L1";
         d.Prod.arma.Add().tpArma = taUsoRestrito;
         d.Prod.comb.encerrante.nBico = 3;
-        d.Prod.comb.CIDE.vCIDE = Currency(1);
-        d.Imposto.vTotTrib = Currency(2);
+        d.Prod.comb.CIDE.vCIDE = platform::Currency(1);
+        d.Imposto.vTotTrib = platform::Currency(2);
         d.Imposto.ICMS.CST = cst60;
         d.Imposto.IPI.cEnq = "999";
-        d.Imposto.II.vII = Currency(3);
+        d.Imposto.II.vII = platform::Currency(3);
         d.Imposto.PIS.CST = pis07;
-        d.Imposto.PISST.pPis = Currency(4);
+        d.Imposto.PISST.pPis = platform::Currency(4);
         d.Imposto.COFINS.CST = cof49;
-        d.Imposto.COFINSST.vCOFINS = Currency(5);
+        d.Imposto.COFINSST.vCOFINS = platform::Currency(5);
         d.Imposto.ISSQN.cListServ = "01.01";
-        d.Imposto.ICMSUFDest.vICMSUFDest = Currency(6);
+        d.Imposto.ICMSUFDest.vICMSUFDest = platform::Currency(6);
         d.infAdProd = "info";
     }
-    n.Total.ICMSTot.vNF = Currency::parse("3.15");
+    n.Total.ICMSTot.vNF = platform::Currency::parse("3.15");
     n.Total.ISSQNtot.cRegTrib = RTISSMEI;
-    n.Total.retTrib.vIRRF = Currency(7);
+    n.Total.retTrib.vIRRF = platform::Currency(7);
     n.Transp.modFrete = mfSemFrete;
     n.Transp.Transporta.xNome = "TRANSPORTADORA";
     n.Transp.retTransp.cMunFG = 1;
@@ -79,9 +79,9 @@ TNFe modeloCompleto() {
     vol.Lacres.Add().nLacre = "L-1";
     vol.Lacres.Add().nLacre = "L-2";
     n.Cobr.Fat.nFat = "F1";
-    n.Cobr.Dup.Add().vDup = Currency(8);
+    n.Cobr.Dup.Add().vDup = platform::Currency(8);
     auto& p1 = n.pag.Add();
-    p1.vPag = Currency(1);
+    p1.vPag = platform::Currency(1);
     auto& p2 = n.pag.Add();
     p2.tPag = fpCartaoCredito;
     p2.tBand = bcMasterCard;
@@ -93,7 +93,7 @@ TNFe modeloCompleto() {
     n.exporta.UFSaidaPais = "SP";
     n.compra.xPed = "P";
     n.cana.qTotMes = 1.123456;
-    n.cana.fordia.Add().qtde = Currency(9);
+    n.cana.fordia.Add().qtde = platform::Currency(9);
     n.cana.deduc.Add().xDed = "D";
     n.infNFeSupl.qrCode = "https://exemplo/qr?p=1&q=2";
     return n;
@@ -119,8 +119,8 @@ TEST(TNFeTest, NewDocumentHasTheDefaults) {
     EXPECT_EQ(n.Transp.Vol.Count(), 0);
     EXPECT_EQ(n.Cobr.Dup.Count(), 0);
     EXPECT_EQ(n.InfAdic.obsCont.Count(), 0);
-    EXPECT_EQ(n.Total.ICMSTot.vNF, Currency());
-    EXPECT_EQ(n.Total.ICMSTot.vProd, Currency());
+    EXPECT_EQ(n.Total.ICMSTot.vNF, platform::Currency());
+    EXPECT_EQ(n.Total.ICMSTot.vProd, platform::Currency());
     EXPECT_EQ(n.infNFeSupl.qrCode, "");
 }
 
@@ -204,15 +204,15 @@ TEST(TNFeTest, AssignFromAnotherClassThrowsAndChangesNothing) {
     TNFe n = modeloCompleto();
     const TNFe antes = n;
     TIde ide;
-    EXPECT_THROW(n.Assign(ide), EConvertError);
+    EXPECT_THROW(n.Assign(ide), platform::EConvertError);
     EXPECT_EQ(n, antes);
     try {
         n.Assign(ide);
-    } catch (const EConvertError& e) {
+    } catch (const platform::EConvertError& e) {
         EXPECT_EQ(std::string(e.what()), "Não é possível atribuir um TIde a um TNFe");
     }
     TDetCollection det;
-    EXPECT_THROW(det.Assign(n.pag), EConvertError);
+    EXPECT_THROW(det.Assign(n.pag), platform::EConvertError);
 }
 
 TEST(TNFeTest, WritingACollectionCopiesTheGivenItems) {
@@ -241,7 +241,7 @@ TEST(TNFeTest, CollectionIndexOutsideBoundsThrows) {
 
 TEST(TNFeTest, QuantitiesKeepFourDecimalsUnitPricesMore) {
     TProd p;
-    p.qCom = Currency::fromDouble(1.23456);
+    p.qCom = platform::Currency::fromDouble(1.23456);
     p.vUnCom = 1.23456;
     EXPECT_EQ(p.qCom.toString(4), "1.2346");
     EXPECT_EQ(p.vUnCom, 1.23456);

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "esquema_testutil.h"
-#include "fiscal/model/enumeracoes_todas.h"
-#include "fiscal/model/nfe.h"
-#include "fiscal/model/nfer.h"
-#include "fiscal/model/nfew.h"
-#include "fiscal/model/textoxml.h"
-#include "fiscal/model/zorvutil_xml.h"
+#include "fiscal/model/codigos/enumeracoes_todas.h"
+#include "fiscal/model/documento/nfe.h"
+#include "fiscal/model/util/zorvutil_xml.h"
+#include "fiscal/model/xml/nfer.h"
+#include "fiscal/model/xml/nfew.h"
+#include "fiscal/model/xml/textoxml.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {
@@ -52,10 +52,10 @@ struct Caso {
     std::function<std::string(const TNFe&)> valor;
 };
 
-std::string num(Currency c) { return std::to_string(c.toDouble()); }
+std::string num(platform::Currency c) { return std::to_string(c.toDouble()); }
 std::string num(double d) { return std::to_string(d); }
 std::string num(int i) { return std::to_string(i); }
-std::string dh(TDateTime d) { return DataHoraParaTextoXML(d); }
+std::string dh(platform::TDateTime d) { return DataHoraParaTextoXML(d); }
 
 // The value libxml2 gives for the path, through xmllint.
 std::string valorNoDocumento(const std::string& arquivo, const std::string& caminho) {

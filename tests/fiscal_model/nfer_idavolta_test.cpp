@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "fiscal/model/enumeracoes_todas.h"
-#include "fiscal/model/nfe.h"
-#include "fiscal/model/nfer.h"
-#include "fiscal/model/nfew.h"
+#include "fiscal/model/codigos/enumeracoes_todas.h"
+#include "fiscal/model/documento/nfe.h"
+#include "fiscal/model/xml/nfer.h"
+#include "fiscal/model/xml/nfew.h"
 #include "nfew_apoio.h"
 
 namespace zorv::fiscal {
@@ -18,11 +18,11 @@ namespace {
 TNFe NFeCompleta(double versao) {
     TNFe n = nfeteste::NFe55(6);
     n.infNFe.Versao(versao);
-    n.Ide.dSaiEnt = EncodeDate(2026, 12, 21) + EncodeTime(11, 0, 0);
-    n.Ide.hSaiEnt = versao < 3 ? EncodeTime(11, 0, 0) : 0.0;
+    n.Ide.dSaiEnt = platform::EncodeDate(2026, 12, 21) + platform::EncodeTime(11, 0, 0);
+    n.Ide.hSaiEnt = versao < 3 ? platform::EncodeTime(11, 0, 0) : 0.0;
     n.Ide.idDest = doInterestadual;
     n.Ide.finNFe = fnDevolucao;
-    n.Ide.dhCont = EncodeDate(2026, 12, 20) + EncodeTime(8, 0, 0);
+    n.Ide.dhCont = platform::EncodeDate(2026, 12, 20) + platform::EncodeTime(8, 0, 0);
     n.Ide.xJust = "SEM CONEXAO COM A SEFAZ DESDE A MANHA";
     n.Ide.tpEmis = teFSDA;
     auto& r1 = n.Ide.NFref.Add();
@@ -66,10 +66,10 @@ TNFe NFeCompleta(double versao) {
     a.fone = "1133334444";
     a.UF = "SP";
     a.nDAR = "DAR1";
-    a.dEmi = EncodeDate(2026, 12, 20);
-    a.vDAR = Currency::parse("12.5");
+    a.dEmi = platform::EncodeDate(2026, 12, 20);
+    a.vDAR = platform::Currency::parse("12.5");
     a.repEmi = "REP1";
-    a.dPag = EncodeDate(2026, 12, 21);
+    a.dPag = platform::EncodeDate(2026, 12, 21);
     n.Retirada.CNPJCPF = "11222333000181";
     n.Retirada.xLgr = "RUA DO DEPOSITO";
     n.Retirada.nro = "500";
@@ -92,20 +92,20 @@ TNFe NFeCompleta(double versao) {
     d1.Prod.cEAN = "7891234567895";
     d1.Prod.cEANTrib = "7891234567895";
     d1.Prod.CEST = "2806300";
-    d1.Prod.vFrete = Currency(1);
-    d1.Prod.vDesc = Currency::parse("0.5");
+    d1.Prod.vFrete = platform::Currency(1);
+    d1.Prod.vDesc = platform::Currency::parse("0.5");
     d1.Prod.xPed = "PED-1";
     d1.Prod.nItemPed = "1";
     d1.Prod.nFCI = "B01F70AF-10BF-4B1F-848C-65FF57F616FE";
     d1.Prod.NVE.Add().NVE = "AA0001";
     auto& di = d1.Prod.DI.Add();
     di.nDi = "1234567890";
-    di.dDi = EncodeDate(2026, 11, 30);
+    di.dDi = platform::EncodeDate(2026, 11, 30);
     di.xLocDesemb = "SANTOS";
     di.UFDesemb = "SP";
-    di.dDesemb = EncodeDate(2026, 12, 1);
+    di.dDesemb = platform::EncodeDate(2026, 12, 1);
     di.tpViaTransp = tvMaritima;
-    di.vAFRMM = Currency(12);
+    di.vAFRMM = platform::Currency(12);
     di.tpIntermedio = tiContaOrdem;
     di.CNPJ = "11222333000181";
     di.UFTerceiro = "RJ";
@@ -114,87 +114,87 @@ TNFe NFeCompleta(double versao) {
     adi.nAdicao = 1;
     adi.nSeqAdi = 1;
     adi.cFabricante = "FAB01";
-    adi.vDescDI = Currency(2);
+    adi.vDescDI = platform::Currency(2);
     auto& ex = d1.Prod.detExport.Add();
     ex.nDraw = "20161234567";
     ex.nRE = "123456789012";
     ex.chNFe = "35161211222333000181550010000001231000001230";
-    ex.qExport = Currency(3);
-    d1.Imposto.vTotTrib = Currency::parse("1.23");
+    ex.qExport = platform::Currency(3);
+    d1.Imposto.vTotTrib = platform::Currency::parse("1.23");
     d1.Imposto.ICMS.CST = cst00;
     d1.Imposto.ICMS.modBC = dbiValorOperacao;
     d1.Imposto.ICMS.vBC = d1.Prod.vProd;
-    d1.Imposto.ICMS.pICMS = Currency(18);
-    d1.Imposto.ICMS.vICMS = Currency::parse("1.26");
+    d1.Imposto.ICMS.pICMS = platform::Currency(18);
+    d1.Imposto.ICMS.vICMS = platform::Currency::parse("1.26");
     d1.Imposto.IPI.cEnq = "999";
     d1.Imposto.IPI.CST = ipi50;
-    d1.Imposto.IPI.vBC = Currency(7);
-    d1.Imposto.IPI.pIPI = Currency(10);
-    d1.Imposto.IPI.vIPI = Currency::parse("0.7");
-    d1.Imposto.II.vBc = Currency(7);
-    d1.Imposto.II.vDespAdu = Currency(1);
-    d1.Imposto.II.vII = Currency(2);
-    d1.Imposto.II.vIOF = Currency::parse("0.1");
+    d1.Imposto.IPI.vBC = platform::Currency(7);
+    d1.Imposto.IPI.pIPI = platform::Currency(10);
+    d1.Imposto.IPI.vIPI = platform::Currency::parse("0.7");
+    d1.Imposto.II.vBc = platform::Currency(7);
+    d1.Imposto.II.vDespAdu = platform::Currency(1);
+    d1.Imposto.II.vII = platform::Currency(2);
+    d1.Imposto.II.vIOF = platform::Currency::parse("0.1");
     d1.Imposto.PIS.CST = pis01;
-    d1.Imposto.PIS.vBC = Currency(7);
-    d1.Imposto.PIS.pPIS = Currency::parse("1.65");
-    d1.Imposto.PIS.vPIS = Currency::parse("0.12");
-    d1.Imposto.PISST.vBc = Currency(7);
-    d1.Imposto.PISST.pPis = Currency::parse("0.65");
-    d1.Imposto.PISST.vPIS = Currency::parse("0.05");
+    d1.Imposto.PIS.vBC = platform::Currency(7);
+    d1.Imposto.PIS.pPIS = platform::Currency::parse("1.65");
+    d1.Imposto.PIS.vPIS = platform::Currency::parse("0.12");
+    d1.Imposto.PISST.vBc = platform::Currency(7);
+    d1.Imposto.PISST.pPis = platform::Currency::parse("0.65");
+    d1.Imposto.PISST.vPIS = platform::Currency::parse("0.05");
     d1.Imposto.COFINS.CST = cof03;
-    d1.Imposto.COFINS.qBCProd = Currency(2);
-    d1.Imposto.COFINS.vAliqProd = Currency::parse("0.25");
-    d1.Imposto.COFINS.vCOFINS = Currency::parse("0.5");
-    d1.Imposto.COFINSST.qBCProd = Currency(2);
-    d1.Imposto.COFINSST.vAliqProd = Currency::parse("0.1");
-    d1.Imposto.COFINSST.vCOFINS = Currency::parse("0.2");
-    d1.pDevol = Currency(50);
-    d1.vIPIDevol = Currency::parse("0.35");
+    d1.Imposto.COFINS.qBCProd = platform::Currency(2);
+    d1.Imposto.COFINS.vAliqProd = platform::Currency::parse("0.25");
+    d1.Imposto.COFINS.vCOFINS = platform::Currency::parse("0.5");
+    d1.Imposto.COFINSST.qBCProd = platform::Currency(2);
+    d1.Imposto.COFINSST.vAliqProd = platform::Currency::parse("0.1");
+    d1.Imposto.COFINSST.vCOFINS = platform::Currency::parse("0.2");
+    d1.pDevol = platform::Currency(50);
+    d1.vIPIDevol = platform::Currency::parse("0.35");
     d1.infAdProd = "ITEM & CIA <IMPORTADO>";
 
     auto& d2 = n.Det[1];
     auto& med = d2.Prod.med.Add();
     med.nLote = "L1";
-    med.qLote = Currency(10);
-    med.dFab = EncodeDate(2026, 1, 1);
-    med.dVal = EncodeDate(2028, 1, 1);
-    med.vPMC = Currency::parse("9.99");
+    med.qLote = platform::Currency(10);
+    med.dFab = platform::EncodeDate(2026, 1, 1);
+    med.dVal = platform::EncodeDate(2028, 1, 1);
+    med.vPMC = platform::Currency::parse("9.99");
     d2.Imposto.ICMS.CST = cstPart10;
     d2.Imposto.ICMS.orig = oeEstrangeiraImportacaoDireta;
     d2.Imposto.ICMS.modBC = dbiValorOperacao;
-    d2.Imposto.ICMS.vBC = Currency(5);
-    d2.Imposto.ICMS.pICMS = Currency(12);
-    d2.Imposto.ICMS.vICMS = Currency::parse("0.6");
+    d2.Imposto.ICMS.vBC = platform::Currency(5);
+    d2.Imposto.ICMS.pICMS = platform::Currency(12);
+    d2.Imposto.ICMS.vICMS = platform::Currency::parse("0.6");
     d2.Imposto.ICMS.modBCST = dbisMargemValorAgregado;
-    d2.Imposto.ICMS.pMVAST = Currency(40);
-    d2.Imposto.ICMS.vBCST = Currency(7);
-    d2.Imposto.ICMS.pICMSST = Currency(18);
-    d2.Imposto.ICMS.vICMSST = Currency::parse("0.66");
-    d2.Imposto.ICMS.pBCOp = Currency(100);
+    d2.Imposto.ICMS.pMVAST = platform::Currency(40);
+    d2.Imposto.ICMS.vBCST = platform::Currency(7);
+    d2.Imposto.ICMS.pICMSST = platform::Currency(18);
+    d2.Imposto.ICMS.vICMSST = platform::Currency::parse("0.66");
+    d2.Imposto.ICMS.pBCOp = platform::Currency(100);
     d2.Imposto.ICMS.UFST = "RJ";
-    d2.Imposto.ICMSUFDest.vBCUFDest = Currency(5);
-    d2.Imposto.ICMSUFDest.pICMSUFDest = Currency(18);
-    d2.Imposto.ICMSUFDest.pICMSInter = Currency(12);
-    d2.Imposto.ICMSUFDest.pICMSInterPart = Currency(80);
-    d2.Imposto.ICMSUFDest.vICMSUFDest = Currency::parse("0.24");
-    d2.Imposto.ICMSUFDest.vICMSUFRemet = Currency::parse("0.06");
+    d2.Imposto.ICMSUFDest.vBCUFDest = platform::Currency(5);
+    d2.Imposto.ICMSUFDest.pICMSUFDest = platform::Currency(18);
+    d2.Imposto.ICMSUFDest.pICMSInter = platform::Currency(12);
+    d2.Imposto.ICMSUFDest.pICMSInterPart = platform::Currency(80);
+    d2.Imposto.ICMSUFDest.vICMSUFDest = platform::Currency::parse("0.24");
+    d2.Imposto.ICMSUFDest.vICMSUFRemet = platform::Currency::parse("0.06");
     d2.Imposto.IPI.cEnq = "999";
     d2.Imposto.IPI.CST = ipi53;
 
     auto& d3 = n.Det[2];
     d3.Prod.comb.cProdANP = 210203001;
     d3.Prod.comb.CODIF = "123";
-    d3.Prod.comb.qTemp = Currency(100);
+    d3.Prod.comb.qTemp = platform::Currency(100);
     d3.Prod.comb.UFcons = "SP";
-    d3.Prod.comb.CIDE.qBCProd = Currency(100);
-    d3.Prod.comb.CIDE.vAliqProd = Currency::parse("0.1");
-    d3.Prod.comb.CIDE.vCIDE = Currency(10);
+    d3.Prod.comb.CIDE.qBCProd = platform::Currency(100);
+    d3.Prod.comb.CIDE.vAliqProd = platform::Currency::parse("0.1");
+    d3.Prod.comb.CIDE.vCIDE = platform::Currency(10);
     d3.Imposto.ICMS.CST = cstRep41;
-    d3.Imposto.ICMS.vBCSTRet = Currency(3);
-    d3.Imposto.ICMS.vICMSSTRet = Currency::parse("0.54");
-    d3.Imposto.ICMS.vBCSTDest = Currency(3);
-    d3.Imposto.ICMS.vICMSSTDest = Currency::parse("0.36");
+    d3.Imposto.ICMS.vBCSTRet = platform::Currency(3);
+    d3.Imposto.ICMS.vICMSSTRet = platform::Currency::parse("0.54");
+    d3.Imposto.ICMS.vBCSTDest = platform::Currency(3);
+    d3.Imposto.ICMS.vICMSSTDest = platform::Currency::parse("0.36");
 
     auto& d4 = n.Det[3];
     auto& arma = d4.Prod.arma.Add();
@@ -204,13 +204,13 @@ TNFe NFeCompleta(double versao) {
     arma.descr = "PISTOLA DE TESTE";
     d4.Imposto.ICMS.CST = cst51;
     d4.Imposto.ICMS.modBC = dbiValorOperacao;
-    d4.Imposto.ICMS.pRedBC = Currency(10);
-    d4.Imposto.ICMS.vBC = Currency(4);
-    d4.Imposto.ICMS.pICMS = Currency(18);
-    d4.Imposto.ICMS.vICMSOp = Currency::parse("0.72");
-    d4.Imposto.ICMS.pDif = Currency(50);
-    d4.Imposto.ICMS.vICMSDif = Currency::parse("0.36");
-    d4.Imposto.ICMS.vICMS = Currency::parse("0.36");
+    d4.Imposto.ICMS.pRedBC = platform::Currency(10);
+    d4.Imposto.ICMS.vBC = platform::Currency(4);
+    d4.Imposto.ICMS.pICMS = platform::Currency(18);
+    d4.Imposto.ICMS.vICMSOp = platform::Currency::parse("0.72");
+    d4.Imposto.ICMS.pDif = platform::Currency(50);
+    d4.Imposto.ICMS.vICMSDif = platform::Currency::parse("0.36");
+    d4.Imposto.ICMS.vICMS = platform::Currency::parse("0.36");
 
     auto& d5 = n.Det[4];
     auto& v = d5.Prod.veicProd;
@@ -239,24 +239,24 @@ TNFe NFeCompleta(double versao) {
     v.lota = 5;
     v.tpRest = 0;
     d5.Imposto.ICMS.CST = cst90;
-    d5.Imposto.ICMS.vICMSDeson = Currency(1);
+    d5.Imposto.ICMS.vICMSDeson = platform::Currency(1);
     d5.Imposto.ICMS.motDesICMS = mdiOutros;
 
     auto& iss = n.Det[5].Imposto.ISSQN;
-    iss.vBC = Currency(3);
-    iss.vAliq = Currency(5);
-    iss.vISSQN = Currency::parse("0.15");
+    iss.vBC = platform::Currency(3);
+    iss.vAliq = platform::Currency(5);
+    iss.vISSQN = platform::Currency::parse("0.15");
     iss.cMunFG = 3550308;
     if (versao < 3) {
         iss.cListServ = "107";
         iss.cSitTrib = ISSQNcSitTribNORMAL;
     } else {
         iss.cListServ = "01.07";
-        iss.vDeducao = Currency(1);
-        iss.vOutro = Currency(1);
-        iss.vDescIncond = Currency(1);
-        iss.vDescCond = Currency(1);
-        iss.vISSRet = Currency(1);
+        iss.vDeducao = platform::Currency(1);
+        iss.vOutro = platform::Currency(1);
+        iss.vDescIncond = platform::Currency(1);
+        iss.vDescCond = platform::Currency(1);
+        iss.vISSRet = platform::Currency(1);
         iss.indISS = iiExportacao;
         iss.cServico = "S1";
         iss.cMun = 3550308;
@@ -265,24 +265,24 @@ TNFe NFeCompleta(double versao) {
         iss.indIncentivo = iiSim;
     }
     auto& t = n.Total;
-    t.ICMSTot.vBC = Currency(16);
-    t.ICMSTot.vICMS = Currency::parse("2.58");
-    t.ICMSTot.vICMSDeson = Currency(1);
-    t.ICMSTot.vBCST = Currency(7);
-    t.ICMSTot.vST = Currency::parse("0.66");
-    t.ICMSTot.vFrete = Currency(1);
-    t.ICMSTot.vDesc = Currency::parse("0.5");
-    t.ICMSTot.vII = Currency(2);
-    t.ICMSTot.vIPI = Currency::parse("0.7");
-    t.ICMSTot.vTotTrib = Currency::parse("1.23");
-    t.ISSQNtot.vServ = Currency(3);
-    t.ISSQNtot.vBC = Currency(3);
-    t.ISSQNtot.vISS = Currency::parse("0.15");
-    t.ISSQNtot.dCompet = versao < 3 ? 0.0 : EncodeDate(2026, 12, 21);
+    t.ICMSTot.vBC = platform::Currency(16);
+    t.ICMSTot.vICMS = platform::Currency::parse("2.58");
+    t.ICMSTot.vICMSDeson = platform::Currency(1);
+    t.ICMSTot.vBCST = platform::Currency(7);
+    t.ICMSTot.vST = platform::Currency::parse("0.66");
+    t.ICMSTot.vFrete = platform::Currency(1);
+    t.ICMSTot.vDesc = platform::Currency::parse("0.5");
+    t.ICMSTot.vII = platform::Currency(2);
+    t.ICMSTot.vIPI = platform::Currency::parse("0.7");
+    t.ICMSTot.vTotTrib = platform::Currency::parse("1.23");
+    t.ISSQNtot.vServ = platform::Currency(3);
+    t.ISSQNtot.vBC = platform::Currency(3);
+    t.ISSQNtot.vISS = platform::Currency::parse("0.15");
+    t.ISSQNtot.dCompet = versao < 3 ? 0.0 : platform::EncodeDate(2026, 12, 21);
     t.ISSQNtot.cRegTrib = versao < 3 ? RTISSMicroempresaMunicipal : RTISSMEEPP;
-    t.retTrib.vRetPIS = Currency(1);
-    t.retTrib.vBCIRRF = Currency(10);
-    t.retTrib.vIRRF = Currency::parse("1.5");
+    t.retTrib.vRetPIS = platform::Currency(1);
+    t.retTrib.vBCIRRF = platform::Currency(10);
+    t.retTrib.vIRRF = platform::Currency::parse("1.5");
 
     auto& tr = n.Transp;
     tr.modFrete = mfContaTerceiros;
@@ -292,10 +292,10 @@ TNFe NFeCompleta(double versao) {
     tr.Transporta.xEnder = "RODOVIA 1 KM 2";
     tr.Transporta.xMun = "CAMPINAS";
     tr.Transporta.UF = "SP";
-    tr.retTransp.vServ = Currency(100);
-    tr.retTransp.vBCRet = Currency(100);
-    tr.retTransp.pICMSRet = Currency(12);
-    tr.retTransp.vICMSRet = Currency(12);
+    tr.retTransp.vServ = platform::Currency(100);
+    tr.retTransp.vBCRet = platform::Currency(100);
+    tr.retTransp.pICMSRet = platform::Currency(12);
+    tr.retTransp.vICMSRet = platform::Currency(12);
     tr.retTransp.CFOP = "5353";
     tr.retTransp.cMunFG = 3509502;
     tr.veicTransp.placa = "ABC1234";
@@ -312,20 +312,20 @@ TNFe NFeCompleta(double versao) {
         vol.esp = "CAIXA";
         vol.marca = "ZORV";
         vol.nVol = std::to_string(i);
-        vol.pesoL = Currency::parse("10.125");
-        vol.pesoB = Currency::parse("11.5");
+        vol.pesoL = platform::Currency::parse("10.125");
+        vol.pesoB = platform::Currency::parse("11.5");
         vol.Lacres.Add().nLacre = "L" + std::to_string(i) + "A";
         vol.Lacres.Add().nLacre = "L" + std::to_string(i) + "B";
     }
     n.Cobr.Fat.nFat = "FAT1";
-    n.Cobr.Fat.vOrig = Currency(20);
-    n.Cobr.Fat.vDesc = Currency(1);
-    n.Cobr.Fat.vLiq = Currency(19);
+    n.Cobr.Fat.vOrig = platform::Currency(20);
+    n.Cobr.Fat.vDesc = platform::Currency(1);
+    n.Cobr.Fat.vLiq = platform::Currency(19);
     for (int i = 1; i <= 3; ++i) {
         auto& dup = n.Cobr.Dup.Add();
         dup.nDup = "00" + std::to_string(i);
-        dup.dVenc = EncodeDate(2027, i, 10);
-        dup.vDup = Currency::parse("6.33");
+        dup.dVenc = platform::EncodeDate(2027, i, 10);
+        dup.vDup = platform::Currency::parse("6.33");
     }
     n.InfAdic.infAdFisco = "INFORMACAO AO FISCO";
     n.InfAdic.infCpl = "VOLTE SEMPRE";
@@ -354,22 +354,22 @@ TNFe NFeCompleta(double versao) {
     for (int dia = 1; dia <= 2; ++dia) {
         auto& fd = n.cana.fordia.Add();
         fd.dia = dia;
-        fd.qtde = Currency(dia * 10);
+        fd.qtde = platform::Currency(dia * 10);
     }
     n.cana.qTotMes = 30;
     n.cana.qTotAnt = 100;
     n.cana.qTotGer = 130;
     auto& dd = n.cana.deduc.Add();
     dd.xDed = "TAXA";
-    dd.vDed = Currency(5);
-    n.cana.vFor = Currency(500);
-    n.cana.vTotDed = Currency(5);
-    n.cana.vLiqFor = Currency(495);
+    dd.vDed = platform::Currency(5);
+    n.cana.vFor = platform::Currency(500);
+    n.cana.vTotDed = platform::Currency(5);
+    n.cana.vLiqFor = platform::Currency(495);
 
     nfeteste::AssinaturaFicticia(n);
     n.procNFe.tpAmb = taHomologacao;
     n.procNFe.verAplic = "SP_NFE_PL_008i2";
-    n.procNFe.dhRecbto = EncodeDate(2026, 12, 21) + EncodeTime(10, 31, 0);
+    n.procNFe.dhRecbto = platform::EncodeDate(2026, 12, 21) + platform::EncodeTime(10, 31, 0);
     n.procNFe.nProt = "135260000000001";
     n.procNFe.digVal = n.signature.DigestValue;
     n.procNFe.cStat = 100;
@@ -387,10 +387,10 @@ TNFe NFCeCompleta() {
     n.Dest.CNPJCPF = "12345678909";
     n.Dest.xNome = "CONSUMIDOR";
     n.Dest.indIEDest = inNaoContribuinte;
-    n.pag.Items(0).vPag = Currency(1);
+    n.pag.Items(0).vPag = platform::Currency(1);
     auto& cartao = n.pag.Add();
     cartao.tPag = fpCartaoDebito;
-    cartao.vPag = n.Total.ICMSTot.vNF - Currency(1);
+    cartao.vPag = n.Total.ICMSTot.vNF - platform::Currency(1);
     cartao.tpIntegra = tiPagNaoIntegrado;
     cartao.CNPJ = "11222333000181";
     cartao.tBand = bcAmericanExpress;

@@ -1,4 +1,4 @@
-#include "fiscal/model/nfer.h"
+#include "fiscal/model/xml/nfer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "esquema_testutil.h"
-#include "fiscal/model/enumeracoes_todas.h"
-#include "fiscal/model/nfe.h"
+#include "fiscal/model/codigos/enumeracoes_todas.h"
+#include "fiscal/model/documento/nfe.h"
 #include "platform/exception.h"
 
 namespace zorv::fiscal {
@@ -60,7 +60,7 @@ TEST(TNFeRTest, BareNFeLeavesTheProtocolAndNfeProcFillsIt) {
     EXPECT_EQ(n.procNFe.cStat, 110);
     EXPECT_EQ(n.procNFe.tpAmb, taHomologacao);
     EXPECT_EQ(n.procNFe.xMotivo, "Uso Denegado");
-    EXPECT_EQ(n.procNFe.dhRecbto, EncodeDate(2016, 12, 27) + EncodeTime(16, 39, 27));
+    EXPECT_EQ(n.procNFe.dhRecbto, platform::EncodeDate(2016, 12, 27) + platform::EncodeTime(16, 39, 27));
 }
 
 TEST(TNFeRTest, LayoutTwoReadsSeparateDatesAndSkipsTheNewerElements) {
@@ -84,18 +84,19 @@ TEST(TNFeRTest, LayoutTwoReadsSeparateDatesAndSkipsTheNewerElements) {
         n.pag.Add().tPag = fpOutro;
         ler(n, nfe(conteudo, versao));
         const bool v2 = versao == "2.00";
-        EXPECT_EQ(n.Ide.dEmi, v2 ? EncodeDate(2012, 5, 10) : EncodeDate(2016, 1, 1) + EncodeTime(10, 0, 0));
-        EXPECT_EQ(n.Ide.dSaiEnt, v2 ? EncodeDate(2012, 5, 11) : 0.0);
-        EXPECT_EQ(n.Ide.hSaiEnt, v2 ? EncodeTime(8, 30, 0) : 0.0);
+        EXPECT_EQ(n.Ide.dEmi, v2 ? platform::EncodeDate(2012, 5, 10)
+                                 : platform::EncodeDate(2016, 1, 1) + platform::EncodeTime(10, 0, 0));
+        EXPECT_EQ(n.Ide.dSaiEnt, v2 ? platform::EncodeDate(2012, 5, 11) : 0.0);
+        EXPECT_EQ(n.Ide.hSaiEnt, v2 ? platform::EncodeTime(8, 30, 0) : 0.0);
         EXPECT_EQ(n.Ide.idDest, v2 ? doExterior : doInterestadual);
         EXPECT_EQ(n.Ide.indFinal, v2 ? cfNao : cfConsumidorFinal);
         EXPECT_EQ(n.Ide.indPres, v2 ? pcOutros : pcPresencial);
         EXPECT_EQ(n.Dest.idEstrangeiro, v2 ? "antes" : "X1");
         EXPECT_EQ(n.Dest.indIEDest, v2 ? inNaoContribuinte : inContribuinte);
         EXPECT_EQ(n.Dest.IM, v2 ? "antes" : "999");
-        EXPECT_EQ(n.Total.ISSQNtot.vServ, Currency(5));
-        EXPECT_EQ(n.Total.ISSQNtot.dCompet, v2 ? 0.0 : EncodeDate(2016, 1, 1));
-        EXPECT_EQ(n.Total.ISSQNtot.vISSRet, v2 ? Currency() : Currency(1));
+        EXPECT_EQ(n.Total.ISSQNtot.vServ, platform::Currency(5));
+        EXPECT_EQ(n.Total.ISSQNtot.dCompet, v2 ? 0.0 : platform::EncodeDate(2016, 1, 1));
+        EXPECT_EQ(n.Total.ISSQNtot.vISSRet, v2 ? platform::Currency() : platform::Currency(1));
         ASSERT_EQ(n.pag.Count(), 1);
         EXPECT_EQ(n.pag[0].tPag, v2 ? fpOutro : fpCartaoCredito);
     }
@@ -141,7 +142,7 @@ TEST(TNFeRTest, ItemsWithApostrophesAndLineBreaksAreRead) {
     for (auto p = xml.find('"'); p != std::string::npos; p = xml.find('"')) xml[p] = '\'';
     TNFe n = lido(xml);
     ASSERT_EQ(n.Det.Count(), 2);
-    EXPECT_EQ(n.Det[0].Prod.qCom, Currency::parse("2.5"));
+    EXPECT_EQ(n.Det[0].Prod.qCom, platform::Currency::parse("2.5"));
     EXPECT_EQ(n.Det[1].Prod.cProd, "B");
 }
 
@@ -159,11 +160,11 @@ TEST(TNFeRTest, EachPaymentKeepsItsOwnCard) {
                  "</card></pag>"));
     ASSERT_EQ(n.pag.Count(), 2);
     EXPECT_EQ(n.pag[0].tPag, fpDinheiro);
-    EXPECT_EQ(n.pag[0].vPag, Currency(5));
+    EXPECT_EQ(n.pag[0].vPag, platform::Currency(5));
     EXPECT_EQ(n.pag[0].CNPJ, "");
     EXPECT_EQ(n.pag[0].tBand, bcVisa);
     EXPECT_EQ(n.pag[1].tPag, fpCartaoCredito);
-    EXPECT_EQ(n.pag[1].vPag, Currency::parse("7.5"));
+    EXPECT_EQ(n.pag[1].vPag, platform::Currency::parse("7.5"));
     EXPECT_EQ(n.pag[1].tpIntegra, tiPagIntegrado);
     EXPECT_EQ(n.pag[1].CNPJ, "11222333000181");
     EXPECT_EQ(n.pag[1].tBand, bcMasterCard);
@@ -303,9 +304,9 @@ TEST(TNFeRTest, FailuresRaiseWithTheirMessages) {
         try {
             r.LerXML();
             ADD_FAILURE() << "sem exceção";
-        } catch (const EConvertError&) {
+        } catch (const platform::EConvertError&) {
             ADD_FAILURE() << "erro de conversão";
-        } catch (const Exception& e) {
+        } catch (const platform::Exception& e) {
             EXPECT_EQ(std::string(e.what()), c.mensagem);
         }
         EXPECT_EQ(n.Ide.natOp, "ANTES");
@@ -325,7 +326,7 @@ TEST(TNFeRTest, ItemNumberAndWithheldTransportCityMustBeWholeNumbers) {
         TNFe n;
         TNFeR r(n);
         r.Leitor.Arquivo = xml;
-        EXPECT_THROW(r.LerXML(), EConvertError);
+        EXPECT_THROW(r.LerXML(), platform::EConvertError);
         EXPECT_EQ(r.Leitor.Arquivo, xml);
     }
     TNFe n = lido(nfe("<transp><retTransp><CFOP>5353</CFOP><cMunFG>3550308</cMunFG></retTransp></transp>"));
@@ -340,7 +341,7 @@ void lerSemFalha(const std::string& xml) {
     r.Leitor.Arquivo = xml;
     try {
         EXPECT_TRUE(r.LerXML());
-    } catch (const Exception&) {
+    } catch (const platform::Exception&) {
     } catch (const std::exception& e) {
         ADD_FAILURE() << "exceção inesperada: " << e.what();
     }

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "fiscal/model/fusohorario.h"
-#include "fiscal/model/nfe.h"
-#include "fiscal/model/nfew.h"
+#include "fiscal/model/codigos/fusohorario.h"
+#include "fiscal/model/documento/nfe.h"
+#include "fiscal/model/xml/nfew.h"
 #include "nfew_apoio.h"
 #include "tests/fiscal_model/esquema_testutil.h"
 #include "tests/support/testsupport.h"
@@ -17,7 +17,7 @@ using nfeteste::CompararInfNFe;
 using nfeteste::Elemento;
 using nfeteste::ValidarXsd;
 
-Currency c(const char* v) { return Currency::parse(v); }
+platform::Currency c(const char* v) { return platform::Currency::parse(v); }
 
 using testutil::Amostra;
 
@@ -55,7 +55,8 @@ void simplesNacional102(TImposto& i) {
     i.COFINS.CST = cof07;
 }
 
-void identificacao(TIde& ide, int cUF, int cNF, const char* natOp, int modelo, int nNF, TDateTime dEmi, int cMunFG) {
+void identificacao(TIde& ide, int cUF, int cNF, const char* natOp, int modelo, int nNF, platform::TDateTime dEmi,
+                   int cMunFG) {
     ide.cUF = cUF;
     ide.cNF = cNF;
     ide.natOp = natOp;
@@ -98,8 +99,8 @@ TEST_F(TNFeWAmostrasTest, NFCeOfTheFederalDistrictInHomologation) {
     const std::string original = Amostra("nfce65_NFe_DF_hom_com_qrcode.xml");
     TNFe n;
     n.infNFe.Versao(3.10);
-    identificacao(n.Ide, 53, 175, "Venda ao consumidor", 65, 175, EncodeDate(2015, 11, 13) + EncodeTime(11, 8, 2),
-                  4314902);
+    identificacao(n.Ide, 53, 175, "Venda ao consumidor", 65, 175,
+                  platform::EncodeDate(2015, 11, 13) + platform::EncodeTime(11, 8, 2), 4314902);
     n.Ide.tpEmis = teContingencia;
     n.Ide.tpAmb = taHomologacao;
     n.Ide.verProc = "1.0.0";
@@ -177,8 +178,8 @@ TEST_F(TNFeWAmostrasTest, AuthorisedNFCeOfParana) {
     const std::string original = Amostra("nfce65_nfeProc_PR_prod_NFCeProd1.xml");
     TNFe n;
     n.infNFe.Versao(3.10);
-    identificacao(n.Ide, 41, 1258, "VENDA CONSULMIDOR", 65, 7, EncodeDate(2017, 4, 27) + EncodeTime(13, 25, 44),
-                  4101903);
+    identificacao(n.Ide, 41, 1258, "VENDA CONSULMIDOR", 65, 7,
+                  platform::EncodeDate(2017, 4, 27) + platform::EncodeTime(13, 25, 44), 4101903);
     n.Ide.tpAmb = taProducao;
     n.Ide.verProc = "SicOk ERP v1.0.0";
     auto& e = n.Emit;
@@ -209,7 +210,7 @@ TEST_F(TNFeWAmostrasTest, AuthorisedNFCeOfParana) {
     p.tpAmb = taProducao;
     p.verAplic = "PR-v3_4_0";
     p.chNFe = "41170410422724000187650010000000071000012588";
-    p.dhRecbto = EncodeDate(2017, 4, 27) + EncodeTime(13, 25, 46);
+    p.dhRecbto = platform::EncodeDate(2017, 4, 27) + platform::EncodeTime(13, 25, 46);
     p.nProt = "141170488039743";
     p.digVal = "d+G8eKmX3NIGzIhbdGS5CLMisG4=";
     p.cStat = 100;
@@ -231,7 +232,7 @@ TEST_F(TNFeWAmostrasTest, AuthorisedNFeOfSantaCatarina) {
     const std::string original = Amostra("nfe55_nfeProc_SC_hom_with_proc.xml");
     TNFe n;
     n.infNFe.Versao(3.10);
-    const TDateTime emissao = EncodeDate(2016, 12, 27) + EncodeTime(16, 39, 22);
+    const platform::TDateTime emissao = platform::EncodeDate(2016, 12, 27) + platform::EncodeTime(16, 39, 22);
     identificacao(n.Ide, 42, 20160101, "Venda", 55, 4, emissao, 4204202);
     n.Ide.dSaiEnt = emissao;
     n.Ide.idDest = doInterestadual;
@@ -320,7 +321,7 @@ TEST_F(TNFeWAmostrasTest, AuthorisedNFeOfSantaCatarina) {
     for (int i = 0; i < 2; ++i) {
         auto& dup = n.Cobr.Dup.Add();
         dup.nDup = dups[i][0];
-        dup.dVenc = EncodeDate(2017, i + 1, 27);
+        dup.dVenc = platform::EncodeDate(2017, i + 1, 27);
         dup.vDup = c("900.25");
     }
     n.InfAdic.infAdFisco = "INFO ao Fisco";
@@ -332,7 +333,7 @@ TEST_F(TNFeWAmostrasTest, AuthorisedNFeOfSantaCatarina) {
     p.tpAmb = taHomologacao;
     p.verAplic = "SVRS201603081012";
     p.chNFe = "42161208897094000155550010000000041201601018";
-    p.dhRecbto = EncodeDate(2016, 12, 27) + EncodeTime(16, 39, 27);
+    p.dhRecbto = platform::EncodeDate(2016, 12, 27) + platform::EncodeTime(16, 39, 27);
     p.nProt = "342160000822005";
     p.digVal = "sUtU5xKUqAA4/Gsmk1dY9O+chgA=";
     p.cStat = 100;

@@ -20,7 +20,7 @@ TNFe NFCe(int itens) {
     ide.modelo = 65;
     ide.serie = 1;
     ide.nNF = 123;
-    ide.dEmi = EncodeDate(2026, 12, 21) + EncodeTime(10, 30, 15);
+    ide.dEmi = platform::EncodeDate(2026, 12, 21) + platform::EncodeTime(10, 30, 15);
     ide.tpNF = tnSaida;
     ide.idDest = doInterna;
     ide.cMunFG = 3550308;
@@ -46,7 +46,7 @@ TNFe NFCe(int itens) {
     e.EnderEmit.fone = "(11) 3333-4444";
     e.IE = "110.042.490.114";
     e.CRT = crtSimplesNacional;
-    Currency total;
+    platform::Currency total;
     for (int i = 1; i <= itens; ++i) {
         auto& d = n.Det.Add();
         auto& p = d.Prod;
@@ -56,7 +56,7 @@ TNFe NFCe(int itens) {
         p.NCM = "61091000";
         p.CFOP = "5102";
         p.uCom = "UN";
-        p.qCom = Currency(i % 3 + 1);
+        p.qCom = platform::Currency(i % 3 + 1);
         p.vUnCom = 2.5 + i;
         p.vProd = (p.qCom * p.vUnCom).rounded(2);
         p.uTrib = p.uCom;

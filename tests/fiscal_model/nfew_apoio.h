@@ -2,7 +2,7 @@
 // Helpers of the invoice writer tests: documents to write and the schema check.
 #include <string>
 
-#include "fiscal/model/nfe.h"
+#include "fiscal/model/documento/nfe.h"
 
 namespace zorv::fiscal::nfeteste {
 

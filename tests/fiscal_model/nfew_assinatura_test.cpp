@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "fiscal/model/nfe.h"
-#include "fiscal/model/nfew.h"
+#include "fiscal/model/documento/nfe.h"
+#include "fiscal/model/xml/nfew.h"
 #include "nfew_apoio.h"
 #include "tests/support/testsupport.h"
 

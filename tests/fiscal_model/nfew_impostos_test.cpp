@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "fiscal/model/nfe.h"
-#include "fiscal/model/nfew.h"
+#include "fiscal/model/documento/nfe.h"
+#include "fiscal/model/xml/nfew.h"
 #include "nfew_apoio.h"
 
 namespace zorv::fiscal {
@@ -14,7 +14,7 @@ using nfeteste::AssinaturaFicticia;
 using nfeteste::Elemento;
 using nfeteste::ValidarXsd;
 
-Currency c(const char* valor) { return Currency::parse(valor); }
+platform::Currency c(const char* valor) { return platform::Currency::parse(valor); }
 
 bool temAlerta(const TNFeW& w, const std::string& trecho) {
     for (const auto& a : w.Gerador.ListaDeAlertas)

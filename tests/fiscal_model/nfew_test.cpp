@@ -1,12 +1,12 @@
-#include "fiscal/model/nfew.h"
+#include "fiscal/model/xml/nfew.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "fiscal/model/chaveacesso.h"
-#include "fiscal/model/fusohorario.h"
-#include "fiscal/model/nfe.h"
+#include "fiscal/model/codigos/chaveacesso.h"
+#include "fiscal/model/codigos/fusohorario.h"
+#include "fiscal/model/documento/nfe.h"
 #include "nfew_apoio.h"
 #include "tests/support/testsupport.h"
 
@@ -49,10 +49,10 @@ std::string escreverCompleta(TNFe& n, TNFeW& w) {
 TEST(TNFeWTest, CompleteNFCeValidatesWithOneTenAndHundredItems) {
     for (int itens : {1, 10, 100}) {
         TNFe n = nfeteste::NFCe(itens);
-        n.pag.Items(0).vPag = Currency(1);
+        n.pag.Items(0).vPag = platform::Currency(1);
         auto& cartao = n.pag.Add();
         cartao.tPag = fpCartaoCredito;
-        cartao.vPag = n.Total.ICMSTot.vNF - Currency(1);
+        cartao.vPag = n.Total.ICMSTot.vNF - platform::Currency(1);
         cartao.CNPJ = "11222333000181";
         cartao.tBand = bcMasterCard;
         cartao.cAut = "123456";
@@ -146,7 +146,7 @@ TEST(TNFeWTest, ConsumerOfAnNFCe) {
 
 TEST(TNFeWTest, NFeModel55HasRecipientAndNoPayments) {
     TNFe n = nfeteste::NFe55(2);
-    n.pag.Add().vPag = Currency(1);
+    n.pag.Add().vPag = platform::Currency(1);
     AssinaturaFicticia(n);
     TNFeW w(n);
     EXPECT_TRUE(w.GerarXML()) << alertas(w);
@@ -172,7 +172,7 @@ TEST(TNFeWTest, ProtocolWrapsTheInvoiceInNfeProc) {
     n.procNFe.tpAmb = taHomologacao;
     n.procNFe.verAplic = "SP_NFCE_PL_008i2";
     n.procNFe.chNFe = n.infNFe.ID.substr(3);
-    n.procNFe.dhRecbto = EncodeDate(2026, 12, 21) + EncodeTime(10, 31, 0);
+    n.procNFe.dhRecbto = platform::EncodeDate(2026, 12, 21) + platform::EncodeTime(10, 31, 0);
     n.procNFe.nProt = "135260000000001";
     n.procNFe.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
     n.procNFe.cStat = 100;
@@ -196,10 +196,10 @@ TEST(TNFeWTest, ProtocolWrapsTheInvoiceInNfeProc) {
 TEST(TNFeWTest, Layout200WritesTheOldIdentification) {
     TNFe n = nfeteste::NFe55(1);
     n.infNFe.Versao(2.00);
-    n.Ide.dSaiEnt = EncodeDate(2026, 12, 22);
-    n.Ide.hSaiEnt = EncodeTime(8, 0, 0);
+    n.Ide.dSaiEnt = platform::EncodeDate(2026, 12, 22);
+    n.Ide.hSaiEnt = platform::EncodeTime(8, 0, 0);
     n.Ide.NFref.Add().refNFe = "35261211222333000181550010000000011000000015";
-    n.pag.Add().vPag = Currency(1);
+    n.pag.Add().vPag = platform::Currency(1);
     n.Ide.modelo = 65;
     TNFeW w(n);
     w.GerarXML();
@@ -216,8 +216,8 @@ TEST(TNFeWTest, Layout200WritesTheOldIdentification) {
 
 TEST(TNFeWTest, Layout310PutsReferencesAfterContingency) {
     TNFe n = nfeteste::NFe55(1);
-    n.Ide.dSaiEnt = EncodeDate(2026, 12, 22) + EncodeTime(8, 0, 0);
-    n.Ide.dhCont = EncodeDate(2026, 12, 21) + EncodeTime(9, 0, 0);
+    n.Ide.dSaiEnt = platform::EncodeDate(2026, 12, 22) + platform::EncodeTime(8, 0, 0);
+    n.Ide.dhCont = platform::EncodeDate(2026, 12, 21) + platform::EncodeTime(9, 0, 0);
     n.Ide.xJust = "SEM COMUNICACAO COM A SEFAZ DO ESTADO";
     n.Ide.tpEmis = teOffLine;
     n.Ide.NFref.Add().refNFe = "35261211222333000181550010000000011000000015";
@@ -559,10 +559,10 @@ TEST(TNFeWTest, ProductDetailGroups) {
     p.CEST = "01.001.00";
     auto& di = p.DI.Add();
     di.nDi = "1234567890";
-    di.dDi = EncodeDate(2026, 12, 1);
+    di.dDi = platform::EncodeDate(2026, 12, 1);
     di.xLocDesemb = "SANTOS";
     di.UFDesemb = "SP";
-    di.dDesemb = EncodeDate(2026, 12, 2);
+    di.dDesemb = platform::EncodeDate(2026, 12, 2);
     di.tpViaTransp = tvMaritima;
     di.tpIntermedio = tiContaPropria;
     di.cExportador = "EXP1";
@@ -575,8 +575,8 @@ TEST(TNFeWTest, ProductDetailGroups) {
     p.comb.UFcons = "SP";
     p.comb.encerrante.nBico = 1;
     p.comb.encerrante.nTanque = 2;
-    p.comb.encerrante.vEncIni = Currency(100);
-    p.comb.encerrante.vEncFin = Currency(110);
+    p.comb.encerrante.vEncIni = platform::Currency(100);
+    p.comb.encerrante.vEncFin = platform::Currency(110);
     AssinaturaFicticia(n);
     TNFeW w(n);
     w.GerarXML();
@@ -633,10 +633,10 @@ TEST(TNFeWTest, VehicleAndMedicineValidate) {
     TNFe m = nfeteste::NFe55(1);
     auto& med = m.Det.Items(0).Prod.med.Add();
     med.nLote = "L1";
-    med.qLote = Currency(10);
-    med.dFab = EncodeDate(2026, 1, 1);
-    med.dVal = EncodeDate(2027, 1, 1);
-    med.vPMC = Currency(20);
+    med.qLote = platform::Currency(10);
+    med.dFab = platform::EncodeDate(2026, 1, 1);
+    med.dVal = platform::EncodeDate(2027, 1, 1);
+    med.vPMC = platform::Currency(20);
     AssinaturaFicticia(m);
     TNFeW wm(m);
     wm.GerarXML();

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "fiscal/model/nfe.h"
-#include "fiscal/model/nfew.h"
+#include "fiscal/model/documento/nfe.h"
+#include "fiscal/model/xml/nfew.h"
 #include "nfew_apoio.h"
 
 namespace zorv::fiscal {
@@ -91,8 +91,8 @@ TEST(TNFeWTotaisTest, IcmsTotalsOfEachLayout) {
     const std::string t200 = Elemento(e200.xml, "ICMSTot");
     EXPECT_NE(t200.find("<vICMS>0.00</vICMS><vBCST>"), std::string::npos) << t200;
     const auto partilha = nfce([](TNFe& n) {
-        n.Total.ICMSTot.vICMSUFDest = Currency(2);
-        n.Total.ICMSTot.vTotTrib = Currency(1);
+        n.Total.ICMSTot.vICMSUFDest = platform::Currency(2);
+        n.Total.ICMSTot.vTotTrib = platform::Currency(1);
     });
     EXPECT_NE(Elemento(partilha.xml, "ICMSTot").find("<vICMSUFDest>2.00</vICMSUFDest><vBCST>"), std::string::npos);
     EXPECT_NE(Elemento(partilha.xml, "ICMSTot").find("<vTotTrib>1.00</vTotTrib>"), std::string::npos);
@@ -100,8 +100,8 @@ TEST(TNFeWTotaisTest, IcmsTotalsOfEachLayout) {
 
 TEST(TNFeWTotaisTest, TheWriterComputesNoTotal) {
     const auto e = nfce([](TNFe& n) {
-        n.Total.ICMSTot.vProd = Currency::parse("999.99");
-        n.Total.ICMSTot.vNF = Currency::parse("123.45");
+        n.Total.ICMSTot.vProd = platform::Currency::parse("999.99");
+        n.Total.ICMSTot.vNF = platform::Currency::parse("123.45");
     });
     EXPECT_EQ(Elemento(e.xml, "vNF"), "123.45");
     EXPECT_NE(Elemento(e.xml, "ICMSTot").find("<vProd>999.99</vProd>"), std::string::npos);
@@ -110,11 +110,11 @@ TEST(TNFeWTotaisTest, TheWriterComputesNoTotal) {
 TEST(TNFeWTotaisTest, ServiceAndWithheldTotals) {
     const auto e = nfe([](TNFe& n) {
         auto& s = n.Total.ISSQNtot;
-        s.vServ = Currency(100);
-        s.vISS = Currency(5);
-        s.dCompet = EncodeDate(2026, 12, 21);
+        s.vServ = platform::Currency(100);
+        s.vISS = platform::Currency(5);
+        s.dCompet = platform::EncodeDate(2026, 12, 21);
         s.cRegTrib = RTISSMEI;
-        n.Total.retTrib.vIRRF = Currency(3);
+        n.Total.retTrib.vIRRF = platform::Currency(3);
     });
     EXPECT_EQ(Elemento(e.xml, "ISSQNtot"),
               "<vServ>100.00</vServ><vISS>5.00</vISS><dCompet>2026-12-21</dCompet><cRegTrib>5</cRegTrib>");
@@ -135,10 +135,10 @@ TEST(TNFeWTotaisTest, Transport) {
         t.Transporta.xNome = "TRANSPORTES LTDA";
         t.Transporta.IE = " ISENTO ";
         t.Transporta.UF = "SP";
-        t.retTransp.vServ = Currency(50);
-        t.retTransp.vBCRet = Currency(50);
-        t.retTransp.pICMSRet = Currency(12);
-        t.retTransp.vICMSRet = Currency(6);
+        t.retTransp.vServ = platform::Currency(50);
+        t.retTransp.vBCRet = platform::Currency(50);
+        t.retTransp.pICMSRet = platform::Currency(12);
+        t.retTransp.vICMSRet = platform::Currency(6);
         t.retTransp.CFOP = "5.353";
         t.retTransp.cMunFG = 3550308;
         t.veicTransp.placa = "ABC1234";
@@ -148,7 +148,7 @@ TEST(TNFeWTotaisTest, Transport) {
         auto& v = t.Vol.Add();
         v.qVol = 2;
         v.esp = "CAIXA";
-        v.pesoL = Currency::parse("10.5");
+        v.pesoL = platform::Currency::parse("10.5");
         v.Lacres.Add().nLacre = "L1";
         v.Lacres.Add().nLacre = "L2";
     });
@@ -182,15 +182,15 @@ TEST(TNFeWTotaisTest, Billing) {
     const auto parcelas = nfe([](TNFe& n) {
         auto& d = n.Cobr.Dup.Add();
         d.nDup = "001";
-        d.dVenc = EncodeDate(2027, 1, 21);
-        d.vDup = Currency(10);
+        d.dVenc = platform::EncodeDate(2027, 1, 21);
+        d.vDup = platform::Currency(10);
     });
     EXPECT_EQ(Elemento(parcelas.xml, "cobr"), "<dup><nDup>001</nDup><dVenc>2027-01-21</dVenc><vDup>10.00</vDup></dup>");
     EXPECT_EQ(ValidarXsd(parcelas.xml), "");
     const auto fatura = nfe([](TNFe& n) {
         n.Cobr.Fat.nFat = "F1";
-        n.Cobr.Fat.vOrig = Currency(10);
-        n.Cobr.Fat.vLiq = Currency(10);
+        n.Cobr.Fat.vOrig = platform::Currency(10);
+        n.Cobr.Fat.vLiq = platform::Currency(10);
     });
     EXPECT_EQ(Elemento(fatura.xml, "cobr"), "<fat><nFat>F1</nFat><vOrig>10.00</vOrig><vLiq>10.00</vLiq></fat>");
 }
@@ -249,12 +249,12 @@ TEST(TNFeWTotaisTest, ExportPurchaseAndSugarCane) {
         n.cana.ref = "12/2026";
         auto& dia = n.cana.fordia.Add();
         dia.dia = 1;
-        dia.qtde = Currency(10);
+        dia.qtde = platform::Currency(10);
         n.cana.qTotMes = 10;
         n.cana.qTotAnt = 0;
         n.cana.qTotGer = 10;
-        n.cana.vFor = Currency(100);
-        n.cana.vLiqFor = Currency(100);
+        n.cana.vFor = platform::Currency(100);
+        n.cana.vLiqFor = platform::Currency(100);
     });
     EXPECT_EQ(Elemento(e310.xml, "exporta"), "<UFSaidaPais>SP</UFSaidaPais><xLocExporta>SANTOS</xLocExporta>");
     EXPECT_EQ(Elemento(e310.xml, "compra"), "<xPed>P1</xPed>");

@@ -1,13 +1,13 @@
-#include "fiscal/model/procnfe.h"
+#include "fiscal/model/mensagens/procnfe.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
-#include "fiscal/model/assinatura.h"
-#include "fiscal/model/fusohorario.h"
-#include "fiscal/model/leitor.h"
+#include "fiscal/model/codigos/fusohorario.h"
+#include "fiscal/model/xml/assinatura.h"
+#include "fiscal/model/xml/leitor.h"
 #include "platform/datetime.h"
 #include "tests/fiscal_model/esquema_testutil.h"
 #include "tests/support/testsupport.h"
@@ -33,7 +33,7 @@ TProcNFe protocoloDosCampos() {
     p.tpAmb = taHomologacao;
     p.verAplic = "DF-1.0";
     p.chNFe = kChaveDF;
-    p.dhRecbto = EncodeDate(2015, 11, 13) + EncodeTime(11, 8, 10);
+    p.dhRecbto = platform::EncodeDate(2015, 11, 13) + platform::EncodeTime(11, 8, 10);
     p.nProt = "353150000000001";
     p.digVal = between(Amostra("nfce65_NFe_DF_hom_com_qrcode.xml"), "<DigestValue>", "</DigestValue>");
     p.cStat = 100;
@@ -173,7 +173,7 @@ TEST(ProcNFeTest, FusoDoEstadoDoAutorizadorOuDaChave) {
         p.PathNFe = (dir / "nfe.xml").string();
         p.verAplic = c.verAplic;
         p.nProt = "313160000000001";
-        p.dhRecbto = EncodeDate(2016, 12, 27) + EncodeTime(16, 39, 27);
+        p.dhRecbto = platform::EncodeDate(2016, 12, 27) + platform::EncodeTime(16, 39, 27);
         ASSERT_TRUE(p.GerarXML());
         EXPECT_NE(p.XML_prot.find("<dhRecbto>2016-12-27T16:39:27" + c.fuso + "</dhRecbto>"), std::string::npos)
             << c.verAplic << ": " << p.XML_prot;

@@ -1,4 +1,4 @@
-#include "fiscal/model/textoxml.h"
+#include "fiscal/model/xml/textoxml.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@ namespace zorv::fiscal {
 namespace {
 
 TEST(TextoXmlTest, NumbersAndDates) {
-    EXPECT_EQ(DataHoraParaTextoXML(EncodeDate(2015, 11, 20) + EncodeTime(14, 5, 9, 700)), "2015-11-20T14:05:09");
+    EXPECT_EQ(DataHoraParaTextoXML(platform::EncodeDate(2015, 11, 20) + platform::EncodeTime(14, 5, 9, 700)),
+              "2015-11-20T14:05:09");
     EXPECT_EQ(InteiroComZeros(5, 3), "005");
     EXPECT_EQ(InteiroComZeros(12345, 3), "345");
     EXPECT_EQ(InteiroComZeros(123, 2), "23");
@@ -30,13 +31,13 @@ TEST(TextoXmlTest, DecodesText) {
     EXPECT_EQ(DecodificarTextoXML("&amp;lt;"), "<");
     EXPECT_EQ(DecodificarTextoXML("Jos&#xE9; &quot;x&quot; &#39;"), "José \"x\" '");
     EXPECT_EQ(DecodificarTextoXML("&#x00E9;"), "é");
-    EXPECT_THROW(DecodificarTextoXML("a&#xZZ;b"), EConvertError);
-    EXPECT_THROW(DecodificarTextoXML("fim &#x"), EConvertError);
+    EXPECT_THROW(DecodificarTextoXML("a&#xZZ;b"), platform::EConvertError);
+    EXPECT_THROW(DecodificarTextoXML("fim &#x"), platform::EConvertError);
     EXPECT_EQ(HexParaTexto("41"), "A");
     EXPECT_EQ(HexParaTexto("00E9"), std::string("\0\xE9", 2));
     EXPECT_EQ(HexParaTexto("414"), "A\x04");
     EXPECT_EQ(HexParaInteiro("ff"), 255);
-    EXPECT_THROW(HexParaInteiro("g1"), EConvertError);
+    EXPECT_THROW(HexParaInteiro("g1"), platform::EConvertError);
 }
 
 TEST(TextoXmlTest, SmallHelpers) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "fiscal/model/validador.h"
+#include "fiscal/model/validadores/validador.h"
 
 namespace zorv::fiscal {
 namespace {

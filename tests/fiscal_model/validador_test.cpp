@@ -1,4 +1,4 @@
-#include "fiscal/model/validador.h"
+#include "fiscal/model/validadores/validador.h"
 
 #include <gtest/gtest.h>
 
@@ -259,7 +259,7 @@ TEST(ValidadorTest, RefusalCallsHandlerThenRaises) {
     try {
         v.Validar();
         ADD_FAILURE() << "no exception";
-    } catch (const zorv::Exception& e) {
+    } catch (const zorv::platform::Exception& e) {
         EXPECT_EQ(std::string(e.what()), "CPF inválido.");
     }
     EXPECT_EQ(recebidas, (std::vector<std::string>{"CPF inválido.", "CPF inválido."}));

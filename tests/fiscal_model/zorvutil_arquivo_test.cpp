@@ -1,11 +1,11 @@
-#include "fiscal/model/zorvutil_arquivo.h"
+#include "fiscal/model/util/zorvutil_arquivo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "fiscal/model/zorvutil_data.h"
+#include "fiscal/model/util/zorvutil_data.h"
 #include "platform/exception.h"
 #include "tests/support/testsupport.h"
 
@@ -13,7 +13,7 @@ namespace zorv::fiscal {
 namespace {
 
 TEST(ZorvUtilDataTest, BrazilianDatesWhateverTheMask) {
-    const TDateTime d = EncodeDate(2015, 3, 7) + EncodeTime(14, 5, 9);
+    const platform::TDateTime d = platform::EncodeDate(2015, 3, 7) + platform::EncodeTime(14, 5, 9);
     EXPECT_EQ(FormatarDataBR(d), "07/03/2015");
     EXPECT_EQ(FormatarDataHoraBR(d), "07/03/2015 14:05:09");
     EXPECT_EQ(FormatarDataBR(d, "YYYY-MM-DD hh:nn"), "2015-03-07 00:00");
@@ -21,8 +21,9 @@ TEST(ZorvUtilDataTest, BrazilianDatesWhateverTheMask) {
 }
 
 TEST(ZorvUtilDataTest, CompactCertificateDates) {
-    EXPECT_EQ(TextoCompactoParaDataHora("20151231235959"), EncodeDate(2015, 12, 31) + EncodeTime(23, 59, 59));
-    EXPECT_EQ(TextoCompactoParaDataHora(" 20151231 "), EncodeDate(2015, 12, 31));
+    EXPECT_EQ(TextoCompactoParaDataHora("20151231235959"),
+              platform::EncodeDate(2015, 12, 31) + platform::EncodeTime(23, 59, 59));
+    EXPECT_EQ(TextoCompactoParaDataHora(" 20151231 "), platform::EncodeDate(2015, 12, 31));
     EXPECT_EQ(TextoCompactoParaDataHora("20151331235959"), 0);
     EXPECT_EQ(TextoCompactoParaDataHora("20150230000000"), 0);
     EXPECT_EQ(TextoCompactoParaDataHora("2015123125xx00"), 0);
@@ -50,7 +51,7 @@ TEST(ZorvUtilArquivoTest, WriteAppendAndLog) {
     EXPECT_EQ(zorv::test::ReadFile(arq), "um\r\ndois");
     GravarArquivoTexto(arq, "novo", false, false);
     EXPECT_EQ(zorv::test::ReadFile(arq), "novo");
-    EXPECT_THROW(GravarArquivoTexto((dir / "nao" / "existe.txt").string(), "x"), Exception);
+    EXPECT_THROW(GravarArquivoTexto((dir / "nao" / "existe.txt").string(), "x"), platform::Exception);
 
     const std::string log = (dir / "log.txt").string();
     GravarLogArquivo(log,

@@ -1,4 +1,4 @@
-#include "fiscal/model/zorvutil_codificacao.h"
+#include "fiscal/model/util/zorvutil_codificacao.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +60,8 @@ TEST(ZorvUtilCodificacaoTest, GzipBodiesMadeByTheGzipTool) {
     EXPECT_EQ(DescompactarGZip(gz), documento);
     // Two members in a row, as `cat a.gz b.gz` gives.
     EXPECT_EQ(DescompactarGZip(gz + gz), documento + documento);
-    EXPECT_THROW(DescompactarGZip(gz.substr(0, gz.size() / 2)), Exception);
-    EXPECT_THROW(DescompactarGZip("nao e gzip"), Exception);
+    EXPECT_THROW(DescompactarGZip(gz.substr(0, gz.size() / 2)), platform::Exception);
+    EXPECT_THROW(DescompactarGZip("nao e gzip"), platform::Exception);
 }
 
 }  // namespace

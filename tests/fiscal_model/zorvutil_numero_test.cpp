@@ -1,4 +1,4 @@
-#include "fiscal/model/zorvutil_numero.h"
+#include "fiscal/model/util/zorvutil_numero.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@ TEST(ZorvUtilNumeroTest, TextToFloatAcceptsEitherSeparator) {
     EXPECT_EQ(TextoParaFloat("1,5"), 1.5);
     EXPECT_EQ(TextoParaFloat(" 1.5 "), 1.5);
     EXPECT_EQ(TextoParaFloat("-12.25"), -12.25);
-    EXPECT_THROW(TextoParaFloat("1.234,5"), EConvertError);
-    EXPECT_THROW(TextoParaFloat("abc"), EConvertError);
-    EXPECT_THROW(TextoParaFloat(""), EConvertError);
-    EXPECT_THROW(TextoParaFloat("nan"), EConvertError);
+    EXPECT_THROW(TextoParaFloat("1.234,5"), platform::EConvertError);
+    EXPECT_THROW(TextoParaFloat("abc"), platform::EConvertError);
+    EXPECT_THROW(TextoParaFloat(""), platform::EConvertError);
+    EXPECT_THROW(TextoParaFloat("nan"), platform::EConvertError);
     EXPECT_EQ(FloatParaTexto(-0.0), "0");
     EXPECT_EQ(TextoParaFloatPadrao("abc", 0), 0);
     EXPECT_EQ(TextoParaFloatPadrao("", 7), 7);

@@ -1,4 +1,4 @@
-#include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_texto.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fiscal/model/zorvutil_xml.h"
+#include "fiscal/model/util/zorvutil_xml.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,13 @@
-#include "fiscal/services/dfeopenssl.h"
-
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 
-#include "fiscal/model/excecoes.h"
+#include "fiscal/model/util/excecoes.h"
+#include "fiscal/services/dfeopenssl.h"
 #include "fiscal/services/dfessl.h"
 #include "tests/support/fiscal/certificadosteste.h"
 

@@ -95,9 +95,7 @@ TEST(TConfiguracoesTest, SettingsReachTheSigningFacade) {
     EXPECT_EQ(outro.Configuracoes().Geral().ModeloDF(), moNFe);
 }
 
-TEST(TConfiguracoesTest, RootNeedsAComponent) {
-    EXPECT_THROW(TConfiguracoesNFe(nullptr), EZorvDFeException);
-}
+TEST(TConfiguracoesTest, RootNeedsAComponent) { EXPECT_THROW(TConfiguracoesNFe(nullptr), EZorvDFeException); }
 
 TEST(TArquivosConfTest, FoldersAndGetPath) {
     TempDir tmp;
@@ -106,7 +104,7 @@ TEST(TArquivosConfTest, FoldersAndGetPath) {
     a.SetPathSalvar("  " + tmp.str() + "/docs  ");
     EXPECT_EQ(a.PathSalvar(), tmp.str() + "/docs/");
     a.SetSepararPorMes(true);
-    const TDateTime marco = EncodeDate(2016, 3, 10);
+    const platform::TDateTime marco = platform::EncodeDate(2016, 3, 10);
     EXPECT_EQ(a.GetPath(tmp.str() + "/x201603y", "", "", marco), tmp.str() + "/x201603y");
     a.SetSepararPorCNPJ(true);
     a.SetSepararPorModelo(true);
@@ -115,7 +113,8 @@ TEST(TArquivosConfTest, FoldersAndGetPath) {
     const std::string p = a.GetPathNFe(marco, "11.222.333/0001-81", 65);
     EXPECT_EQ(p, tmp.str() + "/docs/11222333000181/NFCe/201603/NFCe");
     EXPECT_TRUE(std::filesystem::is_directory(p));
-    EXPECT_EQ(a.GetPathEvento(teCancelamento, "1", marco), tmp.str() + "/docs/1/NFCe/201603/Evento/" + TpEventoToNome(teCancelamento));
+    EXPECT_EQ(a.GetPathEvento(teCancelamento, "1", marco),
+              tmp.str() + "/docs/1/NFCe/201603/Evento/" + TpEventoToNome(teCancelamento));
     a.DownloadNFe().SepararPorNome = true;
     EXPECT_EQ(a.GetPathDownload("../Ação", "2", marco), tmp.str() + "/docs/" + "_Acao" + "/2/NFCe/201603/Down")
         << "a name from data stays one folder";

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "fiscal/model/chaveacesso.h"
+#include "fiscal/model/codigos/chaveacesso.h"
 #include "fiscal/services/notasfiscais.h"
 #include "fiscal/services/zorvnfe.h"
-#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/fiscal_services/notafiscalteste.h"
 #include "tests/fiscal_services/testesimulador.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/fiscal/simulador.h"
 #include "tests/support/testsupport.h"
 
@@ -26,7 +26,7 @@ using zorv::test::TempDir;
 std::string chave(int nNF) {
     std::string c;
     int cNF = 12345678;
-    GerarChaveAcesso(c, 35, cNF, 65, 1, nNF, 1, EncodeDate(2026, 12, 21), "11222333000181");
+    GerarChaveAcesso(c, 35, cNF, 65, 1, nNF, 1, platform::EncodeDate(2026, 12, 21), "11222333000181");
     return c.substr(3);
 }
 
@@ -40,7 +40,8 @@ protected:
 
 TEST_F(TNFeConsultaTest, AuthorisedKeyGivesItsProtocolAndTheKeyNamedFiles) {
     const std::string k = chave(501);
-    sim_->controle(R"({"document": {"chNFe": ")" + k + R"(", "status": "autorizada", "nProt": "135260000000501", "digVal": "abc="}})");
+    sim_->controle(R"({"document": {"chNFe": ")" + k +
+                   R"(", "status": "autorizada", "nProt": "135260000000501", "digVal": "abc="}})");
     // The header carries the key's state, not the configured one.
     nfe_.Configuracoes().WebServices().SetUF("RJ");
     TNFeConsulta c(nfe_, nfe_.NotasFiscais());
@@ -142,7 +143,8 @@ TEST_F(TNFeConsultaTest, DigestMismatchAttachesNothing) {
     n.Assinar();
     const std::string k = n.NumID();
     const std::string texto = n.TextoXML;
-    sim_->controle(R"({"document": {"chNFe": ")" + k + R"(", "status": "autorizada", "digVal": "AAAAAAAAAAAAAAAAAAAAAAAAAAA="}})");
+    sim_->controle(R"({"document": {"chNFe": ")" + k +
+                   R"(", "status": "autorizada", "digVal": "AAAAAAAAAAAAAAAAAAAAAAAAAAA="}})");
     TNFeConsulta c(nfe_, nfe_.NotasFiscais());
     c.SetChaveConsulta(k);
     EXPECT_EQ(MensagemDe([&] { c.Executar(); }), "DigestValue do documento " + k + " não confere.");

@@ -5,9 +5,9 @@
 #include <functional>
 #include <sstream>
 
-#include "fiscal/model/excecoes.h"
-#include "fiscal/model/zorvutil_texto.h"
-#include "fiscal/model/zorvutil_xml.h"
+#include "fiscal/model/util/excecoes.h"
+#include "fiscal/model/util/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/services/dfessl.h"
 #include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/testsupport.h"
@@ -15,8 +15,8 @@
 namespace zorv::fiscal {
 namespace {
 
-using zorv::test::MensagemDe;
 using zorv::test::Certificados;
+using zorv::test::MensagemDe;
 using zorv::test::ReadFile;
 using zorv::test::RunCommand;
 using zorv::test::TempDir;
@@ -46,7 +46,7 @@ TEST(TDFeOpenSSLTest, ReadsTheShopCertificate) {
     EXPECT_EQ(ssl.CertRazaoSocial(), "ZORV COMERCIO DE TESTE LTDA");
     EXPECT_EQ(ssl.CertSubjectName(),
               "C=BR, ST=SP, L=Sao Paulo, O=ICP-Brasil, OU=Certificado PJ A1, CN=ZORV COMERCIO DE TESTE LTDA");
-    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn:ss", ssl.CertDataValidade()), "31/12/2049 23:59:59");
+    EXPECT_EQ(platform::FormatDateTime("dd/mm/yyyy hh:nn:ss", ssl.CertDataValidade()), "31/12/2049 23:59:59");
     std::string serial;
     RunCommand("openssl x509 -noout -serial -in '" + Certificados().arquivo("shop.pem") + "'", &serial);
     EXPECT_EQ("serial=" + ssl.CertNumeroSerie() + "\n", serial);
@@ -64,7 +64,7 @@ TEST_P(CertificadosTest, CnpjAndValidity) {
     TDFeSSL ssl;
     configurar(ssl, GetParam().arquivo, Certificados().senha);
     EXPECT_EQ(ssl.CertCNPJ(), GetParam().outro ? Certificados().outroCnpj : Certificados().cnpj);
-    EXPECT_EQ(FormatDateTime("dd/mm/yyyy", ssl.CertDataValidade()), GetParam().validade);
+    EXPECT_EQ(platform::FormatDateTime("dd/mm/yyyy", ssl.CertDataValidade()), GetParam().validade);
 }
 
 INSTANTIATE_TEST_SUITE_P(TDFeOpenSSLTest, CertificadosTest,
@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(TDFeOpenSSLTest, CertificadosTest,
                                            CasoCertificado{"other.pfx", true, "31/12/2045"}),
                          [](const auto& info) {
                              std::string nome = info.param.arquivo;
-                             return nome.substr(0, nome.find('-') == std::string::npos ? nome.find('.') : nome.find('-'));
+                             return nome.substr(0,
+                                                nome.find('-') == std::string::npos ? nome.find('.') : nome.find('-'));
                          });
 
 TEST(TDFeOpenSSLTest, LoadingFailuresGiveTheMessages) {
@@ -83,13 +84,14 @@ TEST(TDFeOpenSSLTest, LoadingFailuresGiveTheMessages) {
                   ssl.CertCNPJ();
               }),
               "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
-    EXPECT_EQ(MensagemDe([] {
-                  TDFeSSL ssl;
-                  ssl.SetSSLLib(libOpenSSL);
-                  ssl.SetNumeroSerie("ab 12 cd");
-                  ssl.CertCNPJ();
-              }),
-              "TDFeSSL não suporta carga de Certificado pelo número de série.\r\nUtilize \"ArquivoPFX\" ou \"DadosPFX\"");
+    EXPECT_EQ(
+        MensagemDe([] {
+            TDFeSSL ssl;
+            ssl.SetSSLLib(libOpenSSL);
+            ssl.SetNumeroSerie("ab 12 cd");
+            ssl.CertCNPJ();
+        }),
+        "TDFeSSL não suporta carga de Certificado pelo número de série.\r\nUtilize \"ArquivoPFX\" ou \"DadosPFX\"");
     EXPECT_EQ(MensagemDe([] {
                   TDFeSSL ssl;
                   ssl.SetSSLLib(libOpenSSL);
@@ -220,12 +222,12 @@ TEST(TDFeOpenSSLTest, VerifiesASignatureMadeByXmlsec) {
     const std::string modelo = ssl.SSLClass().InserirSignatureElement(nfceSemAssinatura(), true, "NFe");
     WriteFile(tmp / "modelo.xml", modelo);
     std::string saida;
-    ASSERT_EQ(RunCommand(std::string("xmlsec1 --sign ") + kIdAttr + " --privkey-pem '" +
-                             Certificados().arquivo("shop.key") + "," + Certificados().arquivo("shop.pem") +
-                             "' --output '" + (tmp / "assinado.xml").string() + "' '" + (tmp / "modelo.xml").string() +
-                             "' 2>&1",
-                         &saida),
-              0)
+    ASSERT_EQ(
+        RunCommand(std::string("xmlsec1 --sign ") + kIdAttr + " --privkey-pem '" + Certificados().arquivo("shop.key") +
+                       "," + Certificados().arquivo("shop.pem") + "' --output '" + (tmp / "assinado.xml").string() +
+                       "' '" + (tmp / "modelo.xml").string() + "' 2>&1",
+                   &saida),
+        0)
         << saida;
     std::string msg;
     EXPECT_TRUE(ssl.SSLClass().ValidarAssinatura(ReadFile(tmp / "assinado.xml"), msg, "infNFe")) << msg;
@@ -239,7 +241,9 @@ TEST(TDFeOpenSSLTest, RefusesReferencesOutsideTheDocument) {
         "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
         "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
         "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>"
-        "<Reference URI=\"file://" + (tmp / "segredo.txt").string() + "\">"
+        "<Reference URI=\"file://" +
+        (tmp / "segredo.txt").string() +
+        "\">"
         "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue/></Reference>"
         "</SignedInfo><SignatureValue/><KeyInfo><X509Data><X509Certificate/></X509Data></KeyInfo></Signature></NFe>";
     WriteFile(tmp / "modelo.xml", modelo);
@@ -287,7 +291,8 @@ TEST(TDFeOpenSSLTest, SchemaValidationMessages) {
     EXPECT_FALSE(ssl.Validar("não é xml", schema, msg));
     EXPECT_EQ(msg, "Erro: unable to parse");
     EXPECT_EQ(MensagemDe([&] { ssl.Validar("<a/>", "", msg); }), "Arquivo de Schema não especificado");
-    EXPECT_EQ(MensagemDe([&] { ssl.Validar("<a/>", "/nao/ha.xsd", msg); }), "Arquivo \r\n/nao/ha.xsd\r\nNão encontrado");
+    EXPECT_EQ(MensagemDe([&] { ssl.Validar("<a/>", "/nao/ha.xsd", msg); }),
+              "Arquivo \r\n/nao/ha.xsd\r\nNão encontrado");
 }
 
 TEST(TDFeOpenSSLTest, HashesAndSignaturesOfAStream) {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <sstream>
 
-#include "fiscal/model/excecoes.h"
-#include "tests/support/fiscal/certificadosteste.h"
+#include "fiscal/model/util/excecoes.h"
 #include "fiscal/services/dfesslclass.h"
+#include "tests/support/fiscal/certificadosteste.h"
 
 namespace zorv::fiscal {
 namespace {
@@ -82,7 +82,8 @@ TEST(TDFeSSLClassTest, SignatureTemplate) {
               "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\" />"
               "<DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
               "<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>");
-    EXPECT_NE(b.SignatureElement("", false, " Id=\"S1\"").find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"S1\"><SignedInfo>"),
+    EXPECT_NE(b.SignatureElement("", false, " Id=\"S1\"")
+                  .find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"S1\"><SignedInfo>"),
               std::string::npos);
     EXPECT_NE(b.SignatureElement("", false).find("<Reference URI=\"\">"), std::string::npos);
     EXPECT_EQ(b.SignatureElement("", false).find("X509Data"), std::string::npos);

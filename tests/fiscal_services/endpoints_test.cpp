@@ -1,5 +1,3 @@
-#include "fiscal/services/zorvnfe.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +6,8 @@
 #include <sstream>
 #include <vector>
 
-#include "fiscal/model/codigosfiscais.h"
+#include "fiscal/model/codigos/codigosfiscais.h"
+#include "fiscal/services/zorvnfe.h"
 #include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/testsupport.h"
 
@@ -31,9 +30,12 @@ std::vector<std::map<std::string, std::string>> lerCSV(const std::string& arquiv
         std::vector<std::string> campos(1);
         bool aspas = false;
         for (char c : linha) {
-            if (c == '"') aspas = !aspas;
-            else if (c == ',' && !aspas) campos.emplace_back();
-            else if (c != '\r') campos.back() += c;
+            if (c == '"')
+                aspas = !aspas;
+            else if (c == ',' && !aspas)
+                campos.emplace_back();
+            else if (c != '\r')
+                campos.back() += c;
         }
         if (cabecalho.empty()) {
             cabecalho = campos;
@@ -126,7 +128,8 @@ TEST_F(EndpointsTest, RedirectsAndAbsentKeys) {
     }
     EXPECT_EQ(MensagemDe([&] { url("NFCe", "XX", taHomologacao, "NfeAutorizacao", 3.10); }),
               "Sessão \"NFCe_XX_H\", não encontrada no arquivo \"ZorvNFeServicos\"");
-    EXPECT_EQ(MensagemDe([&] { url("", "SP", taHomologacao, "NfeAutorizacao", 3.10); }), "ModeloDFe não pode ser vazio");
+    EXPECT_EQ(MensagemDe([&] { url("", "SP", taHomologacao, "NfeAutorizacao", 3.10); }),
+              "ModeloDFe não pode ser vazio");
     EXPECT_EQ(MensagemDe([&] { url("NFCe", "", taHomologacao, "NfeAutorizacao", 3.10); }), "UF não pode ser vazia");
 }
 
@@ -141,10 +144,14 @@ TEST_F(EndpointsTest, VersionFallbackPicksTheHighestNotAbove) {
         double pedida;
         const char* url;
         double achada;
-    } casos[] = {{"SP", 3.10, "u310", 3.10}, {"SP", 3.00, "u200", 2.00}, {"SP", 1.00, "nua", 0},
-                 {"RJ", 3.10, "u300", 3.00}, {"RJ", 0.50, "", 0},
+    } casos[] = {{"SP", 3.10, "u310", 3.10},
+                 {"SP", 3.00, "u200", 2.00},
+                 {"SP", 1.00, "nua", 0},
+                 {"RJ", 3.10, "u300", 3.00},
+                 {"RJ", 0.50, "", 0},
                  // Versions written with a comma or one decimal still give their key's address.
-                 {"MG", 3.10, "u31", 3.10}, {"MG", 3.00, "u200c", 2.00}};
+                 {"MG", 3.10, "u31", 3.10},
+                 {"MG", 3.00, "u200c", 2.00}};
     for (const auto& c : casos) {
         double v = 0;
         EXPECT_EQ(url("NFe", c.uf, taProducao, "NfeConsultaNF", c.pedida, &v), c.url) << c.uf << " " << c.pedida;
@@ -185,8 +192,10 @@ TEST(SchemaLookupTest, NewestVersionNotAboveTheLayout) {
         double pedida;
         const char* arquivo;
         double achada;
-    } casos[] = {{"enviNFe", 3.00, "enviNFe_v2.00.xsd", 2.00}, {"enviNFe", 3.10, "enviNFe_v3.10.xsd", 3.10},
-                 {"ENVINFE", 4.00, "enviNFe_v3.10.xsd", 3.10},  {"enviNFe", 1.00, "", 0},
+    } casos[] = {{"enviNFe", 3.00, "enviNFe_v2.00.xsd", 2.00},
+                 {"enviNFe", 3.10, "enviNFe_v3.10.xsd", 3.10},
+                 {"ENVINFE", 4.00, "enviNFe_v3.10.xsd", 3.10},
+                 {"enviNFe", 1.00, "", 0},
                  {"nfe", 0, "nfe.xsd", 0}};
     for (const auto& c : casos) {
         double v = c.pedida;

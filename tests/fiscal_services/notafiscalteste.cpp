@@ -14,7 +14,7 @@ void PreencherNFCe(NotaFiscal& nota, int nNF, int itens) {
     n.Ide.natOp = "VENDA";
     n.Ide.serie = 1;
     n.Ide.nNF = nNF;
-    n.Ide.dEmi = Now();
+    n.Ide.dEmi = platform::Now();
     n.Ide.idDest = doInterna;
     n.Ide.cMunFG = 3550308;
     n.Ide.tpImp = tiNFCe;
@@ -33,7 +33,7 @@ void PreencherNFCe(NotaFiscal& nota, int nNF, int itens) {
     n.Emit.EnderEmit.CEP = 1001000;
     n.Emit.IE = "110.042.490.114";
     n.Emit.CRT = crtSimplesNacional;
-    Currency total;
+    platform::Currency total;
     for (int i = 1; i <= itens; ++i) {
         auto& d = n.Det.Add();
         auto& p = d.Prod;
@@ -43,7 +43,7 @@ void PreencherNFCe(NotaFiscal& nota, int nNF, int itens) {
         p.NCM = "61091000";
         p.CFOP = "5102";
         p.uCom = "UN";
-        p.qCom = Currency(2);
+        p.qCom = platform::Currency(2);
         p.vUnCom = 1.25 * i;
         p.vProd = (p.qCom * p.vUnCom).rounded(2);
         p.uTrib = "UN";
@@ -68,9 +68,9 @@ std::string XmllintSchema(const std::string& xml, const std::string& schema) {
     TempDir d;
     WriteFile(d / "doc.xml", xml);
     std::string saida;
-    const int rc = RunCommand("xmllint --noout --schema '" + (SchemaDir() / schema).string() + "' '" +
-                                  (d / "doc.xml").string() + "' 2>&1",
-                              &saida);
+    const int rc = RunCommand(
+        "xmllint --noout --schema '" + (SchemaDir() / schema).string() + "' '" + (d / "doc.xml").string() + "' 2>&1",
+        &saida);
     return rc == 0 ? std::string() : "xmllint: " + saida;
 }
 

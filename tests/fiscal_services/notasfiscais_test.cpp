@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "fiscal/model/zorvutil_xml.h"
+#include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/services/zorvnfe.h"
-#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/fiscal_services/notafiscalteste.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {
@@ -133,7 +133,8 @@ TEST_F(TNotasFiscaisTest, NamesAndPrintingNeedAnIdAndAPrinter) {
     EXPECT_EQ(MensagemDe([&] { n.Imprimir(); }), "Componente DANFE não associado.");
     EXPECT_EQ(MensagemDe([&] { nfe_.NotasFiscais().Imprimir(); }), "Componente DANFE não associado.");
     n.NFe.infNFe.ID = "NFe35261211222333000181650010000020071123456780";
-    EXPECT_EQ(n.CalcularNomeArquivoCompleto("", "/tmp/x"), "/tmp/x/35261211222333000181650010000020071123456780-nfe.xml");
+    EXPECT_EQ(n.CalcularNomeArquivoCompleto("", "/tmp/x"),
+              "/tmp/x/35261211222333000181650010000020071123456780-nfe.xml");
     EXPECT_EQ(n.CalcularNomeArquivoCompleto("/a/b.xml", "/tmp/x"), "/a/b.xml");
 }
 

@@ -1,8 +1,7 @@
-#include "fiscal/services/zorvnfe.h"
-
 #include <gtest/gtest.h>
 
-#include "fiscal/model/fusohorario.h"
+#include "fiscal/model/codigos/fusohorario.h"
+#include "fiscal/services/zorvnfe.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {
@@ -42,10 +41,10 @@ protected:
 
 // The PR sample's invoice (state 41: lower-case hex fields).
 TEST_F(QRCodeTest, KnownDocumentOfState41) {
-    const std::string url = nfe.GetURLQRCode(
-        41, taProducao, "NFe41160817713114000181650020000009441274392057", "",
-        EncodeDate(2016, 8, 27) + EncodeTime(12, 46, 0), Currency::parse("2.90"), Currency(0),
-        "R/IkkU0j59fvGBnQNyGVF1fhTmk=");
+    const std::string url =
+        nfe.GetURLQRCode(41, taProducao, "NFe41160817713114000181650020000009441274392057", "",
+                         platform::EncodeDate(2016, 8, 27) + platform::EncodeTime(12, 46, 0),
+                         platform::Currency::parse("2.90"), platform::Currency(0), "R/IkkU0j59fvGBnQNyGVF1fhTmk=");
     const std::string parametros =
         "chNFe=41160817713114000181650020000009441274392057&nVersao=100&tpAmb=1"
         "&dhEmi=323031362d30382d32375431323a34363a30302d30333a3030&vNF=2.90&vICMS=0.00"
@@ -56,24 +55,30 @@ TEST_F(QRCodeTest, KnownDocumentOfState41) {
 }
 
 TEST_F(QRCodeTest, UpperCaseHexRecipientAndAmounts) {
-    const std::string url = nfe.GetURLQRCode(35, taHomologacao, "35160317713114000181650020000009441274392057",
-                                             "123.456.789-09", EncodeDate(2016, 3, 5) + EncodeTime(14, 7, 9),
-                                             Currency::parse("1234.5"), Currency::parse("10.5"), "ab+/=");
+    const std::string url =
+        nfe.GetURLQRCode(35, taHomologacao, "35160317713114000181650020000009441274392057", "123.456.789-09",
+                         platform::EncodeDate(2016, 3, 5) + platform::EncodeTime(14, 7, 9),
+                         platform::Currency::parse("1234.5"), platform::Currency::parse("10.5"), "ab+/=");
     const std::string dh = "323031362D30332D30355431343A30373A30392D30333A3030";
     EXPECT_EQ(dh.size(), 50u);
-    const std::string parametros = "chNFe=35160317713114000181650020000009441274392057&nVersao=100&tpAmb=2"
-                                   "&cDest=12345678909&dhEmi=" + dh + "&vNF=1234.50&vICMS=10.50&digVal=61622B2F3D"
-                                   "&cIdToken=000001";
+    const std::string parametros =
+        "chNFe=35160317713114000181650020000009441274392057&nVersao=100&tpAmb=2"
+        "&cDest=12345678909&dhEmi=" +
+        dh +
+        "&vNF=1234.50&vICMS=10.50&digVal=61622B2F3D"
+        "&cIdToken=000001";
     EXPECT_EQ(url, "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaQRCode.aspx?" +
                        parametros + "&cHashQRCode=" + sha1(parametros + "CSC-DE-TESTE-123"));
 }
 
 TEST_F(QRCodeTest, BaseWithQueryAndStateWithoutAddress) {
-    const TDateTime dh = EncodeDate(2017, 1, 2) + EncodeTime(10, 0, 0);
-    const std::string rj = nfe.GetURLQRCode(33, taProducao, std::string(44, '3'), "", dh, Currency(0), Currency(0), "x");
+    const platform::TDateTime dh = platform::EncodeDate(2017, 1, 2) + platform::EncodeTime(10, 0, 0);
+    const std::string rj = nfe.GetURLQRCode(33, taProducao, std::string(44, '3'), "", dh, platform::Currency(0),
+                                            platform::Currency(0), "x");
     EXPECT_EQ(rj.rfind("http://www4.fazenda.rj.gov.br/consultaNFCe/QRCode?&chNFe=", 0), 0u) << rj;
     EXPECT_NE(rj.find("&vNF=0.00&vICMS=0.00&"), std::string::npos);
-    const std::string pi = nfe.GetURLQRCode(22, taProducao, std::string(44, '2'), "", dh, Currency(0), Currency(0), "x");
+    const std::string pi = nfe.GetURLQRCode(22, taProducao, std::string(44, '2'), "", dh, platform::Currency(0),
+                                            platform::Currency(0), "x");
     EXPECT_EQ(pi.rfind("?chNFe=", 0), 0u) << pi;
 }
 
@@ -81,9 +86,10 @@ TEST_F(QRCodeTest, BaseWithQueryAndStateWithoutAddress) {
 TEST_F(QRCodeTest, AddressValidatesInsideTheInvoice) {
     std::string xml = zorv::test::ReadFile(zorv::test::SharedDir() / "samples" / "nfce65_NFe_DF_hom_com_qrcode.xml");
     const std::string digest = "ZgHodfrzedxyTEhf0eDA5KWnCm0=";
-    const std::string url = nfe.GetURLQRCode(53, taHomologacao, "NFe53151158716523000119650010000001752000001754",
-                                             "603.622.195-91", EncodeDate(2015, 11, 13) + EncodeTime(11, 8, 2),
-                                             Currency::parse("10.00"), Currency::parse("1.80"), digest);
+    const std::string url =
+        nfe.GetURLQRCode(53, taHomologacao, "NFe53151158716523000119650010000001752000001754", "603.622.195-91",
+                         platform::EncodeDate(2015, 11, 13) + platform::EncodeTime(11, 8, 2),
+                         platform::Currency::parse("10.00"), platform::Currency::parse("1.80"), digest);
     const auto a = xml.find("<![CDATA[") + 9;
     xml.replace(a, xml.find("]]>") - a, url);
     TempDir tmp;
@@ -101,8 +107,8 @@ TEST_F(QRCodeTest, TokenIdAndSubstituteToken) {
     nfe.Configuracoes().Geral().SetIdCSC("abc");
     nfe.Configuracoes().Geral().SetCSC("");
     const std::string chave = "35160317713114000181650020000009441274392057";
-    const std::string url = nfe.GetURLQRCode(35, taHomologacao, chave, "", EncodeDate(2016, 3, 5), Currency(1),
-                                             Currency(0), "d");
+    const std::string url = nfe.GetURLQRCode(35, taHomologacao, chave, "", platform::EncodeDate(2016, 3, 5),
+                                             platform::Currency(1), platform::Currency(0), "d");
     const auto p = url.find("chNFe=");
     const auto h = url.find("&cHashQRCode=");
     ASSERT_NE(h, std::string::npos);

@@ -8,17 +8,17 @@
 #include "fiscal/services/nfewebservices.h"
 #include "fiscal/services/zorvnfe.h"
 #include "tests/fiscal_services/danfecontador.h"
-#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/fiscal_services/notafiscalteste.h"
 #include "tests/fiscal_services/testesimulador.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/fiscal/simulador.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {
 namespace {
 
-using zorv::test::MensagemDe;
 using zorv::test::DANFEContador;
+using zorv::test::MensagemDe;
 using zorv::test::ReadFile;
 using zorv::test::Simulador;
 using zorv::test::TempDir;
@@ -67,8 +67,7 @@ TEST_F(TNFeRecepcaoTest, SynchronousNFCeIsAuthorisedAndItsNfeProcValidates) {
     EXPECT_EQ(zorv::test::Xmlsec1Verificar(proc), "");
     EXPECT_TRUE(std::filesystem::exists(docs_ / "1-env-lot.xml"));
     EXPECT_TRUE(std::filesystem::exists(docs_ / "1-pro-lot.xml"));
-    EXPECT_NE(ReadFile(docs_ / "1-env-lot.xml").find("<idLote>1</idLote><indSinc>1</indSinc><NFe"),
-              std::string::npos);
+    EXPECT_NE(ReadFile(docs_ / "1-env-lot.xml").find("<idLote>1</idLote><indSinc>1</indSinc><NFe"), std::string::npos);
     EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 1);
 
     // Loading the stored text gives back one invoice with its protocol.
@@ -94,7 +93,8 @@ TEST_F(TNFeRecepcaoTest, DeniedUseIsNotAnAuthorisation) {
 }
 
 TEST_F(TNFeRecepcaoTest, RejectionAndDuplicateAreRaisedWithTheReason) {
-    sim_->enfileirar(R"({"service": "NfeAutorizacao", "cStat": 228, "xMotivo": "Rejeicao: Data de Emissao muito atrasada"})");
+    sim_->enfileirar(
+        R"({"service": "NfeAutorizacao", "cStat": 228, "xMotivo": "Rejeicao: Data de Emissao muito atrasada"})");
     NotaFiscal& n = novaNota(1003);
     EXPECT_EQ(MensagemDe([&] { EnviarNotas(nfe_, ws_, "1", true, true); }), "Rejeicao: Data de Emissao muito atrasada");
     EXPECT_EQ(n.NFe.procNFe.cStat, 0);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fiscal/services/zorvnfe.h"
-#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/fiscal_services/testesimulador.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/fiscal/simulador.h"
 #include "tests/support/testsupport.h"
 
@@ -141,8 +141,7 @@ TEST_F(TNFeStatusServicoTest, TimeOutIsReportedAfterTheConfiguredTime) {
     const std::string msg = MensagemDe([&] { st.Executar(); });
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
-    EXPECT_NE(msg.find("Tempo limite de 1500 ms esgotado sem resposta do serviço NfeStatusServico2"),
-              std::string::npos)
+    EXPECT_NE(msg.find("Tempo limite de 1500 ms esgotado sem resposta do serviço NfeStatusServico2"), std::string::npos)
         << msg;
     EXPECT_GE(ms, 1400);
     EXPECT_LT(ms, 4500);

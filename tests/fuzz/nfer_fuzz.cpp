@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "fiscal/model/nfe.h"
-#include "fiscal/model/nfer.h"
-#include "fiscal/model/zorvutil_xml.h"
+#include "fiscal/model/documento/nfe.h"
+#include "fiscal/model/util/zorvutil_xml.h"
+#include "fiscal/model/xml/nfer.h"
 #include "platform/exception.h"
 
 namespace {
@@ -18,7 +18,7 @@ void ler(const std::string& texto) {
     leitor.Leitor.Arquivo = texto;
     try {
         leitor.LerXML();
-    } catch (const zorv::Exception&) {
+    } catch (const zorv::platform::Exception&) {
     }
     if (leitor.Leitor.Arquivo != texto) __builtin_trap();
 }

@@ -1,7 +1,8 @@
 #include "platform/db/conexao.h"
 
-#include <QSqlQuery>
 #include <gtest/gtest.h>
+
+#include <QSqlQuery>
 #include <thread>
 
 #include "tests/support/testdb.h"
@@ -11,7 +12,8 @@ using zorv::platform::Conexao;
 
 TEST(LerStringConexaoTest, ReadsFieldsByNameWithoutRegardToCase) {
     auto p = platform::LerStringConexao(
-        "DSN=myodbc3-test;DESC=MySQL ODBC 3.51 DSN;database=LOJA;SERVER=db1;UID=caixa;PASSWORD=a=b;PORT=3307;OPTION=3;STMT=;");
+        "DSN=myodbc3-test;DESC=MySQL ODBC 3.51 "
+        "DSN;database=LOJA;SERVER=db1;UID=caixa;PASSWORD=a=b;PORT=3307;OPTION=3;STMT=;");
     EXPECT_EQ(p.database, "LOJA");
     EXPECT_EQ(p.server, "db1");
     EXPECT_EQ(p.user, "caixa");

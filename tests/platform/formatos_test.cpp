@@ -5,11 +5,19 @@
 using namespace zorv::platform;
 
 TEST(FormatFloatTest, BrazilianPatterns) {
-    struct Case { const char* pattern; double v; const char* out; } cases[] = {
-        {"###,###,##0.00", 1234.5, "1.234,50"},   {"###,###,##0.00", 0, "0,00"},
-        {"###,###,##0.00", -1234567.891, "-1.234.567,89"}, {"0.00", 1.005, "1,01"},
-        {"0.000", 2.5, "2,500"},                  {"#0.##", 3.1, "3,1"},
-        {"0", 2.5, "3"},                          {"0.00", -0.001, "0,00"},
+    struct Case {
+        const char* pattern;
+        double v;
+        const char* out;
+    } cases[] = {
+        {"###,###,##0.00", 1234.5, "1.234,50"},
+        {"###,###,##0.00", 0, "0,00"},
+        {"###,###,##0.00", -1234567.891, "-1.234.567,89"},
+        {"0.00", 1.005, "1,01"},
+        {"0.000", 2.5, "2,500"},
+        {"#0.##", 3.1, "3,1"},
+        {"0", 2.5, "3"},
+        {"0.00", -0.001, "0,00"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.v), c.out) << c.pattern << " " << c.v;
 }

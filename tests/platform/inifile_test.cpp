@@ -18,7 +18,8 @@ TEST(TIniFileTest, WriteChangesOnlyItsKeyAndKeepsCommentsAndOrder) {
     ini.WriteString("outra", "novo", "v=2");
     ini.WriteString("Nova", "Chave", "ç");
     EXPECT_EQ(ReadFile(file),
-              "; settings\r\n[Usuario]\r\nCodigo=12\r\nNome=Ana\r\n\r\n[Outra]\r\nx = 1\r\nnovo=v=2\r\n\r\n[Nova]\r\nChave=ç\r\n");
+              "; settings\r\n[Usuario]\r\nCodigo=12\r\nNome=Ana\r\n\r\n[Outra]\r\nx = "
+              "1\r\nnovo=v=2\r\n\r\n[Nova]\r\nChave=ç\r\n");
     EXPECT_EQ(ini.ReadString("usuario", "nome", "?"), "Ana");
     EXPECT_EQ(ini.ReadString("OUTRA", "X", "?"), "1");
     EXPECT_EQ(ini.ReadString("Outra", "novo", "?"), "v=2");
@@ -40,7 +41,9 @@ TEST(TIniFileTest, TypedReadsFallBackToTheDefault) {
     EXPECT_TRUE(ini.ReadBool("S", "missing", true));
     const std::string bytes("linha 1\r\nlinha 2\0\xff", 18);
     ini.WriteBinary("Email", "Mensagem", bytes);
-    EXPECT_EQ(ini.ReadString("Email", "Mensagem", ""), "6C696E686120310D0A6C696E68612032" "00FF");
+    EXPECT_EQ(ini.ReadString("Email", "Mensagem", ""),
+              "6C696E686120310D0A6C696E68612032"
+              "00FF");
     EXPECT_EQ(ini.ReadBinary("Email", "Mensagem"), bytes);
 }
 

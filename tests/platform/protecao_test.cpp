@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-
 #include "platform/caminhos.h"
 #include "platform/registro.h"
 #include "tests/support/testsupport.h"

@@ -8,7 +8,7 @@ class BancoVenda : public BancoRegistros {
 protected:
     void SetUp() override {
         BancoRegistros::SetUp();
-        app::CategoriaUsuario = "C";
+        app::CategoriaUsuario = std::string(1, 'C');
     }
 };
 

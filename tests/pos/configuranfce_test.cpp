@@ -322,8 +322,9 @@ TEST_F(ConfiguraNFCe, AValueThatCannotBeAppliedStopsTheLoadingAtItsStep) {
                   c.mensagem);
         // The printer step comes last: never reached.
         EXPECT_FALSE(printer.Ativo());
-        if (std::string(c.chave) != "TipoEmissao")
+        if (std::string(c.chave) != "TipoEmissao") {
             EXPECT_EQ(nfce.Configuracoes().Certificados().ArquivoPFX(), "/antes.pfx");
+        }
     }
     // A port that cannot be opened: everything before it applied.
     std::filesystem::remove(arquivo());

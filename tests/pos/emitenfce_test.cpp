@@ -11,10 +11,10 @@
 #include "pos/consumidor.h"
 #include "printing/nfedanfeescpos.h"
 #include "printing/zorvposprinter.h"
-#include "tests/support/fiscal/certificadosteste.h"
-#include "tests/support/fiscal/simulador.h"
 #include "tests/pos/bancovenda.h"
 #include "tests/pos/montanfcevenda.h"
+#include "tests/support/fiscal/certificadosteste.h"
+#include "tests/support/fiscal/simulador.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::test {

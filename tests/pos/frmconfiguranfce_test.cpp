@@ -70,9 +70,9 @@ TEST_F(FrmConfiguraNFCe, EditsSavesAndReopensWithEveryValue) {
     EXPECT_EQ(MensagensMostradas().size(), 1u);
     EXPECT_EQ(f.windowTitle().toStdString(), "Configuração Cupom Fiscal");
     // The WebService page's groups.
-    for (auto [grupo, titulo, campo] : {std::tuple{"gbWebService", "WebService", "cbUF"},
-                                        std::tuple{"gbProxy", "Proxy", "edtProxyHost"},
-                                        std::tuple{"gbRetorno", "Retorno de Envio de NFe", "edtAguardar"}}) {
+    for (auto [grupo, titulo, campo] :
+         {std::tuple{"gbWebService", "WebService", "cbUF"}, std::tuple{"gbProxy", "Proxy", "edtProxyHost"},
+          std::tuple{"gbRetorno", "Retorno de Envio de NFe", "edtAguardar"}}) {
         auto* g = f.findChild<QGroupBox*>(QLatin1String(grupo));
         ASSERT_NE(g, nullptr) << grupo;
         EXPECT_EQ(g->title().toStdString(), titulo);

@@ -58,7 +58,8 @@ protected:
     std::vector<std::string> coluna(int col) {
         auto* g = campo<QTableView>("DBGrid1");
         std::vector<std::string> r;
-        for (int i = 0; i < g->model()->rowCount(); ++i) r.push_back(g->model()->index(i, col).data().toString().toStdString());
+        for (int i = 0; i < g->model()->rowCount(); ++i)
+            r.push_back(g->model()->index(i, col).data().toString().toStdString());
         return r;
     }
     std::unique_ptr<TfrmVenda> janela_;
@@ -81,13 +82,15 @@ TEST_F(VendaTest, RingsUpByCodeWithTheKeyboardAndKeepsTheCodeFieldFocused) {
     EXPECT_EQ(coluna(4), (V{"2,000", "0,125", "1,000"}));
     EXPECT_EQ(coluna(7), (V{"10,58", "0,87", "24,90"}));
     EXPECT_EQ(texto("edtTotalVenda"), "36,35");
-    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT qtd FROM CupomTMP WHERE id_item = 2")).toString().toStdString(), "0.125");
+    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT qtd FROM CupomTMP WHERE id_item = 2")).toString().toStdString(),
+              "0.125");
     EXPECT_TRUE(mostrados().empty());
 }
 
 TEST_F(VendaTest, LineTotalsAddUpToTheSaleTotal) {
     // 0,333 x 1,00 rounds to 0,33 per line: three lines make 0,99, not the 1,00 of the rounded sum.
-    c().Executar(QStringLiteral("INSERT INTO produto (id_produto, ds_produto, vlr_valor, id_unidade) VALUES ('8', 'GRANEL', 1, 'KG')"));
+    c().Executar(QStringLiteral(
+        "INSERT INTO produto (id_produto, ds_produto, vlr_valor, id_unidade) VALUES ('8', 'GRANEL', 1, 'KG')"));
     for (int i = 0; i < 3; ++i) registra("8", "0,333");
     EXPECT_EQ(coluna(7), (V{"0,33", "0,33", "0,33"}));
     EXPECT_EQ(texto("edtTotalVenda"), "0,99");
@@ -170,7 +173,8 @@ TEST_F(VendaTest, DiscountIsCappedChangeDropsItAndDeletionAsks) {
     popup("Excluir1");
     EXPECT_EQ(janela_->Itens(), 0);
     EXPECT_EQ(texto("edtTotalVenda"), "0,00");
-    EXPECT_EQ(mostrados(), (V{"Confirma a exclusão do ítem 'ARROZ TIPO 1 5KG' ?", "Confirma a exclusão do ítem 'ARROZ TIPO 1 5KG' ?"}));
+    EXPECT_EQ(mostrados(), (V{"Confirma a exclusão do ítem 'ARROZ TIPO 1 5KG' ?",
+                              "Confirma a exclusão do ítem 'ARROZ TIPO 1 5KG' ?"}));
     EXPECT_EQ(ui::teste::Mostrados()[0].caption.toStdString(), "Pergunta");
 
     ui::teste::Limpar();
@@ -178,13 +182,15 @@ TEST_F(VendaTest, DiscountIsCappedChangeDropsItAndDeletionAsks) {
         ui::teste::ResponderBotao(ui::idOK);
         popup(acao);
     }
-    EXPECT_EQ(mostrados(), (V{"Nenhum registro selecionado para a alteração !", "Nenhum registro selecionado para a exclusão !",
-                              "Nenhum registro selecionado para conceder o desconto !"}));
+    EXPECT_EQ(mostrados(),
+              (V{"Nenhum registro selecionado para a alteração !", "Nenhum registro selecionado para a exclusão !",
+                 "Nenhum registro selecionado para conceder o desconto !"}));
 }
 
 TEST_F(VendaTest, F3SearchesByLiteralDescriptionPrefixAndPicksWithEnter) {
-    c().Executar(QStringLiteral("INSERT INTO produto (id_produto, ds_produto, vlr_valor, id_unidade) VALUES "
-                                "('81', 'LEITE 50% DESNATADO', 4, 'LT'), ('82', 'LEITE 500 ML', 3, 'LT')"));
+    c().Executar(
+        QStringLiteral("INSERT INTO produto (id_produto, ds_produto, vlr_valor, id_unidade) VALUES "
+                       "('81', 'LEITE 50% DESNATADO', 4, 'LT'), ('82', 'LEITE 500 ML', 3, 'LT')"));
     QTest::keyClick(foco(), Qt::Key_F3);
     auto* nb = campo<QStackedWidget>("nbControle");
     EXPECT_EQ(nb->currentWidget()->objectName().toStdString(), "Consulta");

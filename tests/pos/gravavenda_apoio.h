@@ -6,7 +6,7 @@
 
 namespace zorv::test {
 
-inline Currency Valor(const char* t) { return Currency::parse(t); }
+inline platform::Currency Valor(const char* t) { return platform::Currency::parse(t); }
 
 // A PagamentoTMP row of the process with that amount and emission form.
 inline pos::LinhaPagamento Pagamento(int processo, const char* valor, const char* forma) {

@@ -9,7 +9,7 @@
 #include "pos/vendacupom.h"
 #include "tests/pos/gravavenda_apoio.h"
 
-using zorv::Currency;
+using zorv::platform::Currency;
 namespace pos = zorv::pos;
 namespace platform = zorv::platform;
 using zorv::test::Pagamento;

@@ -5,7 +5,7 @@
 
 #include "app/mensagens.h"
 #include "app/rotinas.h"
-#include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/util/zorvutil_texto.h"
 #include "platform/db/conexao.h"
 #include "pos/gravavenda.h"
 #include "pos/vendacupom.h"
@@ -13,7 +13,7 @@
 #include "tests/pos/gravavenda_apoio.h"
 #include "tests/support/testsupport.h"
 
-using zorv::Currency;
+using zorv::platform::Currency;
 namespace pos = zorv::pos;
 namespace printing = zorv::printing;
 using printing::TZorvPosPrinterModelo;
@@ -123,7 +123,7 @@ TEST_F(ImpressaoPedidoTest, MissingPrinterKeysAreWrittenWithTheirDefaults) {
 TEST_F(ImpressaoPedidoTest, AFailedPrintRestoresTheModelAndKeepsTheSale) {
     const std::string id = vendaSimples();
     zorv::app::GravaIni(ini_, "Impressora", "Porta", (dir_ / "nao-existe" / "PEDIDO.TXT").string());
-    EXPECT_THROW(pos::ImprimirPedido(c(), impressora_, id, ini_), zorv::Exception);
+    EXPECT_THROW(pos::ImprimirPedido(c(), impressora_, id, ini_), zorv::platform::Exception);
     EXPECT_EQ(impressora_.Modelo(), TZorvPosPrinterModelo::ppEscBematech);
     EXPECT_EQ(impressora_.Buffer.Count(), 0);
     EXPECT_EQ(c().Escalar(QStringLiteral("select count(*) from venda")).toInt(), 1);
@@ -131,7 +131,7 @@ TEST_F(ImpressaoPedidoTest, AFailedPrintRestoresTheModelAndKeepsTheSale) {
     // The same with a printer model of its own left in place.
     impressora_.SetModelo(TZorvPosPrinterModelo::ppEscPosEpson);
     zorv::app::GravaIni(ini_, "Impressora", "Velocidade", "10");
-    EXPECT_THROW(pos::ImprimirPedido(c(), impressora_, id, ini_), zorv::Exception);
+    EXPECT_THROW(pos::ImprimirPedido(c(), impressora_, id, ini_), zorv::platform::Exception);
     EXPECT_EQ(impressora_.Modelo(), TZorvPosPrinterModelo::ppEscPosEpson);
 }
 

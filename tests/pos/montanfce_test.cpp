@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "fiscal/model/enumeracoes_eventos.h"
-#include "fiscal/model/nfe.h"
+#include "fiscal/model/codigos/enumeracoes_eventos.h"
+#include "fiscal/model/documento/nfe.h"
 #include "fiscal/services/zorvnfe.h"
-#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/pos/bancovenda.h"
 #include "tests/pos/montanfcevenda.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::test {
@@ -24,7 +24,7 @@ protected:
     }
     TNFe monta(const std::string& idVenda, int numero = 42) {
         TNFe nfe;
-        pos::PreencheNFCe(c(), nfe, {numero, 0, EncodeDate(2026, 12, 21)}, idVenda, {"1", "1"});
+        pos::PreencheNFCe(c(), nfe, {numero, 0, platform::EncodeDate(2026, 12, 21)}, idVenda, {"1", "1"});
         return nfe;
     }
 };
@@ -66,25 +66,26 @@ TEST_F(MontaNFCeTest, SaleWithDiscountAndChange) {
     EXPECT_EQ(p.CFOP, "5102");
     EXPECT_EQ(p.uCom, "CX");
     EXPECT_EQ(p.uTrib, "CX");
-    EXPECT_EQ(p.qCom, Currency(2));
+    EXPECT_EQ(p.qCom, platform::Currency(2));
     EXPECT_EQ(p.vUnCom, 10.0);
-    EXPECT_EQ(p.vProd, Currency(20));
-    EXPECT_EQ(p.vDesc, Currency(5));
+    EXPECT_EQ(p.vProd, platform::Currency(20));
+    EXPECT_EQ(p.vDesc, platform::Currency(5));
     EXPECT_EQ(nfe.Det[0].Imposto.ICMS.CSOSN, csosn102);
-    EXPECT_EQ(nfe.Det[0].Imposto.ICMS.pICMS, Currency(18));
+    EXPECT_EQ(nfe.Det[0].Imposto.ICMS.pICMS, platform::Currency(18));
 
-    EXPECT_EQ(nfe.Total.ICMSTot.vProd, Currency(20));
-    EXPECT_EQ(nfe.Total.ICMSTot.vDesc, Currency(5));
-    EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency(15));
+    EXPECT_EQ(nfe.Total.ICMSTot.vProd, platform::Currency(20));
+    EXPECT_EQ(nfe.Total.ICMSTot.vDesc, platform::Currency(5));
+    EXPECT_EQ(nfe.Total.ICMSTot.vNF, platform::Currency(15));
     EXPECT_EQ(nfe.Transp.modFrete, mfSemFrete);
     ASSERT_EQ(nfe.pag.Count(), 1);
     EXPECT_EQ(nfe.pag[0].tPag, fpDinheiro);
-    EXPECT_EQ(nfe.pag[0].vPag, Currency(15));
+    EXPECT_EQ(nfe.pag[0].vPag, platform::Currency(15));
     EXPECT_EQ(nfe.pag[0].tpIntegra, tiPagNaoIntegrado);
 
     // The sale's change comes back for the DANFCe.
     TNFe outra;
-    EXPECT_EQ(pos::PreencheNFCe(c(), outra, {43, 0, EncodeDate(2026, 12, 21)}, id, {"1", "1"}), Currency(5));
+    EXPECT_EQ(pos::PreencheNFCe(c(), outra, {43, 0, platform::EncodeDate(2026, 12, 21)}, id, {"1", "1"}),
+              platform::Currency(5));
 }
 
 TEST_F(MontaNFCeTest, ItemsRoundedToCentsAndTotalsSummedFromThem) {
@@ -95,16 +96,16 @@ TEST_F(MontaNFCeTest, ItemsRoundedToCentsAndTotalsSummedFromThem) {
         {{2, "4.03"}});
     const TNFe nfe = monta(id);
     ASSERT_EQ(nfe.Det.Count(), 4);
-    Currency soma;
+    platform::Currency soma;
     for (int i = 0; i < 4; ++i) soma += nfe.Det[i].Prod.vProd;
-    EXPECT_EQ(nfe.Det[0].Prod.vProd, Currency::parse("1.01"));
-    EXPECT_EQ(nfe.Det[3].Prod.vProd, Currency::parse("1.00"));
-    EXPECT_EQ(nfe.Det[3].Prod.qCom, Currency::parse("0.995"));
+    EXPECT_EQ(nfe.Det[0].Prod.vProd, platform::Currency::parse("1.01"));
+    EXPECT_EQ(nfe.Det[3].Prod.vProd, platform::Currency::parse("1.00"));
+    EXPECT_EQ(nfe.Det[3].Prod.qCom, platform::Currency::parse("0.995"));
     EXPECT_EQ(nfe.Total.ICMSTot.vProd, soma);
-    EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency::parse("4.03"));
+    EXPECT_EQ(nfe.Total.ICMSTot.vNF, platform::Currency::parse("4.03"));
     const QVariant total =
         c().Escalar(QStringLiteral("SELECT vlr_total FROM venda WHERE id_venda = ?"), {QString::fromStdString(id)});
-    EXPECT_EQ(Currency::parse(total.toString().toStdString()), nfe.Total.ICMSTot.vNF);
+    EXPECT_EQ(platform::Currency::parse(total.toString().toStdString()), nfe.Total.ICMSTot.vNF);
 }
 
 TEST_F(MontaNFCeTest, ChangeTakenOnceOffTheCashPairs) {
@@ -132,7 +133,7 @@ TEST_F(MontaNFCeTest, ChangeTakenOnceOffTheCashPairs) {
         ASSERT_EQ(nfe.pag.Count(), static_cast<int>(caso.esperado.size()));
         for (std::size_t i = 0; i < caso.esperado.size(); ++i) {
             EXPECT_EQ(nfe.pag[static_cast<int>(i)].tPag, caso.esperado[i].first);
-            EXPECT_EQ(nfe.pag[static_cast<int>(i)].vPag, Currency::parse(caso.esperado[i].second));
+            EXPECT_EQ(nfe.pag[static_cast<int>(i)].vPag, platform::Currency::parse(caso.esperado[i].second));
         }
     }
 }
@@ -157,12 +158,12 @@ TEST_F(MontaNFCeTest, IdentifiedConsumerBecomesRecipient) {
 
 TEST_F(MontaNFCeTest, FailuresStopTheBuild) {
     const std::string semItens = InsereVendaTeste(c(), {}, {{1, "1.00"}});
-    EXPECT_THROW(monta(semItens), Exception);
-    EXPECT_THROW(monta("999999"), Exception);
+    EXPECT_THROW(monta(semItens), platform::Exception);
+    EXPECT_THROW(monta("999999"), platform::Exception);
     const std::string id = InsereVendaTeste(c(), {{"1", "1", "1.00"}}, {{1, "1.00"}});
     TZorvNFe nfce;
-    EXPECT_THROW(pos::MontaNFCe(c(), nfce, "4a", id, {"1", "1"}), EConvertError);
-    EXPECT_THROW(pos::MontaNFCe(c(), nfce, "1", id, {"9", "9"}), Exception);
+    EXPECT_THROW(pos::MontaNFCe(c(), nfce, "4a", id, {"1", "1"}), platform::EConvertError);
+    EXPECT_THROW(pos::MontaNFCe(c(), nfce, "1", id, {"9", "9"}), platform::Exception);
     EXPECT_EQ(nfce.NotasFiscais().Count(), 0u);
 }
 

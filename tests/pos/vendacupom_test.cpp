@@ -5,11 +5,12 @@
 #include "platform/db/conexao.h"
 #include "tests/pos/bancovenda.h"
 
-using zorv::Currency;
+using zorv::platform::Currency;
+namespace platform = zorv::platform;
 namespace pos = zorv::pos;
 
 namespace {
-Currency C(const char* t) { return Currency::parse(t); }
+platform::Currency C(const char* t) { return platform::Currency::parse(t); }
 }  // namespace
 
 TEST(VendaCupomTest, LineValuesRoundOncePerLineAndCapTheDiscount) {
@@ -17,7 +18,7 @@ TEST(VendaCupomTest, LineValuesRoundOncePerLineAndCapTheDiscount) {
         const char *qtd, *preco, *desconto, *descontoFinal, *total;
     };
     const Caso casos[] = {
-        {"2", "10.00", "50.00", "20.00", "0.00"},     // the discount never exceeds the gross value
+        {"2", "10.00", "50.00", "20.00", "0.00"},  // the discount never exceeds the gross value
         {"2", "10.00", "20.00", "20.00", "0.00"},
         {"3", "10.00", "5.00", "5.00", "25.00"},
         {"0.333", "1.00", "0", "0.00", "0.33"},
@@ -25,7 +26,7 @@ TEST(VendaCupomTest, LineValuesRoundOncePerLineAndCapTheDiscount) {
         {"0.125", "9.99", "0", "0.00", "1.25"},       // 1.24875
         {"1.005", "12.29", "0.01", "0.01", "12.34"},  // 12.35145 - 0.01
         {"0.001", "0.01", "0", "0.00", "0.00"},
-        {"2", "10.00", "-5.00", "0.00", "20.00"},     // a negative discount never raises the price
+        {"2", "10.00", "-5.00", "0.00", "20.00"},  // a negative discount never raises the price
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.qtd) + " x " + c.preco);
@@ -42,7 +43,7 @@ TEST(VendaCupomTest, ReadsAndWritesDisplayNumbers) {
         const char* valor;
     };
     const Caso casos[] = {{"1.234,567", 3, "1234.567"}, {"1,0005", 3, "1.001"}, {"12,345", 2, "12.35"},
-                          {"abc", 2, "0.00"},           {"", 3, "0.000"},      {" 7 ", 2, "7.00"}};
+                          {"abc", 2, "0.00"},           {"", 3, "0.000"},       {" 7 ", 2, "7.00"}};
     for (const auto& c : casos) EXPECT_EQ(pos::LeNumero(c.texto, c.decimais).toString(c.decimais), c.valor) << c.texto;
     EXPECT_EQ(pos::FormataNumero(C("1234567.5"), 2), "1.234.567,50");
     EXPECT_EQ(pos::FormataNumero(C("0.125"), 3), "0,125");
@@ -52,7 +53,8 @@ TEST(VendaCupomTest, ReadsAndWritesDisplayNumbers) {
 TEST(VendaCupomTest, LastNumberMustBeANonNegativeInteger) {
     EXPECT_EQ(pos::NumeroNFCeValido("0"), 0);
     EXPECT_EQ(pos::NumeroNFCeValido(" 125 "), 125);
-    for (const char* t : {"abc", "-1", "", "1,5", "99999999999"}) EXPECT_EQ(pos::NumeroNFCeValido(t), std::nullopt) << t;
+    for (const char* t : {"abc", "-1", "", "1,5", "99999999999"})
+        EXPECT_EQ(pos::NumeroNFCeValido(t), std::nullopt) << t;
 }
 
 namespace {
@@ -72,7 +74,7 @@ TEST_F(CupomDb, TotalIsTheSumOfTheRoundedLines) {
     EXPECT_EQ(pos::AtualizaTotal(c()).toString(2), "0.99");
     auto itens = pos::LeItens(c());
     ASSERT_EQ(itens.size(), 3u);
-    Currency soma;
+    platform::Currency soma;
     for (const auto& i : itens) {
         EXPECT_EQ(i.qtd.toString(3), "0.333");
         soma += i.vlrTotal;
@@ -87,7 +89,7 @@ TEST_F(CupomDb, ChangesDeletesAndNeverShowsANegativeTotal) {
     EXPECT_EQ(pos::AtualizaTotal(c()).toString(2), "0.00");
     ASSERT_TRUE(pos::InsereItem(c(), "5", C("1.255"), C("49.90"), C("0")));
     ASSERT_TRUE(pos::InsereItem(c(), "2", C("1"), C("8.49"), C("9.00")));  // stored as given
-    EXPECT_EQ(pos::AtualizaTotal(c()).toString(2), "62.11");                 // 62.62 + (8.49 - 9.00)
+    EXPECT_EQ(pos::AtualizaTotal(c()).toString(2), "62.11");               // 62.62 + (8.49 - 9.00)
     ASSERT_TRUE(pos::AlteraItem(c(), 1, C("0.5"), C("10.00"), C("0")));
     EXPECT_EQ(pos::AtualizaTotal(c()).toString(2), "4.49");
     ASSERT_TRUE(pos::ExcluiItem(c(), 1));

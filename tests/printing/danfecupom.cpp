@@ -13,7 +13,7 @@ void preencherNFCe(TNFe& n) {
     n.Ide.modelo = 65;
     n.Ide.serie = 1;
     n.Ide.nNF = 1234;
-    n.Ide.dEmi = EncodeDate(2017, 5, 10) + EncodeTime(14, 30, 15);
+    n.Ide.dEmi = platform::EncodeDate(2017, 5, 10) + platform::EncodeTime(14, 30, 15);
     n.Ide.tpAmb = fiscal::taProducao;
     n.Ide.tpEmis = fiscal::teNormal;
     n.Ide.tpImp = fiscal::tiNFCe;
@@ -39,32 +39,32 @@ void preencherNFCe(TNFe& n) {
     arroz.Prod.cEAN = "7891234567895";
     arroz.Prod.xProd = "Arroz Tipo 1 5kg";
     arroz.Prod.uCom = "UN";
-    arroz.Prod.qCom = Currency(2);
+    arroz.Prod.qCom = platform::Currency(2);
     arroz.Prod.vUnCom = 21.90;
-    arroz.Prod.vProd = Currency::parse("43.80");
+    arroz.Prod.vProd = platform::Currency::parse("43.80");
     auto& feijao = n.Det.Add();
     feijao.Prod.nItem = 2;
     feijao.Prod.cProd = "552";
     feijao.Prod.xProd = "Feijão Carioca";
     feijao.Prod.uCom = "KG";
-    feijao.Prod.qCom = Currency::parse("1.5");
+    feijao.Prod.qCom = platform::Currency::parse("1.5");
     feijao.Prod.vUnCom = 8.99;
-    feijao.Prod.vProd = Currency::parse("13.49");
-    feijao.Prod.vDesc = Currency::parse("0.49");
+    feijao.Prod.vProd = platform::Currency::parse("13.49");
+    feijao.Prod.vDesc = platform::Currency::parse("0.49");
 
     auto& t = n.Total.ICMSTot;
-    t.vProd = Currency::parse("57.29");
-    t.vDesc = Currency::parse("0.49");
-    t.vNF = Currency::parse("56.80");
-    t.vICMS = Currency::parse("6.82");
-    t.vTotTrib = Currency::parse("12.34");
+    t.vProd = platform::Currency::parse("57.29");
+    t.vDesc = platform::Currency::parse("0.49");
+    t.vNF = platform::Currency::parse("56.80");
+    t.vICMS = platform::Currency::parse("6.82");
+    t.vTotTrib = platform::Currency::parse("12.34");
 
     auto& dinheiro = n.pag.Add();
     dinheiro.tPag = fiscal::fpDinheiro;
-    dinheiro.vPag = Currency(50);
+    dinheiro.vPag = platform::Currency(50);
     auto& cartao = n.pag.Add();
     cartao.tPag = fiscal::fpCartaoDebito;
-    cartao.vPag = Currency(10);
+    cartao.vPag = platform::Currency(10);
 
     n.Dest.CNPJCPF = "12345678909";
     n.Dest.xNome = "Maria da Silva";
@@ -79,7 +79,7 @@ void preencherNFCe(TNFe& n) {
     n.procNFe.tpAmb = fiscal::taProducao;
     n.procNFe.chNFe = "35170512345678000195650010000012341000012344";
     n.procNFe.nProt = "135170000123456";
-    n.procNFe.dhRecbto = EncodeDate(2017, 5, 10) + EncodeTime(14, 30, 20);
+    n.procNFe.dhRecbto = platform::EncodeDate(2017, 5, 10) + platform::EncodeTime(14, 30, 20);
     n.procNFe.cStat = 100;
     n.procNFe.xMotivo = "Autorizado o uso da NF-e";
 }
@@ -104,7 +104,7 @@ Cupom::Cupom(TZorvPosPrinterModelo modelo) {
     danfe.SetTipoDANFE(fiscal::tiNFCe);
     danfe.Sistema = "PDV - Keldra";
     danfe.Site = "www.keldra.com.br";
-    danfe.vTroco = Currency::parse("3.20");
+    danfe.vTroco = platform::Currency::parse("3.20");
 }
 
 Cupom::~Cupom() {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "fiscal/model/fusohorario.h"
-#include "fiscal/model/nfe.h"
+#include "fiscal/model/codigos/fusohorario.h"
+#include "fiscal/model/documento/nfe.h"
 #include "fiscal/services/zorvnfe.h"
 #include "printing/nfedanfeescpos.h"
 #include "printing/zorvposprinter.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <regex>
 
-#include "fiscal/model/nfer.h"
-#include "fiscal/model/utf8.h"
-#include "fiscal/model/zorvutil_texto.h"
+#include "fiscal/model/util/utf8.h"
+#include "fiscal/model/util/zorvutil_texto.h"
+#include "fiscal/model/xml/nfer.h"
 #include "tests/printing/danfecupom.h"
 #include "tests/printing/periferico.h"
 
@@ -40,7 +40,7 @@ void preencherCancelamento(fiscal::TZorvNFe& nfe) {
     ev.tpAmb = fiscal::taProducao;
     ev.tpEvento = fiscal::teCancelamento;
     ev.nSeqEvento = 1;
-    ev.dhEvento = EncodeDate(2017, 5, 10) + EncodeTime(15, 0, 0);
+    ev.dhEvento = platform::EncodeDate(2017, 5, 10) + platform::EncodeTime(15, 0, 0);
     ev.detEvento.nProt = "135170000123456";
     ev.detEvento.xJust = "Cliente desistiu da compra no caixa";
     auto& ret = item.RetInfEvento;
@@ -48,7 +48,7 @@ void preencherCancelamento(fiscal::TZorvNFe& nfe) {
     ret.cStat = 135;
     ret.xMotivo = "Evento registrado e vinculado a NF-e";
     ret.nProt = "135170000999999";
-    ret.dhRegEvento = EncodeDate(2017, 5, 10) + EncodeTime(15, 0, 5);
+    ret.dhRegEvento = platform::EncodeDate(2017, 5, 10) + platform::EncodeTime(15, 0, 5);
 }
 
 enum class Documento { Autorizada, Homologacao, Cancelamento };
@@ -287,7 +287,7 @@ TEST(TZorvNFeDANFeESCPOSTest, FailuresLeaveNothingInTheBuffer) {
     {
         // Sending fails: the next job starts clean.
         Cupom c(M::ppEscPosEpson);
-        c.impressora.OnEnviarStringDevice = [](const std::string&, bool&) { throw Exception("porta caiu"); };
+        c.impressora.OnEnviarStringDevice = [](const std::string&, bool&) { throw platform::Exception("porta caiu"); };
         EXPECT_EQ(mensagemDe([&] { c.danfe.ImprimirDANFE(); }), "porta caiu");
         EXPECT_EQ(c.impressora.Buffer.Count(), 0);
         c.impressora.OnEnviarStringDevice = nullptr;
@@ -373,22 +373,24 @@ TEST(TZorvNFeDANFeESCPOSTest, SubtotalLinesByDiscountAndAddition) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(std::string(caso.desconto) + "/" + caso.acrescimo);
         Cupom c(M::ppEscBematech);
-        c.nota().Total.ICMSTot.vDesc = Currency::parse(caso.desconto);
-        c.nota().Total.ICMSTot.vOutro = Currency::parse(caso.acrescimo);
+        c.nota().Total.ICMSTot.vDesc = platform::Currency::parse(caso.desconto);
+        c.nota().Total.ICMSTot.vOutro = platform::Currency::parse(caso.acrescimo);
         c.danfe.ImprimirDANFE();
         const std::string b = c.saida();
         EXPECT_EQ(contem(b, "Subtotal "), caso.subtotal);
         EXPECT_EQ(contem(b, "Descontos "), caso.descontos);
         EXPECT_EQ(contem(b, "Acréscimos "), caso.acrescimos);
-        if (caso.acrescimos) EXPECT_TRUE(contem(b, " +1,50\r\n"));
+        if (caso.acrescimos) {
+            EXPECT_TRUE(contem(b, " +1,50\r\n"));
+        }
     }
 }
 
 TEST(TZorvNFeDANFeESCPOSTest, TaxLinesTotalOrSeparate) {
     Cupom c(M::ppTexto);
     c.danfe.TributosSeparadamente = true;
-    c.danfe.vTribFed = Currency::parse("4.10");
-    c.danfe.vTribMun = Currency::parse("0.25");
+    c.danfe.vTribFed = platform::Currency::parse("4.10");
+    c.danfe.vTribMun = platform::Currency::parse("0.25");
     c.danfe.FonteTributos = "IBPT";
     c.danfe.ChaveTributos = "A1B2C3";
     c.danfe.ImprimirDANFE();
@@ -411,7 +413,7 @@ TEST(TZorvNFeDANFeESCPOSTest, TaxLinesTotalOrSeparate) {
 TEST(TZorvNFeDANFeESCPOSTest, ItemWithDiscountAndAdditionShowsTheNetOnce) {
     Cupom c(M::ppEscBematech);
     auto& prod = c.nota().Det.Items(1).Prod;
-    prod.vOutro = Currency::parse("1.00");
+    prod.vOutro = platform::Currency::parse("1.00");
     c.danfe.ImprimirDANFE();
     const std::string b = c.saida();
     const int w = c.impressora.ColunasFonteCondensada();
@@ -553,7 +555,7 @@ TEST(TZorvNFeDANFeESCPOSTest, CollectionPrintsALoadedNfeProc) {
     fiscal::TNFeR leitor(c.nfe.NotasFiscais().Add().NFe);
     leitor.Leitor.Arquivo = xml;
     ASSERT_TRUE(leitor.LerXML());
-    c.danfe.vTroco = Currency(0);
+    c.danfe.vTroco = platform::Currency(0);
     c.nfe.NotasFiscais().Imprimir();
 
     const std::string b = c.saida();

@@ -114,7 +114,7 @@ TEST(StatusModeloTest, IdentificationTimeoutReachesCaller) {
     p.SetModelo(M::ppEscBematech);
     p.SetPorta(ouvinte.nomePorta());
     p.Ativar();
-    EXPECT_THROW(p.ClasseModelo().LerInfo(), Exception);
+    EXPECT_THROW(p.ClasseModelo().LerInfo(), platform::Exception);
 }
 
 }  // namespace

@@ -78,16 +78,16 @@ TEST(ZorvDeviceTest, RejectsOutOfRangeSettingsKeepingOldValue) {
     try {
         d.SetBaud(49);
         FAIL();
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         EXPECT_EQ(std::string(e.what()),
                   "Valor deve estar na faixa de 50 a 4000000.\nNormalmente os equipamentos Seriais utilizam: 9600");
     }
     EXPECT_EQ(d.Baud(), 19200);
-    EXPECT_THROW(d.SetBaud(4000001), Exception);
+    EXPECT_THROW(d.SetBaud(4000001), platform::Exception);
     try {
         d.SetData(9);
         FAIL();
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         EXPECT_EQ(std::string(e.what()),
                   "Valor deve estar na faixa de 5 a 8.\nNormalmente os equipamentos Seriais utilizam: 7 ou 8");
     }
@@ -126,7 +126,7 @@ TEST(ZorvDeviceTest, RefusesEmptyPortAndPortChangeWhileActive) {
     try {
         d.Ativar();
         FAIL();
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         EXPECT_EQ(std::string(e.what()), "Porta não definida");
     }
     d.SetPorta((dir / "a.txt").string());
@@ -135,7 +135,7 @@ TEST(ZorvDeviceTest, RefusesEmptyPortAndPortChangeWhileActive) {
     try {
         d.SetPorta((dir / "b.txt").string());
         FAIL();
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         EXPECT_EQ(std::string(e.what()), "Não é possível mudar a Porta com o Dispositivo Ativo");
     }
 }
@@ -167,7 +167,7 @@ TEST(ZorvDeviceTest, PlainFilePortHoldsOnlyLastSend) {
 TEST(ZorvDeviceTest, UnwritableFilePortFailsOnOpen) {
     TZorvDevice d;
     d.SetPorta("/pasta/que/nao/existe/cupom.txt");
-    EXPECT_THROW(d.Ativar(), Exception);
+    EXPECT_THROW(d.Ativar(), platform::Exception);
     EXPECT_FALSE(d.Ativo());
 }
 
@@ -178,7 +178,7 @@ TEST(ZorvDeviceTest, HookPortWithoutSendRoutineFails) {
     try {
         d.EnviaString("texto");
         FAIL();
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         EXPECT_NE(std::string(e.what()).find("HookEnviaString"), std::string::npos);
     }
     std::string enviado;
@@ -221,7 +221,7 @@ TEST(ZorvDeviceTest, TcpReadTimesOutWithPortugueseError) {
     try {
         d.LeString(200, 1);
         FAIL();
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         EXPECT_EQ(std::string(e.what()), "Tempo esgotado aguardando resposta da porta: " + ouvinte.nomePorta());
     }
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2));
@@ -233,7 +233,7 @@ TEST(ZorvDeviceTest, TcpConnectionRefusedIsClearError) {
     try {
         d.Ativar();
         FAIL();
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         EXPECT_NE(std::string(e.what()).find("Não foi possível conectar à impressora em 127.0.0.1:"), std::string::npos)
             << e.what();
         EXPECT_NE(std::string(e.what()).find("conexão recusada"), std::string::npos) << e.what();
@@ -247,7 +247,7 @@ TEST(ZorvDeviceTest, MissingSerialPortIsClearError) {
     try {
         d.Ativar();
         FAIL();
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         EXPECT_EQ(std::string(e.what()), "Não foi possível abrir a porta serial: /dev/ttyNaoExiste9 (não encontrado)");
     }
     EXPECT_FALSE(d.Ativo());
@@ -301,7 +301,7 @@ TEST(ZorvDeviceTest, StalledSerialPrinterFailsWithinTimeOut) {
     try {
         d.EnviaString(std::string(1 << 20, 'x'));  // nobody reads the master: the line fills up
         FAIL();
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         EXPECT_EQ(std::string(e.what()), "Erro ao enviar dados para a porta: " + d.Porta());
     }
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(3));
@@ -329,7 +329,7 @@ TEST(ZorvDeviceTest, StalledTcpPrinterFailsWithinTimeOut) {
     try {
         d.EnviaString(std::string(64 << 20, 'x'));
         FAIL();
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         EXPECT_EQ(std::string(e.what()), "Tempo esgotado ao enviar dados para a impressora em " + destino);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
@@ -363,7 +363,7 @@ TEST(ZorvDeviceTest, StalledDeviceFilePortFailsWithinTimeOut) {
     try {
         d.Ativar();  // nobody reading the device yet
         FAIL();
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         EXPECT_EQ(std::string(e.what()), "Não foi possível abrir a porta: " + fifo + " (dispositivo não disponível)");
     }
     int leitor = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // a reader that never reads
@@ -372,7 +372,7 @@ TEST(ZorvDeviceTest, StalledDeviceFilePortFailsWithinTimeOut) {
     try {
         d.EnviaString(std::string(1 << 20, 'x'));
         FAIL();
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         EXPECT_EQ(std::string(e.what()), "Tempo esgotado ao gravar na porta: " + fifo);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(3));

@@ -90,7 +90,7 @@ TEST(ZorvPosPrinterTest, FailedSendLeavesNothingForNextJob) {
     f.p.SetPorta("DLL");  // no send routine attached
     f.p.Ativar();
     f.p.Buffer.Add("perdida");
-    EXPECT_THROW(f.p.Imprimir(), Exception);
+    EXPECT_THROW(f.p.Imprimir(), platform::Exception);
     EXPECT_EQ(f.p.Buffer.Count(), 0);
     std::string enviado;
     f.p.Device.HookEnviaString = [&](const std::string& s) { enviado += s; };
@@ -219,7 +219,7 @@ TEST(ZorvPosPrinterTest, WritesLogFile) {
 TEST(ZorvPosPrinterTest, PortCannotChangeWhileActive) {
     Fixture f;
     f.p.Ativar();
-    EXPECT_THROW(f.p.SetPorta("outra.txt"), Exception);
+    EXPECT_THROW(f.p.SetPorta("outra.txt"), platform::Exception);
     f.p.Desativar();
     f.p.SetPorta("com2");
     EXPECT_EQ(f.p.Porta(), "COM2");

@@ -25,9 +25,9 @@ protected:
         botao_ = new QPushButton(QStringLiteral("..."), janela_.get());
         rotulo_ = new QLabel(janela_.get());
         grava_ = new QPushButton(QStringLiteral("&Gravar"), janela_.get());
-        edicao_ = new EdicaoConsulta(codigo_, botao_, rotulo_,
-                                     DefinicaoConsulta{"ProdutoGrupo", "id_grupo", "ds_grupo", "Grupos", {}},
-                                     janela_.get());
+        edicao_ =
+            new EdicaoConsulta(codigo_, botao_, rotulo_,
+                               DefinicaoConsulta{"ProdutoGrupo", "id_grupo", "ds_grupo", "Grupos", {}}, janela_.get());
         edicao_->DefineDependente(grava_);
     }
     std::unique_ptr<QDialog> janela_;
@@ -117,5 +117,5 @@ TEST(DireitosTest, OnlyCategoriesMAndSPass) {
 TEST(EdicaoConsultaNomesTest, RefusesNamesOutsideTheSafeSet) {
     QLineEdit e;
     EXPECT_THROW(EdicaoConsulta(&e, nullptr, nullptr, DefinicaoConsulta{"grupo; drop", "id", "ds", {}, {}}),
-                 zorv::Exception);
+                 zorv::platform::Exception);
 }

@@ -22,8 +22,7 @@ protected:
             {cliente});
         std::vector<std::string> r;
         if (q.next())
-            for (int i = 0; i < 8; ++i)
-                r.push_back(q.value(i).isNull() ? "NULL" : q.value(i).toString().toStdString());
+            for (int i = 0; i < 8; ++i) r.push_back(q.value(i).isNull() ? "NULL" : q.value(i).toString().toStdString());
         return r;
     }
     template <typename T>
@@ -53,7 +52,8 @@ TEST_F(TransportadorTest, EmptyCarrierOpensBlankAndStoresWhatIsTyped) {
     });
     ui::teste::ResponderBotao(ui::idOK);
     EXPECT_TRUE(zorv::registries::DadosTransportador(nullptr, "1"));
-    EXPECT_EQ(colunas(1), (V{"TRANSPORTES D'OESTE", "0", "ABC-1234", "SC", "11.222.333/0001-81", "NULL", "NULL", "NULL"}));
+    EXPECT_EQ(colunas(1),
+              (V{"TRANSPORTES D'OESTE", "0", "ABC-1234", "SC", "11.222.333/0001-81", "NULL", "NULL", "NULL"}));
     ASSERT_EQ(ui::teste::Mostrados().size(), 2u);
     EXPECT_EQ(ui::teste::Mostrados()[1].text.toStdString(), "Gravado com sucesso !");
     EXPECT_EQ(zorv::registries::frmNotaFiscalTransportador, nullptr);

@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>
-#include <gtest/gtest.h>
 
 // Every test binary runs inside one offscreen application, with the "C" locale.
 int main(int argc, char** argv) {

@@ -1,10 +1,11 @@
 #include "tests/support/testdb.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "tests/support/testsupport.h"
 
@@ -73,7 +74,8 @@ void TestDatabase::ExecutarScript(const std::string& sql) const {
     WriteFile(tmp / "script.sql", sql);
     std::string out;
     std::string cmd = clientCommand("") + " < '" + (tmp / "script.sql").string() + "' 2>&1";
-    if (!name_.empty() && sql.find("CREATE DATABASE") == std::string::npos && sql.find("DROP DATABASE") == std::string::npos)
+    if (!name_.empty() && sql.find("CREATE DATABASE") == std::string::npos &&
+        sql.find("DROP DATABASE") == std::string::npos)
         cmd = clientCommand(name_) + " < '" + (tmp / "script.sql").string() + "' 2>&1";
     if (RunCommand(cmd, &out) != 0) throw std::runtime_error("SQL script failed: " + out);
 }

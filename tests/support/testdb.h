@@ -40,7 +40,7 @@ std::string TestDbPassword();
 }  // namespace zorv::test
 
 // Skips the current test when no test server is configured.
-#define ZORV_REQUIRE_DB()                                                                      \
-    do {                                                                                       \
+#define ZORV_REQUIRE_DB()                                                                         \
+    do {                                                                                          \
         if (!::zorv::test::TestDatabase::Disponivel()) GTEST_SKIP() << "no test database server"; \
     } while (0)

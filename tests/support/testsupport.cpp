@@ -1,12 +1,13 @@
 #include "tests/support/testsupport.h"
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 namespace zorv::test {
 
@@ -27,7 +28,10 @@ TempDir::TempDir() {
     auto base = std::filesystem::temp_directory_path();
     for (int i = 0; i < 100; ++i) {
         auto p = base / ("zorv-test-" + std::to_string(rd()));
-        if (std::filesystem::create_directory(p)) { path_ = p; return; }
+        if (std::filesystem::create_directory(p)) {
+            path_ = p;
+            return;
+        }
     }
     throw std::runtime_error("cannot create a temporary folder");
 }
@@ -46,8 +50,10 @@ ScopedEnv::ScopedEnv(std::string name, const std::string& value) : name_(std::mo
 }
 
 ScopedEnv::~ScopedEnv() {
-    if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-    else unsetenv(name_.c_str());
+    if (had_)
+        setenv(name_.c_str(), old_.c_str(), 1);
+    else
+        unsetenv(name_.c_str());
 }
 
 IsolatedUser::IsolatedUser()

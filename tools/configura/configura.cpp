@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     const std::string chave =
         zorv::platform::TIniFile(zorv::app::ArquivoZorvIni()).ReadString("CONFIGURACAO", "CHAVE", "#");
     zorv::platform::TRegistry reg(zorv::app::kChaveConexao);
-    reg.WriteString("CAMINHO", zorv::platform::ProtegerTexto(zorv::app::EmbaralhaTexto(conexao, chave.empty() ? "#" : chave)));
+    reg.WriteString("CAMINHO",
+                    zorv::platform::ProtegerTexto(zorv::app::EmbaralhaTexto(conexao, chave.empty() ? "#" : chave)));
     reg.WriteString("SERVERNAME", argv[1]);
     return 0;
 }

@@ -1,15 +1,16 @@
 #include "tests/support/fiscal/certificadosteste.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "fiscal/model/excecoes.h"
+#include "fiscal/model/util/excecoes.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::test {

@@ -1,13 +1,14 @@
 #include "tests/support/fiscal/simulador.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "fiscal/services/zorvnfe.h"
 #include "tests/support/fiscal/certificadosteste.h"
@@ -23,10 +24,10 @@ std::string aspasSimples(const std::string& s) {
 }
 
 const char* const kServicos[][2] = {
-    {"NfeStatusServico", "NfeStatusServico2"}, {"NfeAutorizacao", "NfeAutorizacao"},
+    {"NfeStatusServico", "NfeStatusServico2"},  {"NfeAutorizacao", "NfeAutorizacao"},
     {"NfeRetAutorizacao", "NfeRetAutorizacao"}, {"NfeRecepcao", "NfeRecepcao2"},
-    {"NfeRetRecepcao", "NfeRetRecepcao2"},     {"NfeConsultaProtocolo", "NfeConsulta2"},
-    {"RecepcaoEvento", "RecepcaoEvento"},      {"NfeInutilizacao", "NfeInutilizacao2"},
+    {"NfeRetRecepcao", "NfeRetRecepcao2"},      {"NfeConsultaProtocolo", "NfeConsulta2"},
+    {"RecepcaoEvento", "RecepcaoEvento"},       {"NfeInutilizacao", "NfeInutilizacao2"},
 };
 
 }  // namespace
