@@ -96,7 +96,7 @@ bool consultaPendente(ContextoNFCe& ctx, const SituacaoNFCe& s, const std::strin
     ws.Consulta.SetChaveConsulta(s.chave);
     ws.Consulta.Executar();
     const int cStat = ws.Consulta.cStat;
-    if (cStat == 217) {
+    if (cStat == fiscal::situacoes::ChaveDesconhecida) {
         ctx.nfce.NotasFiscais().Clear();
         return false;
     }

@@ -1,27 +1,15 @@
 #include "fiscal/services/consulta.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "fiscal/model/codigos/chaveacesso.h"
 #include "fiscal/model/mensagens/conssitnfe.h"
 #include "fiscal/model/util/zorvutil_numero.h"
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/services/notasfiscais.h"
+#include "fiscal/services/protocolo.h"
 #include "fiscal/services/statusservico.h"
 
 namespace zorv::fiscal {
-
-namespace {
-
-bool iguaisSemCaixa(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
 
 TNFeConsulta::TNFeConsulta(TZorvNFe& owner, TNotasFiscais& notas) : TNFeWebService(owner), notas_(notas) {
     TNFeConsulta::Clear();
@@ -158,24 +146,17 @@ void TNFeConsulta::atualizarNota(const TRetConsSitNFe& ret, bool resultado) {
     const bool cancelada = TZorvNFe::CstatCancelada(cStat);
     bool atualizar = !ret.XMLprotNFe.empty();
     if (cancelada && !geral.AtualizarXMLCancelado()) atualizar = false;
-    if (geral.ValidarDigest() && !ProtocoloNFe.digVal.empty() && !nota->NFe.signature.DigestValue.empty() &&
-        !iguaisSemCaixa(ProtocoloNFe.digVal, nota->NFe.signature.DigestValue))
-        throw EZorvNFeException("DigestValue do documento " + chaveConsulta_ + " não confere.");
-
-    auto& proc = nota->NFe.procNFe;
-    proc.cStat = cStat;
-    if (atualizar) {
-        proc.tpAmb = tpAmb;
-        proc.verAplic = verAplic;
-        proc.xMotivo = xMotivo;
-        proc.chNFe = chaveConsulta_;
-        proc.dhRecbto = DhRecbtoConsulta;
-        proc.nProt = NumeroProtocolo;
-        proc.digVal = ProtocoloNFe.digVal;
-        if (cancelada && geral.AtualizarXMLCancelado())
-            nota->GerarXML();
-        else
-            nota->MontarNFeProc(ret.XMLprotNFe, VersaoServico);
+    const RegraDigest regra = geral.ValidarDigest() ? RegraDigest::SemCaixa : RegraDigest::Nenhuma;
+    if (!atualizar) {
+        if (!DigestConfere(*nota, ProtocoloNFe.digVal, regra))
+            throw EZorvNFeException("DigestValue do documento " + chaveConsulta_ + " não confere.");
+        nota->NFe.procNFe.cStat = cStat;
+    } else {
+        const TProtNFeCollectionItem prot{
+            tpAmb, verAplic, chaveConsulta_, DhRecbtoConsulta, NumeroProtocolo, ProtocoloNFe.digVal,
+            cStat, xMotivo,  ret.XMLprotNFe};
+        AplicarProtocolo(notas_, prot,
+                         {regra, cancelada ? Reconstrucao::GerarXML : Reconstrucao::NFeProc, VersaoServico, false});
     }
 
     XMLNFeDFe.clear();

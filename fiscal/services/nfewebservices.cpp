@@ -5,7 +5,7 @@
 
 namespace zorv::fiscal {
 
-bool CstatAutorizada(int cStat) { return cStat == 100 || cStat == 150; }
+bool CstatAutorizada(int cStat) { return situacoes::Autorizada.contem(cStat); }
 
 TWebServices::TWebServices(TZorvNFe& owner)
     : StatusServico(owner),

@@ -8,6 +8,7 @@
 #include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/model/xml/textoxml.h"
 #include "fiscal/services/notasfiscais.h"
+#include "fiscal/services/protocolo.h"
 #include "fiscal/services/statusservico.h"
 
 namespace zorv::fiscal {
@@ -129,7 +130,7 @@ bool TNFeRecepcao::TratarResposta() {
         tMed = RetornoLote.infRec.tMed;
         Msg = xMotivo;
         NumeroRecibo = Aparar(RetornoLote.infRec.nRec);
-        return cStat == 103;
+        return cStat == situacoes::LoteRecebido;
     }
     return tratarSincrono();
 }
@@ -151,29 +152,19 @@ bool TNFeRecepcao::tratarSincrono() {
     cStat = prot.cStat >= 1 ? prot.cStat : ret.cStat;
     xMotivo = !prot.xMotivo.empty() ? prot.xMotivo : ret.xMotivo;
     Msg = xMotivo;
-    if ((cStat == 204 || cStat == 539) && notas_.Count() > 0) {
+    if (situacoes::Duplicidade.contem(cStat) && notas_.Count() > 0) {
         const std::string chave = ChaveNFe.empty() ? notas_.Items(0).NumID() : ChaveNFe;
         if (Msg.find(chave) == std::string::npos) Msg += " [chNFe:" + chave + "]";
     }
-    if (!(ret.cStat == 104 && TZorvNFe::CstatProcessado(prot.cStat))) return false;
+    if (!(ret.cStat == situacoes::LoteProcessado && TZorvNFe::CstatProcessado(prot.cStat))) return false;
 
-    NotaFiscal* nota = notas_.PorChave(ChaveNFe);
-    if (!nota)
+    const TProtNFeCollectionItem recebido{ret.tpAmb,   ret.verAplic, prot.chNFe,   prot.dhRecbto, prot.nProt,
+                                          prot.digVal, prot.cStat,   prot.xMotivo, ret.XMLprotNFe};
+    const OpcoesProtocolo opcoes{conf_.Geral().ValidarDigest() ? RegraDigest::Exata : RegraDigest::Nenhuma,
+                                 Reconstrucao::NFeProc, VersaoServico, true};
+    if (!AplicarProtocolo(notas_, recebido, opcoes))
         throw EZorvNFeException("Protocolo recebido para a chave " + ChaveNFe +
                                 ", que não pertence a nenhuma NF-e do lote " + NumeroLote);
-    if (conf_.Geral().ValidarDigest() && !prot.digVal.empty() && prot.digVal != nota->NFe.signature.DigestValue)
-        throw EZorvNFeException("DigestValue do documento " + nota->NumID() + " não confere.");
-    auto& p = nota->NFe.procNFe;
-    p.cStat = prot.cStat;
-    p.tpAmb = ret.tpAmb;
-    p.verAplic = ret.verAplic;
-    p.chNFe = prot.chNFe;
-    p.dhRecbto = prot.dhRecbto;
-    p.nProt = prot.nProt;
-    p.digVal = prot.digVal;
-    p.xMotivo = prot.xMotivo;
-    nota->MontarNFeProc(ret.XMLprotNFe, VersaoServico);
-    nota->GravarAutorizada();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/services/notasfiscais.h"
+#include "fiscal/services/protocolo.h"
 #include "fiscal/services/recepcao.h"
 
 namespace zorv::fiscal {
@@ -94,7 +95,7 @@ void TNFeRetRecepcao::Clear() {
     RetornoRecibo = TRetConsReciNFe();
 }
 
-bool TNFeRetRecepcao::TratarResposta() { return lerResposta() && cStat == 105; }
+bool TNFeRetRecepcao::TratarResposta() { return lerResposta() && cStat == situacoes::LoteEmProcessamento; }
 
 bool TNFeRetRecepcao::Executar() {
     const auto& ws = conf_.WebServices();
@@ -114,7 +115,7 @@ bool TNFeRetRecepcao::Executar() {
         throw;
     }
     nfe_.SetStatus(stIdle);
-    return cStat == 104 && TratarRecibo();
+    return cStat == situacoes::LoteProcessado && TratarRecibo();
 }
 
 bool TNFeRetRecepcao::TratarRecibo() {
@@ -125,25 +126,13 @@ bool TNFeRetRecepcao::TratarRecibo() {
     }
     for (int i = 0; i < protocolos.Count(); ++i) {
         const auto& prot = protocolos[i];
-        NotaFiscal* n = notas_.PorChave(prot.chNFe);
-        if (!n)
+        const bool processado = TZorvNFe::CstatProcessado(prot.cStat);
+        const OpcoesProtocolo opcoes{conf_.Geral().ValidarDigest() ? RegraDigest::Exata : RegraDigest::Nenhuma,
+                                     processado ? Reconstrucao::NFeProc : Reconstrucao::Nenhuma, VersaoServico,
+                                     processado};
+        if (!AplicarProtocolo(notas_, prot, opcoes))
             throw EZorvNFeException("Protocolo recebido para a chave " + SomenteNumeros(prot.chNFe) +
                                     ", que não pertence a nenhuma NF-e do recibo " + NumeroRecibo);
-        if (conf_.Geral().ValidarDigest() && !prot.digVal.empty() && prot.digVal != n->NFe.signature.DigestValue)
-            throw EZorvNFeException("DigestValue do documento " + n->NumID() + " não confere.");
-        auto& p = n->NFe.procNFe;
-        p.tpAmb = prot.tpAmb;
-        p.verAplic = prot.verAplic;
-        p.chNFe = prot.chNFe;
-        p.dhRecbto = prot.dhRecbto;
-        p.nProt = prot.nProt;
-        p.digVal = prot.digVal;
-        p.cStat = prot.cStat;
-        p.xMotivo = prot.xMotivo;
-        if (TZorvNFe::CstatProcessado(prot.cStat)) {
-            n->MontarNFeProc(prot.XMLprotNFe, VersaoServico);
-            n->GravarAutorizada();
-        }
     }
     bool algumaConfirmada = false;
     std::string naoConfirmadas;
@@ -171,7 +160,7 @@ void TNFeRecibo::Clear() {
     RetornoRecibo = TRetConsReciNFe();
 }
 
-bool TNFeRecibo::TratarResposta() { return lerResposta() && cStat == 104; }
+bool TNFeRecibo::TratarResposta() { return lerResposta() && cStat == situacoes::LoteProcessado; }
 
 std::string TNFeRecibo::GerarMsgLog() {
     return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) +

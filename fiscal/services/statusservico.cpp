@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "fiscal/model/codigos/situacoes.h"
 #include "fiscal/model/mensagens/consstatserv.h"
 #include "fiscal/model/mensagens/retconsstatserv.h"
 #include "fiscal/model/util/zorvutil_data.h"
@@ -59,7 +60,7 @@ bool TNFeStatusServico::TratarResposta() {
     Msg = xMotivo + "\r\n" + xObs;
     if (conf_.WebServices().AjustaAguardaConsultaRet())
         conf_.WebServices().SetAguardarConsultaRet(static_cast<unsigned>(tMed) * 1000u);
-    return cStat == 107;
+    return cStat == situacoes::ServicoEmOperacao;
 }
 
 std::string TNFeStatusServico::GerarMsgLog() {

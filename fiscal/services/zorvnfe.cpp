@@ -72,25 +72,13 @@ std::string TZorvNFe::GetNomeSchema(const std::string& NomeServico) const {
     return schema == schErro ? std::string() : SchemaNFeToStr(schema);
 }
 
-bool TZorvNFe::CstatConfirmada(int cStat) {
-    switch (cStat) {
-        case 100:
-        case 110:
-        case 150:
-        case 301:
-        case 302:
-        case 303:
-            return true;
-        default:
-            return false;
-    }
-}
+bool TZorvNFe::CstatConfirmada(int cStat) { return situacoes::Confirmada.contem(cStat); }
 
 bool TZorvNFe::CstatProcessado(int cStat) { return CstatConfirmada(cStat); }
 
-bool TZorvNFe::CstatDenegada(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
+bool TZorvNFe::CstatDenegada(int cStat) { return situacoes::Denegada.contem(cStat); }
 
-bool TZorvNFe::CstatCancelada(int cStat) { return cStat == 101 || cStat == 151 || cStat == 155; }
+bool TZorvNFe::CstatCancelada(int cStat) { return situacoes::Cancelada.contem(cStat); }
 
 bool TZorvNFe::UsarAutorizacao(TnfVersaoDF versao, TnfModeloDF modelo, int cUF) {
     if (modelo == moNFCe) return cUF != 13;

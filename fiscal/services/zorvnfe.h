@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fiscal/model/codigos/enumeracoes_nfe.h"
+#include "fiscal/model/codigos/situacoes.h"
 #include "fiscal/model/mensagens/eventonfe.h"
 #include "fiscal/services/configuracoes.h"
 #include "fiscal/services/danfeinterface.h"

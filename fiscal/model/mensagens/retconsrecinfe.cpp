@@ -1,5 +1,6 @@
 #include "fiscal/model/mensagens/retconsrecinfe.h"
 
+#include "fiscal/model/codigos/situacoes.h"
 #include "fiscal/model/mensagens/consmensagem.h"
 
 namespace zorv::fiscal {
@@ -13,7 +14,7 @@ bool TRetConsReciNFe::LerXML() {
     nRec = lerTexto(l, "nRec");
     cMsg = lerInteiro(l, "cMsg");
     xMsg = lerTexto(l, "xMsg");
-    if (cStat != 104) return true;
+    if (cStat != situacoes::LoteProcessado) return true;
     for (int n = 1;; ++n) {
         const std::string grupo = l.ExtrairGrupo(1, "protNFe", "", n);
         if (grupo.empty()) break;

@@ -1,5 +1,6 @@
 #include "fiscal/model/mensagens/retconssitnfe.h"
 
+#include "fiscal/model/codigos/situacoes.h"
 #include "fiscal/model/mensagens/consmensagem.h"
 
 namespace zorv::fiscal {
@@ -14,30 +15,16 @@ bool TRetConsSitNFe::LerXML() {
     dhRecbto = lerDataHora(l, "dhRecbto");
     chNfe = lerTexto(l, "chNFe");
 
-    switch (cStat) {
-        case 100:
-        case 101:
-        case 104:
-        case 110:
-        case 150:
-        case 151:
-        case 155:
-        case 301:
-        case 302:
-        case 303: {
-            const std::string grupo = l.ExtrairGrupo(1, "protNFe");
-            if (grupo.empty()) break;
+    if (situacoes::ComProtocolo.contem(cStat)) {
+        const std::string grupo = l.ExtrairGrupo(1, "protNFe");
+        if (!grupo.empty()) {
             XMLprotNFe = grupo;
-            if (l.ExtrairGrupo(2, "infProt").empty()) break;
-            lerProtocolo(l, protNFe);
-            break;
+            if (!l.ExtrairGrupo(2, "infProt").empty()) lerProtocolo(l, protNFe);
         }
-        default:
-            break;
     }
 
     retCancNFe.cStat = 0;
-    if ((cStat == 101 || cStat == 151 || cStat == 155) && !l.ExtrairGrupo(1, "infCanc").empty()) {
+    if (situacoes::Cancelada.contem(cStat) && !l.ExtrairGrupo(1, "infCanc").empty()) {
         lerCabecalho(l, retCancNFe);
         retCancNFe.chNFE = lerTexto(l, "chNFe");
         retCancNFe.dhRecbto = lerDataHora(l, "dhRecbto");
