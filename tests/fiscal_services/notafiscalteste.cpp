@@ -1,12 +1,23 @@
 #include "tests/fiscal_services/notafiscalteste.h"
 
 #include "fiscal/services/notasfiscais.h"
+#include "fiscal/services/zorvnfe.h"
 #include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::test {
 
 using namespace zorv::fiscal;
+
+void ConfigurarNFCeOffline(TZorvNFe& nfe, const std::string& pastaDocumentos) {
+    auto& conf = nfe.Configuracoes();
+    conf.Geral().SetSSLLib(libOpenSSL);
+    conf.Geral().SetModeloDF(moNFCe);
+    conf.Certificados().SetArquivoPFX(Certificados().arquivo("shop.pfx"));
+    conf.Certificados().SetSenha(Certificados().senha);
+    conf.Arquivos().SetPathSalvar(pastaDocumentos);
+    conf.Arquivos().SetPathSchemas(SchemaDir().string());
+}
 
 void PreencherNFCe(NotaFiscal& nota, int nNF, int itens) {
     TNFe& n = nota.NFe;

@@ -3,9 +3,14 @@
 
 namespace zorv::fiscal {
 class NotaFiscal;
-}
+class TZorvNFe;
+}  // namespace zorv::fiscal
 
 namespace zorv::test {
+
+// Sets the component up for signing NFC-e offline: OpenSSL, the shop's test certificate, the
+// documents folder and the shared schemas.
+void ConfigurarNFCeOffline(zorv::fiscal::TZorvNFe& nfe, const std::string& pastaDocumentos);
 
 // Fills a new invoice of the collection as the point of sale does: an NFC-e of SP homologation
 // from the test certificate's company, with the given number and items, paid in cash.

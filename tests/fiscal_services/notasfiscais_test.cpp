@@ -21,15 +21,7 @@ using zorv::test::TempDir;
 
 class TNotasFiscaisTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        auto& conf = nfe_.Configuracoes();
-        conf.Geral().SetSSLLib(libOpenSSL);
-        conf.Geral().SetModeloDF(moNFCe);
-        conf.Certificados().SetArquivoPFX(Certificados().arquivo("shop.pfx"));
-        conf.Certificados().SetSenha(Certificados().senha);
-        conf.Arquivos().SetPathSalvar(docs_.str());
-        conf.Arquivos().SetPathSchemas(zorv::test::SchemaDir().string());
-    }
+    void SetUp() override { zorv::test::ConfigurarNFCeOffline(nfe_, docs_.str()); }
     NotaFiscal& novaNota(int nNF) {
         NotaFiscal& n = nfe_.NotasFiscais().Add();
         zorv::test::PreencherNFCe(n, nNF, 2);

@@ -8,35 +8,34 @@
 #include "fiscal/services/notasfiscais.h"
 #include "fiscal/services/zorvnfe.h"
 #include "tests/fiscal_services/notafiscalteste.h"
-#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::fiscal {
 namespace {
 
-using zorv::test::Certificados;
 using zorv::test::TempDir;
 
 class AplicarProtocoloTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& conf = nfe_.Configuracoes();
-        conf.Geral().SetSSLLib(libOpenSSL);
-        conf.Geral().SetModeloDF(moNFCe);
-        conf.Certificados().SetArquivoPFX(Certificados().arquivo("shop.pfx"));
-        conf.Certificados().SetSenha(Certificados().senha);
-        conf.Arquivos().SetPathSalvar(docs_.str());
-        conf.Arquivos().SetPathSchemas(zorv::test::SchemaDir().string());
+        zorv::test::ConfigurarNFCeOffline(nfe_, docs_.str());
         nota_ = &nfe_.NotasFiscais().Add();
         zorv::test::PreencherNFCe(*nota_, 3001, 1);
         nota_->Assinar();
     }
     TProtNFeCollectionItem protocolo(const std::string& digVal) const {
         const std::string chave = nota_->NumID();
-        TProtNFeCollectionItem p{taHomologacao, "SIM-1.0", chave, platform::EncodeDate(2026, 12, 21),
-                                 "135260000003001", digVal, 100, "Autorizado o uso da NF-e", ""};
-        p.XMLprotNFe = "<protNFe versao=\"3.10\"><infProt><tpAmb>2</tpAmb><verAplic>SIM-1.0</verAplic><chNFe>" +
-                       chave + "</chNFe><dhRecbto>2026-12-21T10:00:00-03:00</dhRecbto><nProt>135260000003001</nProt>" +
+        TProtNFeCollectionItem p{taHomologacao,
+                                 "SIM-1.0",
+                                 chave,
+                                 platform::EncodeDate(2026, 12, 21),
+                                 "135260000003001",
+                                 digVal,
+                                 100,
+                                 "Autorizado o uso da NF-e",
+                                 ""};
+        p.XMLprotNFe = "<protNFe versao=\"3.10\"><infProt><tpAmb>2</tpAmb><verAplic>SIM-1.0</verAplic><chNFe>" + chave +
+                       "</chNFe><dhRecbto>2026-12-21T10:00:00-03:00</dhRecbto><nProt>135260000003001</nProt>" +
                        "<digVal>" + digVal + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e" +
                        "</xMotivo></infProt></protNFe>";
         return p;
@@ -81,10 +80,14 @@ TEST_F(AplicarProtocoloTest, DigestRules) {
         std::string digVal;
         bool confere;
     } casos[] = {
-        {RegraDigest::Exata, assinado, true},           {RegraDigest::Exata, outraCaixa(assinado), false},
-        {RegraDigest::Exata, "", true},                 {RegraDigest::Exata, "outro=", false},
-        {RegraDigest::SemCaixa, outraCaixa(assinado), true}, {RegraDigest::SemCaixa, "outro=", false},
-        {RegraDigest::SemCaixa, "", true},              {RegraDigest::Nenhuma, "outro=", true},
+        {RegraDigest::Exata, assinado, true},
+        {RegraDigest::Exata, outraCaixa(assinado), false},
+        {RegraDigest::Exata, "", true},
+        {RegraDigest::Exata, "outro=", false},
+        {RegraDigest::SemCaixa, outraCaixa(assinado), true},
+        {RegraDigest::SemCaixa, "outro=", false},
+        {RegraDigest::SemCaixa, "", true},
+        {RegraDigest::Nenhuma, "outro=", true},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(DigestConfere(*nota_, c.digVal, c.regra), c.confere) << static_cast<int>(c.regra) << c.digVal;
