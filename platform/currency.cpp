@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/arredondamento.h"
 #include "platform/exception.h"
 
 namespace zorv::platform {
@@ -94,14 +95,7 @@ Currency Currency::rounded(int decimals) const {
 std::string Currency::toString(int decimals) const {
     if (decimals < 0) decimals = 0;
     if (decimals > 4) decimals = 4;
-    const std::int64_t r = rounded(decimals).raw();
-    const std::uint64_t a = r < 0 ? static_cast<std::uint64_t>(-(r + 1)) + 1 : static_cast<std::uint64_t>(r);
-    std::string s = std::to_string(a / Scale);
-    if (decimals > 0) {
-        std::string f = std::to_string(a % Scale + Scale).substr(1);  // four digits
-        s += "." + f.substr(0, decimals);
-    }
-    return (r < 0 ? "-" : "") + s;
+    return Arredondar(*this, decimals).texto('.');
 }
 
 Currency operator*(Currency a, Currency b) {

@@ -4,92 +4,124 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace zorv::platform {
-
-namespace detail {
-// The value as decimal text rounded half away from zero to `decimals` places, working on its
-// 15-significant-digit text so that 1.005 rounds as written.
-std::string RoundedDecimal(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15f", v);
-    std::string s = buf;  // plain digits, "." and 15 decimals
-    // Keep 15 significant digits only.
-    int sig = 0;
-    bool seen = false;
-    for (char& c : s) {
-        if (c == '.') continue;
-        if (c != '0') seen = true;
-        if (seen) {
-            if (sig >= 15) c = '0';
-            ++sig;
-        }
-    }
-    std::size_t dot = s.find('.');
-    std::string ip = s.substr(0, dot), fp = s.substr(dot + 1);
-    bool up = static_cast<int>(fp.size()) > decimals && fp[static_cast<std::size_t>(decimals)] >= '5';
-    fp.resize(static_cast<std::size_t>(decimals));
-    std::string all = ip + fp;
-    if (up) {
-        int i = static_cast<int>(all.size()) - 1;
-        while (i >= 0 && all[static_cast<std::size_t>(i)] == '9') all[static_cast<std::size_t>(i--)] = '0';
-        if (i < 0)
-            all = "1" + all;
-        else
-            ++all[static_cast<std::size_t>(i)];
-    }
-    std::string outInt = all.substr(0, all.size() - static_cast<std::size_t>(decimals));
-    std::string outFrac = all.substr(all.size() - static_cast<std::size_t>(decimals));
-    while (outInt.size() > 1 && outInt[0] == '0') outInt.erase(0, 1);
-    return decimals > 0 ? outInt + "." + outFrac : outInt;
-}
-}  // namespace detail
 
 Formatos& Formatos::Padrao() {
     static Formatos f;
     return f;
 }
 
-std::string FormatFloat(const std::string& pattern, double value, const Formatos& f) {
-    // Split the pattern at its decimal point; count the digits wanted on each side.
-    std::size_t dot = pattern.find('.');
-    std::string intPat = pattern.substr(0, dot);
-    std::string fracPat = dot == std::string::npos ? "" : pattern.substr(dot + 1);
-    bool thousands = intPat.find(',') != std::string::npos;
-    int minInt = 0;
-    for (char c : intPat)
-        if (c == '0') ++minInt;
-    int minFrac = 0, maxFrac = 0;
-    for (char c : fracPat) {
-        if (c == '0') {
-            ++minFrac;
-            ++maxFrac;
-        } else if (c == '#')
-            ++maxFrac;
-    }
-    std::string digits = detail::RoundedDecimal(std::fabs(value), maxFrac);
-    std::string ip = digits.substr(0, digits.find('.'));
-    std::string fp = digits.find('.') == std::string::npos ? "" : digits.substr(digits.find('.') + 1);
-    while (static_cast<int>(fp.size()) > minFrac && !fp.empty() && fp.back() == '0') fp.pop_back();
-    if (ip == "0" && minInt == 0) ip.clear();
-    while (static_cast<int>(ip.size()) < minInt) ip = "0" + ip;
-    if (thousands && ip.size() > 3) {
-        std::string g;
-        int count = 0;
-        for (auto it = ip.rbegin(); it != ip.rend(); ++it) {
-            if (count && count % 3 == 0) g += f.ThousandSeparator;
-            g += *it;
-            ++count;
+namespace {
+
+// One section of a format mask.
+struct Mascara {
+    std::string prefixo, sufixo;
+    int minInteiros = 0;  // '0' positions before the point
+    int decimais = 0;     // '0'/'#' positions after the point
+    int minDecimais = 0;  // up to the last '0' after the point
+    bool agrupar = false;
+};
+
+Mascara lerMascara(std::string_view m) {
+    Mascara r;
+    bool ponto = false, digitoVisto = false;
+    std::string literal;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        const char c = m[i];
+        if (c == '"' || c == '\'') {
+            const std::size_t f = m.find(c, i + 1);
+            literal += std::string(m.substr(i + 1, (f == std::string_view::npos ? m.size() : f) - i - 1));
+            i = f == std::string_view::npos ? m.size() : f;
+            continue;
         }
-        ip.assign(g.rbegin(), g.rend());
+        if (c == '0' || c == '#') {
+            if (!digitoVisto) r.prefixo = literal;
+            literal.clear();
+            digitoVisto = true;
+            if (ponto) {
+                ++r.decimais;
+                if (c == '0') r.minDecimais = r.decimais;
+            } else if (c == '0') {
+                ++r.minInteiros;
+            }
+        } else if (c == '.' && !ponto) {
+            ponto = true;
+        } else if (c == ',' && !ponto) {
+            r.agrupar = true;
+        } else {
+            literal += c;
+        }
     }
-    std::string out = ip;
-    if (!fp.empty()) out += f.DecimalSeparator + fp;
-    bool zero = true;
-    for (char c : out)
-        if (c >= '1' && c <= '9') zero = false;
-    if (value < 0 && !zero) out = "-" + out;
-    return out;
+    if (digitoVisto)
+        r.sufixo = literal;
+    else
+        r.prefixo = literal;
+    return r;
+}
+
+std::string formatarSecao(Arredondado a, const Mascara& m, char decimal, char milhar, bool comSinal) {
+    std::string& inteira = a.inteiros;
+    std::string& fracao = a.decimais;
+    while (static_cast<int>(fracao.size()) > m.minDecimais && !fracao.empty() && fracao.back() == '0')
+        fracao.pop_back();
+    if (static_cast<int>(inteira.size()) < m.minInteiros)
+        inteira.insert(0, static_cast<std::size_t>(m.minInteiros) - inteira.size(), '0');
+    if (m.agrupar && milhar != '\0' && inteira.size() > 3) {
+        std::string g;
+        const std::size_t n = inteira.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0 && (n - i) % 3 == 0) g += milhar;
+            g += inteira[i];
+        }
+        inteira = g;
+    }
+    std::string r = m.prefixo;
+    if (comSinal && a.negativo) r += '-';
+    r += inteira;
+    if (!fracao.empty()) r += decimal + fracao;
+    return r + m.sufixo;
+}
+
+// Sections "positive;negative;zero" (the negative one for a value below zero); `arredondar` gives the value's digits
+// for a count of decimals.
+template <class F>
+std::string formatar(F arredondar, bool negativo, std::string_view mascara, char decimal, char milhar) {
+    std::vector<std::string_view> secoes;
+    std::size_t a = 0;
+    for (std::size_t i = 0; i <= mascara.size(); ++i)
+        if (i == mascara.size() || mascara[i] == ';') {
+            secoes.push_back(mascara.substr(a, i - a));
+            a = i + 1;
+        }
+    const Mascara principal = lerMascara(secoes[0]);
+    const Arredondado v = arredondar(principal.decimais);
+    if (negativo && secoes.size() >= 2 && !secoes[1].empty()) {
+        const Mascara negativa = lerMascara(secoes[1]);
+        return formatarSecao(arredondar(negativa.decimais), negativa, decimal, milhar, false);
+    }
+    if (secoes.size() >= 3 && !secoes[2].empty() && v.zero()) {
+        const Mascara zero = lerMascara(secoes[2]);
+        return formatarSecao(Arredondar(0.0, Digitos::Geral, zero.decimais), zero, decimal, milhar, false);
+    }
+    return formatarSecao(v, principal, decimal, milhar, true);
+}
+
+}  // namespace
+
+std::string FormatarComMascara(double valor, Digitos regra, std::string_view mascara, char decimal, char milhar) {
+    if (std::isnan(valor)) return "NAN";
+    if (std::isinf(valor)) return valor < 0 ? "-INF" : "INF";
+    return formatar([&](int casas) { return Arredondar(valor, regra, casas); }, valor < 0, mascara, decimal, milhar);
+}
+
+std::string FormatarComMascara(Currency valor, std::string_view mascara, char decimal, char milhar) {
+    return formatar([&](int casas) { return Arredondar(valor, casas); }, valor.raw() < 0, mascara, decimal, milhar);
+}
+
+std::string FormatFloat(const std::string& pattern, double value, const Formatos& f) {
+    return FormatarComMascara(value, Digitos::Geral, pattern, f.DecimalSeparator, f.ThousandSeparator);
 }
 
 std::string FloatToStrF(double value, int decimals, const Formatos& f) {

@@ -13,6 +13,7 @@
 #include "fiscal/model/validadores/validador.h"
 #include "platform/currency.h"
 #include "platform/db/conexao.h"
+#include "platform/formatos.h"
 #include "pos/configuranfce.h"
 #include "pos/textosql.h"
 #include "pos/vendacupom.h"
@@ -40,7 +41,7 @@ long long inteiro(const std::string& t) {
 }
 
 std::string dinheiro(platform::Currency v, const char* mascara = "#,###,##0.00") {
-    return FormatarNumeroBR(v.toDouble(), mascara);
+    return platform::FormatarComMascara(v, mascara, ',', '.');
 }
 
 // The builders of one order, sharing the running values.

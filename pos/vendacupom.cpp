@@ -32,7 +32,8 @@ platform::Currency LeNumero(const std::string& texto, int decimais) {
 std::string FormataNumero(platform::Currency v, int decimais) {
     std::string padrao = "###,###,###,##0";
     if (decimais > 0) padrao += "." + std::string(static_cast<std::size_t>(decimais), '0');
-    return platform::FormatFloat(padrao, v.rounded(decimais).toDouble());
+    const auto& f = platform::Formatos::Padrao();
+    return platform::FormatarComMascara(v, padrao, f.DecimalSeparator, f.ThousandSeparator);
 }
 
 platform::Currency ValorBruto(platform::Currency qtd, platform::Currency preco) {

@@ -28,15 +28,14 @@ std::string trocar(std::string s, const std::string& de, const std::string& para
     return fiscal::detail::trocarTudo(std::move(s), de, para);
 }
 
-// Money by a mask with the program's separators (literal signs kept); the amount is rounded to
-// cents first, so a value such as 12.995 is not read back as 12.99499...
+// Money by a mask with the program's separators (literal signs kept), from the amount's own digits.
 std::string valor(const std::string& mascara, platform::Currency v) {
     const auto& f = platform::Formatos::Padrao();
-    return fiscal::FormatarMascara(v.rounded(2).toDouble(), mascara, f.DecimalSeparator, f.ThousandSeparator);
+    return platform::FormatarComMascara(v, mascara, f.DecimalSeparator, f.ThousandSeparator);
 }
 
 std::string valorBR(const std::string& mascara, platform::Currency v) {
-    return fiscal::FormatarNumeroBR(v.rounded(2).toDouble(), mascara);
+    return platform::FormatarComMascara(v, mascara.empty() ? "0.00" : mascara, ',', '.');
 }
 
 std::string moeda(platform::Currency v) { return valor("#,###,##0.00", v); }

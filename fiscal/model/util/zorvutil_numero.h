@@ -15,7 +15,8 @@ std::string FloatParaTexto(double valor, char separadorDecimal = '.', std::strin
 std::string FormatarNumeroBR(double valor, std::string_view mascara = "");
 // "0" for 0 or less decimals, else "0." and that many zeros.
 std::string MascaraDecimais(int decimais);
-// Value by a format mask ('0', '#', '.', ','; halves away from zero) with the given separators.
+// Value by a format mask ('0', '#', '.', ','), read with 18 significant digits and rounded halves
+// away from zero, with the given separators.
 std::string FormatarMascara(double valor, std::string_view mascara, char separadorDecimal, char separadorMilhar);
 
 }  // namespace zorv::fiscal

@@ -9,6 +9,7 @@
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/xml/geradorinterno.h"
 #include "fiscal/model/xml/textoxml.h"
+#include "platform/arredondamento.h"
 
 namespace zorv::fiscal {
 
@@ -46,69 +47,26 @@ std::string four(int v) {
     return s.size() < 4 ? std::string(4 - s.size(), '0') + s : s;
 }
 
-// Decimal text of the value rounded half away from zero to the places; also tells whether
+// Decimal text of the value rounded half away from zero to the places (an amount by its exact
+// digits, a double by its 18 significant digits, as the format masks); also tells whether
 // digits beyond the places were non-zero.
 std::string formatDecimal(const Variant& v, int places, char sep, bool& excess) {
-    // Shortest decimal representation, "." separator.
-    // A fixed double of up to 1e308 needs 309 digits, a sign and the fraction.
-    char buf[400];
-    char* end = buf;
     if (v.kind() == Variant::Kind::Money) {
-        // As Currency::toString(4): sign, units, ".", four decimals.
-        const std::int64_t raw = v.AsCurrency().raw();
-        const std::uint64_t a = raw < 0 ? static_cast<std::uint64_t>(-(raw + 1)) + 1 : static_cast<std::uint64_t>(raw);
-        if (raw < 0) *end++ = '-';
-        end = std::to_chars(end, buf + sizeof buf, a / platform::Currency::Scale).ptr;
-        *end++ = '.';
-        const std::uint64_t f = a % platform::Currency::Scale;
-        for (std::uint64_t div = platform::Currency::Scale / 10; div > 0; div /= 10)
-            *end++ = static_cast<char>('0' + f / div % 10);
-    } else {
-        double d = *v.TryFloat();
-        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
-        end = r.ec == std::errc() ? r.ptr : buf;
+        const platform::Currency c = v.AsCurrency();
+        excess = places < 4 && Arredondar(c, 4).decimais.find_first_not_of('0', static_cast<std::size_t>(places)) !=
+                                   std::string::npos;
+        return Arredondar(c, places).texto(sep);
     }
-    std::string_view digits(buf, static_cast<std::size_t>(end - buf));
-    const bool neg = !digits.empty() && digits[0] == '-';
-    if (neg) digits.remove_prefix(1);
+    const double d = *v.TryFloat();
+    // Excess digits are those of the shortest text that reads back as the value.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+    const std::string_view digits(buf, r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - buf) : 0);
     const auto dot = digits.find('.');
-    const std::string_view ip = digits.substr(0, dot);
     const std::string_view fp = dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1);
     const auto casas = static_cast<std::size_t>(places);
     excess = fp.size() > casas && fp.find_first_not_of('0', casas) != std::string_view::npos;
-    const bool roundUp = fp.size() > casas && fp[casas] >= '5';
-    // Integer and kept fraction digits as one number, rounded up in place.
-    std::string all;
-    all.reserve(ip.size() + casas + 1);
-    all.append(ip).append(fp.substr(0, casas));
-    all.resize(ip.size() + casas, '0');
-    if (roundUp) {
-        int i = static_cast<int>(all.size()) - 1;
-        while (i >= 0) {
-            if (all[i] == '9') {
-                all[i] = '0';
-                --i;
-            } else {
-                ++all[i];
-                break;
-            }
-        }
-        if (i < 0) all.insert(all.begin(), '1');
-    }
-    const std::size_t inteiros = all.size() - casas;
-    const bool zero = all.find_first_not_of('0') == std::string::npos;
-    std::string out;
-    out.reserve(all.size() + 3);
-    if (neg && !zero) out += '-';
-    if (inteiros == 0)
-        out += '0';
-    else
-        out.append(all, 0, inteiros);
-    if (places > 0) {
-        out += sep;
-        out.append(all, inteiros);
-    }
-    return out;
+    return Arredondar(d, platform::Digitos::Mascara, places).texto(sep);
 }
 
 // Indentation of the current level, before an element (nothing unless IdentarXML).
