@@ -109,5 +109,3 @@ void BM_ValidarNFCe(benchmark::State& state) {
 BENCHMARK(BM_ValidarNFCe)->Arg(1)->Arg(10)->Arg(100);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,51 +1,19 @@
 // Ringing up one item by code (product select + insert into CupomTMP) beside the bare select by
-// primary key, on one connection with 100,000 products. Needs ZORV_DB_HOST/PORT/USER/PASSWORD.
+// primary key, on one connection; the argument is the product count.
 #include <benchmark/benchmark.h>
 
 #include <QSqlQuery>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
+#include "bench/banco.h"
 #include "platform/db/conexao.h"
 #include "pos/vendacupom.h"
 
 namespace {
 
-std::string env(const char* nome, const char* padrao = "") {
-    const char* v = std::getenv(nome);
-    return v ? v : padrao;
-}
-
-// One connection to a scratch database holding 100,000 products, made on first use.
-zorv::platform::Conexao* conexao() {
-    static std::unique_ptr<zorv::platform::Conexao> c;
-    static bool tentou = false;
-    if (tentou) return c.get();
-    tentou = true;
-    if (env("ZORV_DB_HOST").empty()) return nullptr;
-    const std::string base = "DSN=myodbc3-test;SERVER=" + env("ZORV_DB_HOST") + ";PORT=" + env("ZORV_DB_PORT", "3306") +
-                             ";UID=" + env("ZORV_DB_USER") + ";PASSWORD=" + env("ZORV_DB_PASSWORD") + ";";
-    auto nova = std::make_unique<zorv::platform::Conexao>();
-    nova->Open(base + "DATABASE=mysql;");
-    nova->Executar(QStringLiteral("DROP DATABASE IF EXISTS zorv_bench_venda"));
-    nova->Executar(QStringLiteral("CREATE DATABASE zorv_bench_venda"));
-    nova->Open(base + "DATABASE=zorv_bench_venda;");
-    nova->Executar(QStringLiteral(
-        "CREATE TABLE produto (id_produto VARCHAR(15) NOT NULL PRIMARY KEY, ds_produto VARCHAR(120) NOT NULL, "
-        "vlr_valor DECIMAL(14,4) NOT NULL DEFAULT 0, sn_manipulavalor CHAR(1) NOT NULL DEFAULT 'N', "
-        "id_unidade VARCHAR(6), KEY ind_ds_produto (ds_produto)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"));
-    nova->Executar(QStringLiteral("SET SESSION max_recursive_iterations = 200000"));
-    nova->Executar(
-        QStringLiteral("INSERT INTO produto (id_produto, ds_produto, vlr_valor, id_unidade) "
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                       "SELECT CAST(i AS CHAR), CONCAT('PRODUTO ', LPAD(i, 6, '0')), 1 + (i % 997) / 10, 'UN' FROM n"));
-    c = std::move(nova);
-    return c.get();
-}
-
 void BM_RegistraItemPorCodigo(benchmark::State& state) {
-    auto* c = conexao();
+    const int produtos = static_cast<int>(state.range(0));
+    auto* c = zorv::bench::BancoDeProdutos(produtos);
     if (!c) {
         state.SkipWithError("no database server (ZORV_DB_HOST)");
         return;
@@ -53,15 +21,16 @@ void BM_RegistraItemPorCodigo(benchmark::State& state) {
     zorv::pos::CriaCupomTMP(*c);
     int i = 0;
     for (auto _ : state) {
-        const std::string codigo = std::to_string(1 + (i++ * 7919) % 100000);
+        const std::string codigo = std::to_string(1 + static_cast<long long>(i++) * 7919 % produtos);
         auto p = zorv::pos::BuscaProdutoCodigo(*c, codigo);
         zorv::pos::InsereItem(*c, p->codigo, zorv::platform::Currency(1), p->preco, zorv::platform::Currency());
     }
 }
-BENCHMARK(BM_RegistraItemPorCodigo);
+BENCHMARK(BM_RegistraItemPorCodigo)->Arg(1000)->Arg(100000)->Arg(1000000);
 
 void BM_SelectPorChave(benchmark::State& state) {
-    auto* c = conexao();
+    const int produtos = static_cast<int>(state.range(0));
+    auto* c = zorv::bench::BancoDeProdutos(produtos);
     if (!c) {
         state.SkipWithError("no database server (ZORV_DB_HOST)");
         return;
@@ -69,10 +38,10 @@ void BM_SelectPorChave(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         QSqlQuery q = c->Consultar(QStringLiteral("SELECT * FROM produto WHERE id_produto = ?"),
-                                   {QString::number(1 + (i++ * 7919) % 100000)});
+                                   {QString::number(1 + static_cast<long long>(i++) * 7919 % produtos)});
         benchmark::DoNotOptimize(q.next());
     }
 }
-BENCHMARK(BM_SelectPorChave);
+BENCHMARK(BM_SelectPorChave)->Arg(1000)->Arg(100000)->Arg(1000000);
 
 }  // namespace

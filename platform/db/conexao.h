@@ -39,7 +39,8 @@ private:
 };
 
 // One connection to the MariaDB/MySQL server (Qt SQL, QMYSQL driver), opened from the
-// ODBC-form connection string. Move-only; closes itself when destroyed.
+// ODBC-form connection string. Neither copied nor moved (queries and the Qt connection name
+// refer to it); closes itself when destroyed.
 class Conexao {
 public:
     Conexao();

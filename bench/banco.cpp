@@ -1,0 +1,66 @@
+#include "bench/banco.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace zorv::bench {
+
+namespace {
+
+std::string env(const char* nome, const char* padrao = "") {
+    const char* v = std::getenv(nome);
+    return v ? v : padrao;
+}
+
+std::map<int, std::unique_ptr<platform::Conexao>>& conexoes() {
+    static std::map<int, std::unique_ptr<platform::Conexao>> c;
+    return c;
+}
+
+std::string base() {
+    return "DSN=myodbc3-test;SERVER=" + env("ZORV_DB_HOST") + ";PORT=" + env("ZORV_DB_PORT", "3306") +
+           ";UID=" + env("ZORV_DB_USER") + ";PASSWORD=" + env("ZORV_DB_PASSWORD") + ";";
+}
+
+std::unique_ptr<platform::Conexao> criaBanco(const std::string& nome) {
+    auto c = std::make_unique<platform::Conexao>();
+    c->Open(base() + "DATABASE=mysql;");
+    c->Executar(QString::fromStdString("DROP DATABASE IF EXISTS " + nome));
+    c->Executar(QString::fromStdString("CREATE DATABASE " + nome));
+    c->Open(base() + "DATABASE=" + nome + ";");
+    return c;
+}
+
+}  // namespace
+
+platform::Conexao* BancoDeProdutos(int produtos) {
+    auto& mapa = conexoes();
+    if (auto it = mapa.find(produtos); it != mapa.end()) return it->second.get();
+    if (env("ZORV_DB_HOST").empty()) return nullptr;
+    auto c = criaBanco("zorv_bench_" + std::to_string(produtos));
+    c->Executar(QStringLiteral(
+        "CREATE TABLE produto (id_produto VARCHAR(15) NOT NULL PRIMARY KEY, ds_produto VARCHAR(120) NOT NULL, "
+        "vlr_valor DECIMAL(14,4) NOT NULL DEFAULT 0, sn_manipulavalor CHAR(1) NOT NULL DEFAULT 'N', "
+        "id_unidade VARCHAR(6), KEY ind_ds_produto (ds_produto)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"));
+    const QString n = QString::number(produtos);
+    c->Executar(QStringLiteral("SET SESSION max_recursive_iterations = ") + n);
+    c->Executar(QStringLiteral("INSERT INTO produto (id_produto, ds_produto, vlr_valor, id_unidade) "
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
+                n +
+                QStringLiteral(") SELECT CAST(i AS CHAR), CONCAT('PRODUTO ', LPAD(i, 7, '0')), 1 + (i % 997) / 10, "
+                               "'UN' FROM n"));
+    return (mapa[produtos] = std::move(c)).get();
+}
+
+platform::Conexao* BancoVazio() {
+    auto& mapa = conexoes();
+    if (auto it = mapa.find(0); it != mapa.end()) return it->second.get();
+    if (env("ZORV_DB_HOST").empty()) return nullptr;
+    return (mapa[0] = criaBanco("zorv_bench_vazio")).get();
+}
+
+void FechaBancos() { conexoes().clear(); }
+
+}  // namespace zorv::bench

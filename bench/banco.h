@@ -1,0 +1,15 @@
+#pragma once
+// The benchmarks' database: one connection per product count to a scratch database holding that
+// many products, made on first use. Needs ZORV_DB_HOST/PORT/USER/PASSWORD.
+#include "platform/db/conexao.h"
+
+namespace zorv::bench {
+
+// The connection to the database with `produtos` products, or nullptr without a server.
+platform::Conexao* BancoDeProdutos(int produtos);
+// The connection to a scratch database without tables, or nullptr without a server.
+platform::Conexao* BancoVazio();
+// Closes every connection (before Qt SQL's own statics go).
+void FechaBancos();
+
+}  // namespace zorv::bench

@@ -1,0 +1,14 @@
+// The benchmark binary: runs the benchmarks, then closes the database connections while Qt SQL
+// is still alive, so the process ends cleanly.
+#include <benchmark/benchmark.h>
+
+#include "bench/banco.h"
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    zorv::bench::FechaBancos();
+    return 0;
+}
