@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "app/erropadrao.h"
@@ -12,6 +11,7 @@
 #include "app/login.h"
 #include "app/mensagens.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/formulario.h"
 
 namespace zorv::app {
 
@@ -38,40 +38,23 @@ QLineEdit* campoSenha(QWidget* pai, const char* nome) {
 TfrmAlteraSenha::TfrmAlteraSenha(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmAlteraSenha"));
     setWindowTitle(QStringLiteral("Alterar Senha"));
-    auto* layout = new QVBoxLayout(this);
-    lblSenha1 = new QLabel(QStringLiteral("Senha Atual"), this);
-    edtSenha1 = campoSenha(this, "edtSenha1");
-    lblSenha2 = new QLabel(QStringLiteral("Nova Senha"), this);
+    platform::ui::Formulario f(this, platform::ui::Rotulos::Acima);
+    lblSenha1 = f.linha(QStringLiteral("Senha Atual"), edtSenha1 = campoSenha(this, "edtSenha1"));
+    lblSenha2 = f.linha(QStringLiteral("Nova Senha"), edtSenha2 = campoSenha(this, "edtSenha2"));
     lblSenha2->setObjectName(QStringLiteral("lblSenha2"));
-    edtSenha2 = campoSenha(this, "edtSenha2");
-    lblSenha3 = new QLabel(QStringLiteral("Confirmação"), this);
+    lblSenha3 = f.linha(QStringLiteral("Confirmação"), edtSenha3 = campoSenha(this, "edtSenha3"));
     lblSenha3->setObjectName(QStringLiteral("lblSenha3"));
-    edtSenha3 = campoSenha(this, "edtSenha3");
-    for (QWidget* w :
-         {static_cast<QWidget*>(lblSenha1), static_cast<QWidget*>(edtSenha1), static_cast<QWidget*>(lblSenha2),
-          static_cast<QWidget*>(edtSenha2), static_cast<QWidget*>(lblSenha3), static_cast<QWidget*>(edtSenha3)})
-        layout->addWidget(w);
     for (QWidget* w : {static_cast<QWidget*>(lblSenha2), static_cast<QWidget*>(edtSenha2),
                        static_cast<QWidget*>(lblSenha3), static_cast<QWidget*>(edtSenha3)})
         w->setEnabled(false);
-    auto* botoes = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
+    f.okCancelar(ZORV_MEMBRO(BitBtn1), ZORV_MEMBRO(BitBtn2));
     BitBtn1->setEnabled(false);
-    BitBtn2 = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
-    botoes->addStretch();
-    botoes->addWidget(BitBtn1);
-    botoes->addWidget(BitBtn2);
-    layout->addLayout(botoes);
+    f.concluir();
 
     connect(edtSenha1, &QLineEdit::textChanged, this, [this] { edtSenha1Change(); });
     connect(edtSenha2, &QLineEdit::textChanged, this, [this] { edtSenha3Change(); });
     connect(edtSenha3, &QLineEdit::textChanged, this, [this] { edtSenha3Change(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ProtegeEvento([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 platform::Conexao& TfrmAlteraSenha::conexao() { return conexao_ ? *conexao_ : ConexaoMySQL(); }

@@ -1,12 +1,9 @@
 #include "app/frmsenha.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <memory>
 #include <optional>
 
@@ -20,6 +17,7 @@
 #include "app/rotinas.h"
 #include "platform/db/conexao.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/formulario.h"
 
 namespace zorv::app {
 
@@ -37,55 +35,30 @@ bool teclaDeSenha(const QString& t) {
 TfrmSenha::TfrmSenha(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmSenha"));
     setWindowTitle(QStringLiteral("Senha"));
-    auto* layout = new QVBoxLayout(this);
-    auto* g = new QGridLayout;
-    g->addWidget(new QLabel(QStringLiteral("Usuário"), this), 0, 0);
-    edtIDUsuario = new QLineEdit(this);
-    edtIDUsuario->setObjectName(QStringLiteral("edtIDUsuario"));
-    InstalaFiltroNumero(edtIDUsuario);
+    platform::ui::Formulario f(this, platform::ui::Rotulos::Acima);
+    InstalaFiltroNumero(f.cria(ZORV_MEMBRO(edtIDUsuario)));
     edtIDUsuario->installEventFilter(this);
-    btnPesqUsuario = new QPushButton(QStringLiteral("..."), this);
-    btnPesqUsuario->setObjectName(QStringLiteral("btnPesqUsuario"));
+    edtIDUsuario->setMaximumWidth(100);
+    f.cria(ZORV_MEMBRO(btnPesqUsuario), QStringLiteral("..."));
     btnPesqUsuario->setFocusPolicy(Qt::ClickFocus);
     btnPesqUsuario->setAutoDefault(false);
-    lblUsuario = new QLabel(this);
-    lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
+    f.cria(ZORV_MEMBRO(lblUsuario));
     QFont negrito = lblUsuario->font();
     negrito.setBold(true);
     lblUsuario->setFont(negrito);
-    auto* linha = new QHBoxLayout;
-    linha->addWidget(edtIDUsuario);
-    linha->addWidget(btnPesqUsuario);
-    linha->addWidget(lblUsuario, 1);
-    g->addLayout(linha, 1, 0);
-    g->addWidget(new QLabel(QStringLiteral("Senha"), this), 2, 0);
-    edtSenha = new QLineEdit(this);
-    edtSenha->setObjectName(QStringLiteral("edtSenha"));
+    f.linha(QStringLiteral("Usuário"), {edtIDUsuario, btnPesqUsuario, lblUsuario});
+    f.linha(QStringLiteral("Senha"), f.cria(ZORV_MEMBRO(edtSenha)));
     edtSenha->setEchoMode(QLineEdit::Password);
     edtSenha->installEventFilter(this);
-    g->addWidget(edtSenha, 3, 0);
-    layout->addLayout(g);
-    auto* aviso = new QLabel(QStringLiteral("Informe corretamente o nome do usuário e senha."), this);
-    aviso->setObjectName(QStringLiteral("Label3"));
-    layout->addWidget(aviso);
-    auto* botoes = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
+    f.texto(QStringLiteral("Informe corretamente o nome do usuário e senha."))->setObjectName(QStringLiteral("Label3"));
+    f.okCancelar(ZORV_MEMBRO(BitBtn1), ZORV_MEMBRO(BitBtn2), QStringLiteral("OK"), QStringLiteral("Cancelar"));
     BitBtn1->setEnabled(false);
-    BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
-    botoes->addStretch();
-    botoes->addWidget(BitBtn1);
-    botoes->addWidget(BitBtn2);
-    layout->addLayout(botoes);
+    f.concluir();
     setFixedSize(sizeHint().expandedTo(QSize(340, 160)));
 
     connect(edtIDUsuario, &QLineEdit::textChanged, this, [this] { edtIDUsuarioChange(); });
     connect(btnPesqUsuario, &QPushButton::clicked, this, [this] { ProtegeEvento([this] { btnPesqUsuarioClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ProtegeEvento([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 platform::Conexao& TfrmSenha::conexao() { return conexao_ ? *conexao_ : ConexaoMySQL(); }

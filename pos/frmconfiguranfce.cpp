@@ -5,15 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 #include <memory>
 #include <optional>
 
@@ -24,6 +21,7 @@
 #include "fiscal/services/zorvnfe.h"
 #include "platform/caminhos.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/formulario.h"
 #include "pos/configuranfcecomponentes.h"
 #include "pos/finalizavenda.h"
 #include "pos/frmvenda.h"
@@ -85,78 +83,63 @@ void TfrmConfiguraNFCe::protege(const std::function<void()>& f) {
 }
 
 void TfrmConfiguraNFCe::montaTela() {
-    auto* raiz = new QVBoxLayout(this);
-    pgcPrincipal = new QTabWidget(this);
-    pgcPrincipal->setObjectName(QStringLiteral("pgcPrincipal"));
-    raiz->addWidget(pgcPrincipal);
+    ui::Formulario raiz(this);
+    raiz.linha(raiz.cria(ZORV_MEMBRO(pgcPrincipal)), 1);
 
-    auto novaPagina = [](QTabWidget* tabs, const QString& titulo) {
-        auto* p = new QWidget(tabs);
-        p->setObjectName(QStringLiteral("ts") + QString(titulo).remove(QLatin1Char(' ')));
-        tabs->addTab(p, titulo);
-        return new QFormLayout(p);
+    auto novaPagina = [&raiz](QTabWidget* tabs, const QString& titulo) {
+        const QByteArray nome = (QStringLiteral("ts") + QString(titulo).remove(QLatin1Char(' '))).toUtf8();
+        return raiz.pagina(tabs, titulo, nome.constData());
     };
-    auto edit = [this](QFormLayout* f, const char* nome, const QString& rotulo, bool senha = false) {
-        auto* e = new QLineEdit(f->parentWidget());
-        e->setObjectName(QLatin1String(nome));
+    auto edit = [this](ui::Formulario& f, const char* nome, const QString& rotulo, bool senha = false) {
+        auto* e = f.cria<QLineEdit>(nome);
         if (senha) e->setEchoMode(QLineEdit::Password);
-        f->addRow(rotulo, e);
+        f.linha(rotulo, e);
         edits_[nome] = e;
         return e;
     };
     // An edit with its folder or file button beside.
-    auto editBotao = [this](QFormLayout* f, const char* nome, const QString& rotulo, const char* botao,
+    auto editBotao = [this](ui::Formulario& f, const char* nome, const QString& rotulo, const char* botao,
                             std::function<void(QLineEdit*)> acao) {
-        auto* linha = new QWidget(f->parentWidget());
-        auto* h = new QHBoxLayout(linha);
-        h->setContentsMargins(0, 0, 0, 0);
-        auto* e = new QLineEdit(linha);
-        e->setObjectName(QLatin1String(nome));
-        auto* b = new QPushButton(QStringLiteral("..."), linha);
-        b->setObjectName(QLatin1String(botao));
-        h->addWidget(e);
-        h->addWidget(b);
-        f->addRow(rotulo, linha);
+        auto* e = f.cria<QLineEdit>(nome);
+        auto* b = f.cria<QPushButton>(botao, QStringLiteral("..."));
+        f.linha(rotulo, {e, b});
         edits_[nome] = e;
         connect(b, &QPushButton::clicked, this, [this, e, acao] { protege([&] { acao(e); }); });
         return e;
     };
     auto pasta = [this](QLineEdit* e) { SelecionaDiretorio(e); };
-    auto check = [this](QFormLayout* f, const char* nome, const QString& rotulo) {
-        auto* c = new QCheckBox(rotulo, f->parentWidget());
-        c->setObjectName(QLatin1String(nome));
-        f->addRow(c);
+    auto check = [this](ui::Formulario& f, const char* nome, const QString& rotulo) {
+        auto* c = f.cria<QCheckBox>(nome, rotulo);
+        f.linha(c);
         checks_[nome] = c;
         return c;
     };
-    auto combo = [this](QFormLayout* f, const char* nome, const QString& rotulo,
+    auto combo = [this](ui::Formulario& f, const char* nome, const QString& rotulo,
                         const std::vector<std::string>& itens) {
-        auto* c = new QComboBox(f->parentWidget());
-        c->setObjectName(QLatin1String(nome));
+        auto* c = f.cria<QComboBox>(nome);
         for (const auto& i : itens) c->addItem(q(i));
-        f->addRow(rotulo, c);
+        f.linha(rotulo, c);
         combos_[nome] = c;
         return c;
     };
-    auto radio = [this](QFormLayout* f, const char* nome, const QString& titulo, std::initializer_list<QString> itens) {
-        auto* g = new QGroupBox(titulo, f->parentWidget());
-        g->setObjectName(QLatin1String(nome));
-        auto* h = new QHBoxLayout(g);
-        auto* grupo = new QButtonGroup(g);
+    auto radio = [this](ui::Formulario& f, const char* nome, const QString& titulo,
+                        std::initializer_list<QString> itens) {
+        ui::Formulario g = f.grupo(nome, titulo);
+        auto* grupo = new QButtonGroup(g.area());
+        std::vector<QWidget*> botoes;
         int i = 0;
         for (const QString& t : itens) {
-            auto* r = new QRadioButton(t, g);
-            r->setObjectName(QLatin1String(nome) + QString::number(i));
+            const QByteArray n = (QLatin1String(nome) + QString::number(i)).toUtf8();
+            auto* r = g.cria<QRadioButton>(n.constData(), t);
             grupo->addButton(r, i++);
-            h->addWidget(r);
+            botoes.push_back(r);
         }
-        f->addRow(g);
+        g.linha(botoes);
         radios_[nome] = grupo;
     };
-    auto botao = [this](QFormLayout* f, const char* nome, const QString& texto, void (TfrmConfiguraNFCe::*acao)()) {
-        auto* b = new QPushButton(texto, f->parentWidget());
-        b->setObjectName(QLatin1String(nome));
-        f->addRow(b);
+    auto botao = [this](ui::Formulario& f, const char* nome, const QString& texto, void (TfrmConfiguraNFCe::*acao)()) {
+        auto* b = f.cria<QPushButton>(nome, texto);
+        f.linha(b);
         connect(b, &QPushButton::clicked, this, [this, acao] { protege([&] { (this->*acao)(); }); });
     };
 
@@ -164,124 +147,140 @@ void TfrmConfiguraNFCe::montaTela() {
     config->setObjectName(QStringLiteral("pgcConfiguracoes"));
     pgcPrincipal->addTab(config, QStringLiteral("Configurações"));
 
-    QFormLayout* f = novaPagina(config, QStringLiteral("Certificado"));
-    combo(f, "cbTipoEmissao", QStringLiteral("SSLLib"), NomesSSLLib());
-    editBotao(f, "edtCaminho", QStringLiteral("Caminho"), "sbtnCaminhoCert",
-              [this](QLineEdit*) { sbtnCaminhoCertClick(); });
-    edit(f, "edtSenha", QStringLiteral("Senha"), true);
-    editBotao(f, "edtNumSerie", QStringLiteral("Número de Série"), "sbtnGetCert",
-              [this](QLineEdit*) { sbtnGetCertClick(); });
-    botao(f, "btnDataValidade", QStringLiteral("Data de Validade"), &TfrmConfiguraNFCe::btnDataValidadeClick);
-    botao(f, "btnNumSerie", QStringLiteral("Num.Série"), &TfrmConfiguraNFCe::btnNumSerieClick);
-    botao(f, "btnSubjectName", QStringLiteral("Subject Name"), &TfrmConfiguraNFCe::btnSubjectNameClick);
-    botao(f, "btnCNPJ", QStringLiteral("CNPJ"), &TfrmConfiguraNFCe::btnCNPJClick);
-
-    f = novaPagina(config, QStringLiteral("Geral"));
-    check(f, "cbxAtualizarXML", QStringLiteral("Atualizar XML"));
-    check(f, "cbxExibirErroSchema", QStringLiteral("Exibir Erro Schema"));
-    edit(f, "edtFormatoAlerta", QStringLiteral("Formato Alerta"));
-    combo(f, "cbFormaEmissao", QStringLiteral("Forma de Emissão"), NomesFormaEmissao());
-    combo(f, "cbModeloDF", QStringLiteral("Modelo de Documento Fiscal"), NomesModeloDF());
-    combo(f, "cbVersaoDF", QStringLiteral("Versão Documento Fiscal"), NomesVersaoDF());
-    edit(f, "edtIdToken", QStringLiteral("IdToken/IdCSC"));
-    edit(f, "edtToken", QStringLiteral("Token/CSC"), true);
-    edit(f, "edtTokenSubstituto", QStringLiteral("Token substituto (sem CSC)"));
-    check(f, "ckSalvar", QStringLiteral("Salvar Arquivos de Envio e Resposta"));
-    check(f, "cbxRetirarAcentos", QStringLiteral("Retirar Acentos dos XMLs enviados"));
-    editBotao(f, "edtPathLogs", QStringLiteral("Logs"), "sbtnPathSalvar", pasta);
-    editBotao(f, "edtPathSchemas", QStringLiteral("Schemas"), "spPathSchemas", pasta);
-
-    f = novaPagina(config, QStringLiteral("WebService"));
-    // The page's groups: the service, the proxy and the waiting for the reply.
-    auto grupo = [](QFormLayout* pagina, const char* nome, const QString& titulo) {
-        auto* g = new QGroupBox(titulo, pagina->parentWidget());
-        g->setObjectName(QLatin1String(nome));
-        pagina->addRow(g);
-        return new QFormLayout(g);
-    };
-    QFormLayout* g = grupo(f, "gbWebService", QStringLiteral("WebService"));
     {
-        std::vector<std::string> ufs(std::begin(kSiglasUF), std::end(kSiglasUF));
-        combo(g, "cbUF", QStringLiteral("UF"), ufs);
+        ui::Formulario f = novaPagina(config, QStringLiteral("Certificado"));
+        combo(f, "cbTipoEmissao", QStringLiteral("SSLLib"), NomesSSLLib());
+        editBotao(f, "edtCaminho", QStringLiteral("Caminho"), "sbtnCaminhoCert",
+                  [this](QLineEdit*) { sbtnCaminhoCertClick(); });
+        edit(f, "edtSenha", QStringLiteral("Senha"), true);
+        editBotao(f, "edtNumSerie", QStringLiteral("Número de Série"), "sbtnGetCert",
+                  [this](QLineEdit*) { sbtnGetCertClick(); });
+        botao(f, "btnDataValidade", QStringLiteral("Data de Validade"), &TfrmConfiguraNFCe::btnDataValidadeClick);
+        botao(f, "btnNumSerie", QStringLiteral("Num.Série"), &TfrmConfiguraNFCe::btnNumSerieClick);
+        botao(f, "btnSubjectName", QStringLiteral("Subject Name"), &TfrmConfiguraNFCe::btnSubjectNameClick);
+        botao(f, "btnCNPJ", QStringLiteral("CNPJ"), &TfrmConfiguraNFCe::btnCNPJClick);
+
+        f.estica();
     }
-    radio(g, "rgTipoAmb", QStringLiteral("Selecione o Ambiente de Destino"),
-          {QStringLiteral("Produção"), QStringLiteral("Homologação")});
-    check(g, "cbxVisualizar", QStringLiteral("Visualizar Mensagem"));
-    check(g, "cbxSalvarSOAP", QStringLiteral("Salvar envelope SOAP"));
-    edit(g, "edtArquivoCAs", QStringLiteral("Certificados das autoridades (PEM)"));
-    g = grupo(f, "gbProxy", QStringLiteral("Proxy"));
-    edit(g, "edtProxyHost", QStringLiteral("Servidor (Proxy)"));
-    edit(g, "edtProxyPorta", QStringLiteral("Porta (Proxy)"));
-    edit(g, "edtProxyUser", QStringLiteral("Usuário (Proxy)"));
-    edit(g, "edtProxySenha", QStringLiteral("Senha (Proxy)"), true);
-    g = grupo(f, "gbRetorno", QStringLiteral("Retorno de Envio de NFe"));
-    check(g, "cbxAjustarAut", QStringLiteral("Ajustar Automaticamente prop. \"Aguardar\""));
-    edit(g, "edtAguardar", QStringLiteral("Aguardar"));
-    edit(g, "edtTentativas", QStringLiteral("Tentativas"));
-    edit(g, "edtIntervalo", QStringLiteral("Intervalo"));
+    {
+        ui::Formulario f = novaPagina(config, QStringLiteral("Geral"));
+        check(f, "cbxAtualizarXML", QStringLiteral("Atualizar XML"));
+        check(f, "cbxExibirErroSchema", QStringLiteral("Exibir Erro Schema"));
+        edit(f, "edtFormatoAlerta", QStringLiteral("Formato Alerta"));
+        combo(f, "cbFormaEmissao", QStringLiteral("Forma de Emissão"), NomesFormaEmissao());
+        combo(f, "cbModeloDF", QStringLiteral("Modelo de Documento Fiscal"), NomesModeloDF());
+        combo(f, "cbVersaoDF", QStringLiteral("Versão Documento Fiscal"), NomesVersaoDF());
+        edit(f, "edtIdToken", QStringLiteral("IdToken/IdCSC"));
+        edit(f, "edtToken", QStringLiteral("Token/CSC"), true);
+        edit(f, "edtTokenSubstituto", QStringLiteral("Token substituto (sem CSC)"));
+        check(f, "ckSalvar", QStringLiteral("Salvar Arquivos de Envio e Resposta"));
+        check(f, "cbxRetirarAcentos", QStringLiteral("Retirar Acentos dos XMLs enviados"));
+        editBotao(f, "edtPathLogs", QStringLiteral("Logs"), "sbtnPathSalvar", pasta);
+        editBotao(f, "edtPathSchemas", QStringLiteral("Schemas"), "spPathSchemas", pasta);
 
-    f = novaPagina(config, QStringLiteral("Emitente"));
-    for (auto [nome, rotulo] : {std::pair{"edtEmitCNPJ", "CNPJ"},
-                                {"edtEmitIE", "Inscrição Estadual"},
-                                {"edtEmitRazao", "Razão Social"},
-                                {"edtEmitFantasia", "Fantasia"},
-                                {"edtEmitFone", "Fone"},
-                                {"edtEmitCEP", "CEP"},
-                                {"edtEmitLogradouro", "Logradouro"},
-                                {"edtEmitNumero", "Número"},
-                                {"edtEmitComp", "Complemento"},
-                                {"edtEmitBairro", "Bairro"},
-                                {"edtEmitCodCidade", "Cod. Cidade"},
-                                {"edtEmitCidade", "Cidade"},
-                                {"edtEmitUF", "UF"}})
-        edit(f, nome, QString::fromUtf8(rotulo));
-
-    f = novaPagina(config, QStringLiteral("Arquivos"));
-    check(f, "cbxSalvarArqs", QStringLiteral("Salvar Arquivos em Pastas Separadas"));
-    check(f, "cbxPastaMensal", QStringLiteral("Criar Pastas Mensalmente"));
-    check(f, "cbxAdicionaLiteral", QStringLiteral("Adicionar Literal no nome das pastas"));
-    check(f, "cbxEmissaoPathNFe", QStringLiteral("Salvar NFe pelo campo Data de Emissão"));
-    check(f, "cbxSalvaPathEvento", QStringLiteral("Salvar Arquivos de Eventos"));
-    check(f, "cbxSepararPorCNPJ", QStringLiteral("Separar Arqs pelo CNPJ do Certificado"));
-    check(f, "cbxSepararPorModelo", QStringLiteral("Separar Arqs pelo Modelo do Documento"));
-    editBotao(f, "edtPathNFe", QStringLiteral("Pasta NFe"), "sbPathNFe", pasta);
-    editBotao(f, "edtPathCan", QStringLiteral("Pasta Cancelamento"), "sbPathCan", pasta);
-    editBotao(f, "edtPathCCe", QStringLiteral("Pasta CCe"), "sbPathCCe", pasta);
-    editBotao(f, "edtPathInu", QStringLiteral("Pasta Inutilização"), "sbPathInu", pasta);
-    editBotao(f, "edtPathDPEC", QStringLiteral("Pasta DPEC"), "sbPathDPEC", pasta);
-    editBotao(f, "edtPathEvento", QStringLiteral("Pasta Evento"), "sbPathEvento", pasta);
-
-    f = novaPagina(pgcPrincipal, QStringLiteral("DANFe"));
-    radio(f, "rgTipoDanfe", QStringLiteral("DANFE"), {QStringLiteral("Retrato"), QStringLiteral("Paisagem")});
-    radio(f, "rgTipoImpressao", QStringLiteral("Tipo de Impressão"),
-          {QStringLiteral("Impressão direta"), QStringLiteral("Visualizar impressão")});
-    // The page-layout printer is not part of this program yet.
-    connect(radios_["rgTipoImpressao"], &QButtonGroup::idClicked, this, [this](int id) {
-        if (id != 0 && !destino_.DANFCeFortes) {
-            app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso);
-            radios_["rgTipoImpressao"]->button(0)->setChecked(true);
+        f.estica();
+    }
+    {
+        // The page's groups: the service, the proxy and the waiting for the reply.
+        ui::Formulario f = novaPagina(config, QStringLiteral("WebService"));
+        {
+            ui::Formulario g = f.grupo("gbWebService", QStringLiteral("WebService"));
+            std::vector<std::string> ufs(std::begin(kSiglasUF), std::end(kSiglasUF));
+            combo(g, "cbUF", QStringLiteral("UF"), ufs);
+            radio(g, "rgTipoAmb", QStringLiteral("Selecione o Ambiente de Destino"),
+                  {QStringLiteral("Produção"), QStringLiteral("Homologação")});
+            check(g, "cbxVisualizar", QStringLiteral("Visualizar Mensagem"));
+            check(g, "cbxSalvarSOAP", QStringLiteral("Salvar envelope SOAP"));
+            edit(g, "edtArquivoCAs", QStringLiteral("Certificados das autoridades (PEM)"));
         }
-    });
-    editBotao(f, "edtLogoMarca", QStringLiteral("Logo Marca"), "sbtnLogoMarca",
-              [this](QLineEdit*) { sbtnLogoMarcaClick(); });
+        {
+            ui::Formulario g = f.grupo("gbProxy", QStringLiteral("Proxy"));
+            edit(g, "edtProxyHost", QStringLiteral("Servidor (Proxy)"));
+            edit(g, "edtProxyPorta", QStringLiteral("Porta (Proxy)"));
+            edit(g, "edtProxyUser", QStringLiteral("Usuário (Proxy)"));
+            edit(g, "edtProxySenha", QStringLiteral("Senha (Proxy)"), true);
+        }
+        {
+            ui::Formulario g = f.grupo("gbRetorno", QStringLiteral("Retorno de Envio de NFe"));
+            check(g, "cbxAjustarAut", QStringLiteral("Ajustar Automaticamente prop. \"Aguardar\""));
+            edit(g, "edtAguardar", QStringLiteral("Aguardar"));
+            edit(g, "edtTentativas", QStringLiteral("Tentativas"));
+            edit(g, "edtIntervalo", QStringLiteral("Intervalo"));
+        }
+        f.estica();
+    }
+    {
+        ui::Formulario f = novaPagina(config, QStringLiteral("Emitente"));
+        for (auto [nome, rotulo] : {std::pair{"edtEmitCNPJ", "CNPJ"},
+                                    {"edtEmitIE", "Inscrição Estadual"},
+                                    {"edtEmitRazao", "Razão Social"},
+                                    {"edtEmitFantasia", "Fantasia"},
+                                    {"edtEmitFone", "Fone"},
+                                    {"edtEmitCEP", "CEP"},
+                                    {"edtEmitLogradouro", "Logradouro"},
+                                    {"edtEmitNumero", "Número"},
+                                    {"edtEmitComp", "Complemento"},
+                                    {"edtEmitBairro", "Bairro"},
+                                    {"edtEmitCodCidade", "Cod. Cidade"},
+                                    {"edtEmitCidade", "Cidade"},
+                                    {"edtEmitUF", "UF"}})
+            edit(f, nome, QString::fromUtf8(rotulo));
 
-    f = novaPagina(pgcPrincipal, QStringLiteral("Email"));
-    edit(f, "edtSmtpHost", QStringLiteral("Servidor SMTP"));
-    edit(f, "edtSmtpPort", QStringLiteral("Porta"));
-    edit(f, "edtSmtpUser", QStringLiteral("Usuário"));
-    edit(f, "edtSmtpPass", QStringLiteral("Senha"), true);
-    edit(f, "edtEmailAssunto", QStringLiteral("Assunto do email enviado"));
-    check(f, "cbEmailSSL", QStringLiteral("SMTP exige conexão segura"));
-    mmEmailMsg = new QPlainTextEdit(f->parentWidget());
-    mmEmailMsg->setObjectName(QStringLiteral("mmEmailMsg"));
-    f->addRow(QStringLiteral("Mensagem"), mmEmailMsg);
+        f.estica();
+    }
+    {
+        ui::Formulario f = novaPagina(config, QStringLiteral("Arquivos"));
+        check(f, "cbxSalvarArqs", QStringLiteral("Salvar Arquivos em Pastas Separadas"));
+        check(f, "cbxPastaMensal", QStringLiteral("Criar Pastas Mensalmente"));
+        check(f, "cbxAdicionaLiteral", QStringLiteral("Adicionar Literal no nome das pastas"));
+        check(f, "cbxEmissaoPathNFe", QStringLiteral("Salvar NFe pelo campo Data de Emissão"));
+        check(f, "cbxSalvaPathEvento", QStringLiteral("Salvar Arquivos de Eventos"));
+        check(f, "cbxSepararPorCNPJ", QStringLiteral("Separar Arqs pelo CNPJ do Certificado"));
+        check(f, "cbxSepararPorModelo", QStringLiteral("Separar Arqs pelo Modelo do Documento"));
+        editBotao(f, "edtPathNFe", QStringLiteral("Pasta NFe"), "sbPathNFe", pasta);
+        editBotao(f, "edtPathCan", QStringLiteral("Pasta Cancelamento"), "sbPathCan", pasta);
+        editBotao(f, "edtPathCCe", QStringLiteral("Pasta CCe"), "sbPathCCe", pasta);
+        editBotao(f, "edtPathInu", QStringLiteral("Pasta Inutilização"), "sbPathInu", pasta);
+        editBotao(f, "edtPathDPEC", QStringLiteral("Pasta DPEC"), "sbPathDPEC", pasta);
+        editBotao(f, "edtPathEvento", QStringLiteral("Pasta Evento"), "sbPathEvento", pasta);
 
-    f = novaPagina(pgcPrincipal, QStringLiteral("Impressora"));
-    edit(f, "edtPorta", QStringLiteral("Porta Impressora"));
+        f.estica();
+    }
+    {
+        ui::Formulario f = novaPagina(pgcPrincipal, QStringLiteral("DANFe"));
+        radio(f, "rgTipoDanfe", QStringLiteral("DANFE"), {QStringLiteral("Retrato"), QStringLiteral("Paisagem")});
+        radio(f, "rgTipoImpressao", QStringLiteral("Tipo de Impressão"),
+              {QStringLiteral("Impressão direta"), QStringLiteral("Visualizar impressão")});
+        // The page-layout printer is not part of this program yet.
+        connect(radios_["rgTipoImpressao"], &QButtonGroup::idClicked, this, [this](int id) {
+            if (id != 0 && !destino_.DANFCeFortes) {
+                app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso);
+                radios_["rgTipoImpressao"]->button(0)->setChecked(true);
+            }
+        });
+        editBotao(f, "edtLogoMarca", QStringLiteral("Logo Marca"), "sbtnLogoMarca",
+                  [this](QLineEdit*) { sbtnLogoMarcaClick(); });
 
-    btnSalvarConfig = new QPushButton(QStringLiteral("Salvar Configurações"), this);
-    btnSalvarConfig->setObjectName(QStringLiteral("btnSalvarConfig"));
-    raiz->addWidget(btnSalvarConfig);
+        f.estica();
+    }
+    {
+        ui::Formulario f = novaPagina(pgcPrincipal, QStringLiteral("Email"));
+        edit(f, "edtSmtpHost", QStringLiteral("Servidor SMTP"));
+        edit(f, "edtSmtpPort", QStringLiteral("Porta"));
+        edit(f, "edtSmtpUser", QStringLiteral("Usuário"));
+        edit(f, "edtSmtpPass", QStringLiteral("Senha"), true);
+        edit(f, "edtEmailAssunto", QStringLiteral("Assunto do email enviado"));
+        check(f, "cbEmailSSL", QStringLiteral("SMTP exige conexão segura"));
+        f.linha(QStringLiteral("Mensagem"), f.cria(ZORV_MEMBRO(mmEmailMsg)));
+
+        f.estica();
+    }
+    {
+        ui::Formulario f = novaPagina(pgcPrincipal, QStringLiteral("Impressora"));
+        edit(f, "edtPorta", QStringLiteral("Porta Impressora"));
+        f.estica();
+    }
+    raiz.linha(raiz.cria(ZORV_MEMBRO(btnSalvarConfig), QStringLiteral("Salvar Configurações")));
     connect(btnSalvarConfig, &QPushButton::clicked, this, [this] { protege([this] { btnSalvarConfigClick(); }); });
 }
 

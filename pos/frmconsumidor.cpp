@@ -2,8 +2,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +12,7 @@
 #include "app/globais.h"
 #include "app/mensagens.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/formulario.h"
 #include "registries/cadastroapoio.h"
 #include "registries/frmconsultaibge.h"
 
@@ -42,56 +41,30 @@ TfrmVendaCliente::TfrmVendaCliente(QWidget* owner, platform::Conexao* conexao) :
     setWindowTitle(QStringLiteral("Cliente"));
     frmVendaCliente = this;
 
-    auto* g = new QGridLayout(this);
-    int linha = 0;
-    auto rotulo = [&](const QString& t, int col = 0) {
-        auto* l = new QLabel(t, this);
-        g->addWidget(l, linha, col);
-        return l;
-    };
-    auto edit = [&](const char* nome, int max) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(nome));
-        if (max > 0) e->setMaxLength(max);
-        return e;
-    };
-
-    cbPessoa = new QComboBox(this);
-    cbPessoa->setObjectName(QStringLiteral("cbPessoa"));
-    cbPessoa->addItems({QStringLiteral("Física"), QStringLiteral("Jurídica")});
-    rotulo(QStringLiteral("Pessoa"));
-    g->addWidget(cbPessoa, linha, 1);
-    btnPesq = new QPushButton(QStringLiteral("Pesquisar"), this);
-    btnPesq->setObjectName(QStringLiteral("btnPesq"));
-    g->addWidget(btnPesq, linha++, 2);
-
-    Label3 = rotulo(QStringLiteral("C.P.F."));
+    platform::ui::Formulario f(this);
+    f.cria(ZORV_MEMBRO(cbPessoa))->addItems({QStringLiteral("Física"), QStringLiteral("Jurídica")});
+    f.linha(QStringLiteral("Pessoa"), {cbPessoa, f.cria(ZORV_MEMBRO(btnPesq), QStringLiteral("Pesquisar"))});
+    Label3 = f.linha(QStringLiteral("C.P.F."), f.cria(ZORV_MEMBRO(edtCpfCgc)));
     Label3->setObjectName(QStringLiteral("Label3"));
-    edtCpfCgc = edit("edtCpfCgc", 0);
     edtCpfCgc->setInputMask(kMascaraCPF);
-    g->addWidget(edtCpfCgc, linha++, 1, 1, 2);
 
     struct Campo {
-        QLineEdit** e;
+        QLineEdit*& e;
         const char* nome;
         const char* rotulo;
         int max;
     };
-    const Campo campos[] = {
-        {&edtNome, "edtNome", "Nome", 50},        {&edtEndereco, "edtEndereco", "Endereço", 40},
-        {&edtNumero, "edtNumero", "Número", 40},  {&edtComplemento, "edtComplemento", "Complemento", 40},
-        {&edtBairro, "edtBairro", "Bairro", 40},  {&edtCep, "edtCep", "CEP", 0},
-        {&edtCidade, "edtCidade", "Cidade *", 40}};
+    const Campo campos[] = {{ZORV_MEMBRO(edtNome), "Nome", 50},      {ZORV_MEMBRO(edtEndereco), "Endereço", 40},
+                            {ZORV_MEMBRO(edtNumero), "Número", 40},  {ZORV_MEMBRO(edtComplemento), "Complemento", 40},
+                            {ZORV_MEMBRO(edtBairro), "Bairro", 40},  {ZORV_MEMBRO(edtCep), "CEP", 0},
+                            {ZORV_MEMBRO(edtCidade), "Cidade *", 40}};
     for (const Campo& c : campos) {
-        rotulo(QString::fromUtf8(c.rotulo));
-        *c.e = edit(c.nome, c.max);
-        g->addWidget(*c.e, linha++, 1, 1, 2);
+        f.linha(QString::fromUtf8(c.rotulo), f.cria(c.e, c.nome));
+        if (c.max > 0) c.e->setMaxLength(c.max);
     }
     edtCep->setInputMask(QStringLiteral("99.999-999;_"));
 
-    rotulo(QStringLiteral("UF"));
-    edtUF = new QComboBox(this);
-    edtUF->setObjectName(QStringLiteral("edtUF"));
+    f.linha(QStringLiteral("UF"), f.cria(ZORV_MEMBRO(edtUF)));
     edtUF->setEditable(true);
     edtUF->setInsertPolicy(QComboBox::NoInsert);
     edtUF->addItem(QString());
@@ -105,29 +78,14 @@ TfrmVendaCliente::TfrmVendaCliente(QWidget* owner, platform::Conexao* conexao) :
             edtUF->lineEdit()->setCursorPosition(pos);
         }
     });
-    g->addWidget(edtUF, linha++, 1);
 
-    rotulo(QStringLiteral("Código do município (informe se for necessário endereço)"));
-    edtIBGE = edit("edtIBGE", 0);
+    f.linha(QStringLiteral("Código do município (informe se for necessário endereço)"),
+            {f.cria(ZORV_MEMBRO(edtIBGE)), f.cria(ZORV_MEMBRO(btnPesqIBGE), QStringLiteral("..."))});
     app::InstalaFiltroNumero(edtIBGE);
     edtIBGE->installEventFilter(this);
-    g->addWidget(edtIBGE, linha, 1);
-    btnPesqIBGE = new QPushButton(QStringLiteral("..."), this);
-    btnPesqIBGE->setObjectName(QStringLiteral("btnPesqIBGE"));
-    g->addWidget(btnPesqIBGE, linha++, 2);
-    lblIBGE = new QLabel(this);
-    lblIBGE->setObjectName(QStringLiteral("lblIBGE"));
-    g->addWidget(lblIBGE, linha++, 1, 1, 2);
-
-    auto* botoes = new QHBoxLayout();
-    BitBtn1 = new QPushButton(QStringLiteral("&Gravar"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    botoes->addStretch();
-    botoes->addWidget(BitBtn1);
-    botoes->addWidget(BitBtn2);
-    g->addLayout(botoes, linha, 0, 1, 3);
+    f.linha(f.cria(ZORV_MEMBRO(lblIBGE)));
+    f.okCancelar(ZORV_MEMBRO(BitBtn1), ZORV_MEMBRO(BitBtn2), QStringLiteral("&Gravar"), QStringLiteral("&Cancelar"));
+    f.concluir();
 
     // Handlers show their errors and keep the window open.
     auto protege = [](const std::function<void()>& f) {
@@ -140,7 +98,6 @@ TfrmVendaCliente::TfrmVendaCliente(QWidget* owner, platform::Conexao* conexao) :
     };
     connect(cbPessoa, &QComboBox::activated, this, [this, protege](int) { protege([this] { cbPessoaSelect(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this, protege] { protege([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnPesq, &QPushButton::clicked, this, [this, protege] { protege([this] { btnPesqClick(); }); });
     connect(btnPesqIBGE, &QPushButton::clicked, this, [this, protege] { protege([this] { btnPesqIBGEClick(); }); });
     connect(edtIBGE, &QLineEdit::textChanged, this, [this, protege] { protege([this] { edtIBGEChange(); }); });

@@ -27,7 +27,8 @@ void acrescentaCadeia(QWidget* w, std::vector<QWidget*>& cadeia) {
         if (auto* filho = qobject_cast<QWidget*>(o); filho && !filho->isWindow()) acrescentaCadeia(filho, cadeia);
 }
 
-QHBoxLayout* lado(std::initializer_list<QWidget*> widgets) {
+template <class Lista>
+QHBoxLayout* lado(const Lista& widgets) {
     auto* h = new QHBoxLayout;
     h->setContentsMargins(0, 0, 0, 0);
     bool primeiro = true;
@@ -111,7 +112,9 @@ void Formulario::linha(QWidget* widget, int estica) {
     registra(widget);
 }
 
-void Formulario::linha(std::initializer_list<QWidget*> widgets) {
+void Formulario::linha(std::initializer_list<QWidget*> widgets) { linha(std::vector<QWidget*>(widgets)); }
+
+void Formulario::linha(const std::vector<QWidget*>& widgets) {
     grade_->addLayout(lado(widgets), linha_++, 0, 1, 2);
     for (QWidget* w : widgets) registra(w);
 }

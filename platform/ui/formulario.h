@@ -77,6 +77,7 @@ public:
     void linha(QWidget* widget, int estica = 0);
     // A row of widgets side by side across the whole width (the first one stretching).
     void linha(std::initializer_list<QWidget*> widgets);
+    void linha(const std::vector<QWidget*>& widgets);
     // A row of fields side by side, each with its label above; returns the labels (null where none).
     std::vector<QLabel*> colunas(std::initializer_list<Celula> celulas);
     // A text across the whole width.
