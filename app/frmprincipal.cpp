@@ -1,7 +1,6 @@
 #include "app/frmprincipal.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,7 +9,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "app/erropadrao.h"
 #include "app/frmalterasenha.h"
@@ -25,16 +23,18 @@
 #include "platform/db/conexao.h"
 #include "platform/formatos.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/formulario.h"
 
 namespace zorv::app {
 
 namespace {
 const char* kTitulo = "PDV - Ponto de Venda de Produtos";
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
+// A button of the side panel.
+QPushButton* botao(platform::ui::Formulario& f, const char* nome, const QString& texto) {
+    auto* b = f.cria<QPushButton>(nome, texto);
     b->setMinimumHeight(48);
+    f.linha(b);
     return b;
 }
 
@@ -59,60 +59,49 @@ TfrmPrincipal::TfrmPrincipal(platform::Conexao* conexao) : QMainWindow(nullptr) 
     setWindowTitle(QString::fromUtf8(kTitulo));
 
     auto* centro = new QWidget(this);
-    auto* h = new QHBoxLayout(centro);
-    h->setContentsMargins(0, 0, 0, 0);
-    Panel1 = new QWidget(centro);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(175);
-    auto* v = new QVBoxLayout(Panel1);
-    lblRotuloMenu = new QLabel(QStringLiteral("Cadastro"), Panel1);
-    lblRotuloMenu->setObjectName(QStringLiteral("lblRotuloMenu"));
+    setCentralWidget(centro);
+    platform::ui::Formulario f(centro);
+    f.semMargens();
+    f.cria(ZORV_MEMBRO(Panel1))->setFixedWidth(175);
+    mdiArea = f.cria<QMdiArea>("imgFundo");
+    f.colunas({{QString(), Panel1}, {QString(), mdiArea, 1}}, 1);
+
+    platform::ui::Formulario painel = f.parte(Panel1);
+    painel.linha(painel.cria(ZORV_MEMBRO(lblRotuloMenu), QStringLiteral("Cadastro")));
     lblRotuloMenu->setAlignment(Qt::AlignCenter);
     lblRotuloMenu->setStyleSheet(
         QStringLiteral("background: grey; color: white; font-family: Verdana; font-size: 16pt; font-weight: bold;"));
-    v->addWidget(lblRotuloMenu);
-    nbMenu = new QStackedWidget(Panel1);
-    nbMenu->setObjectName(QStringLiteral("nbMenu"));
-    auto* cadastro = new QWidget(nbMenu);
-    cadastro->setObjectName(QStringLiteral("cadastro"));
-    auto* vc = new QVBoxLayout(cadastro);
+    painel.linha(painel.cria(ZORV_MEMBRO(nbMenu)), 1);
     auto liga = [this](QPushButton* b, void (TfrmPrincipal::*h)()) {
         connect(b, &QPushButton::clicked, this, [this, h] { ProtegeEvento([this, h] { (this->*h)(); }); });
     };
-    QPushButton* b;
-    vc->addWidget(b = botao(cadastro, "btnProduto", QStringLiteral("Produtos")));
-    liga(b, &TfrmPrincipal::btnProdutoClick);
-    vc->addWidget(b = botao(cadastro, "btnClientes", QStringLiteral("Clientes")));
-    liga(b, &TfrmPrincipal::btnClientesClick);
-    vc->addWidget(b = botao(cadastro, "Image14", QStringLiteral("Grupos")));
-    liga(b, &TfrmPrincipal::Image14Click);
-    vc->addWidget(b = botao(cadastro, "Image15", QStringLiteral("Sub-Grupos")));
-    liga(b, &TfrmPrincipal::Image15Click);
-    vc->addWidget(b = botao(cadastro, "btnMarcaA", QStringLiteral("Marcas")));
-    liga(b, &TfrmPrincipal::btnMarcaAClick);
-    vc->addStretch();
+    auto* cadastro = new QWidget(nbMenu);
+    cadastro->setObjectName(QStringLiteral("cadastro"));
+    nbMenu->addWidget(cadastro);
+    {
+        platform::ui::Formulario c = f.parte(cadastro);
+        liga(botao(c, "btnProduto", QStringLiteral("Produtos")), &TfrmPrincipal::btnProdutoClick);
+        liga(botao(c, "btnClientes", QStringLiteral("Clientes")), &TfrmPrincipal::btnClientesClick);
+        liga(botao(c, "Image14", QStringLiteral("Grupos")), &TfrmPrincipal::Image14Click);
+        liga(botao(c, "Image15", QStringLiteral("Sub-Grupos")), &TfrmPrincipal::Image15Click);
+        liga(botao(c, "btnMarcaA", QStringLiteral("Marcas")), &TfrmPrincipal::btnMarcaAClick);
+        c.estica();
+    }
     auto* movimentacao = new QWidget(nbMenu);
     movimentacao->setObjectName(QStringLiteral("movimentacao"));
-    auto* vm = new QVBoxLayout(movimentacao);
-    vm->addWidget(b = botao(movimentacao, "btnVenda", QStringLiteral("Venda")));
-    liga(b, &TfrmPrincipal::btnOrcamentoClick);
-    vm->addStretch();
-    nbMenu->addWidget(cadastro);
     nbMenu->addWidget(movimentacao);
-    v->addWidget(nbMenu, 1);
-    btnMovimentacao = botao(Panel1, "btnMovimentacao", QStringLiteral("Movimentação"));
+    {
+        platform::ui::Formulario m = f.parte(movimentacao);
+        liga(botao(m, "btnVenda", QStringLiteral("Venda")), &TfrmPrincipal::btnOrcamentoClick);
+        m.estica();
+    }
+    btnMovimentacao = botao(painel, "btnMovimentacao", QStringLiteral("Movimentação"));
     btnMovimentacao->setProperty("tag", 1);
-    btnCadastro = botao(Panel1, "btnCadastro", QStringLiteral("Cadastro"));
+    btnCadastro = botao(painel, "btnCadastro", QStringLiteral("Cadastro"));
     btnCadastro->setProperty("tag", 0);
-    v->addWidget(btnMovimentacao);
-    v->addWidget(btnCadastro);
     connect(btnMovimentacao, &QPushButton::clicked, this, [this] { btnMovimentacaoClick(1); });
     connect(btnCadastro, &QPushButton::clicked, this, [this] { btnMovimentacaoClick(0); });
-    h->addWidget(Panel1);
-    mdiArea = new QMdiArea(centro);
-    mdiArea->setObjectName(QStringLiteral("imgFundo"));
-    h->addWidget(mdiArea, 1);
-    setCentralWidget(centro);
+    f.concluir();
 
     auto* menu = menuBar()->addMenu(QStringLiteral("Configurações"));
     QAction* a = menu->addAction(QStringLiteral("Gerenciador de Banco de Dados"));

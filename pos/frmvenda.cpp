@@ -4,9 +4,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,7 +16,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "app/erropadrao.h"
@@ -28,6 +24,7 @@
 #include "app/mensagens.h"
 #include "platform/db/conexao.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/formulario.h"
 #include "pos/finalizavenda.h"
 #include "pos/vendacupom.h"
 #include "pos/vendamodelos.h"
@@ -35,19 +32,20 @@
 namespace zorv::pos {
 
 namespace {
+namespace ui = platform::ui;
+
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QLineEdit* e) { return e->text().toStdString(); }
 
-QLineEdit* numero(QWidget* parent, const char* nome, const char* texto) {
-    auto* e = new QLineEdit(QString::fromLatin1(texto), parent);
-    e->setObjectName(QLatin1String(nome));
+// A number field: its first text, aligned right.
+QLineEdit* numero(QLineEdit* e, const char* texto) {
+    e->setText(QString::fromLatin1(texto));
     e->setAlignment(Qt::AlignRight);
     return e;
 }
 
-QTableView* grade(QWidget* parent, const char* nome) {
-    auto* g = new QTableView(parent);
-    g->setObjectName(QLatin1String(nome));
+// A read-only grid of whole rows.
+QTableView* grade(QTableView* g) {
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -66,8 +64,7 @@ void abreOuIndisponivel(const app::FabricaModal& f, QWidget* owner) {
 TfrmVenda::TfrmVenda(QWidget* owner, platform::Conexao* conexao) : QDialog(owner), conexao_(conexao) {
     setObjectName(QStringLiteral("frmVenda"));
     setWindowTitle(QStringLiteral("PDV"));
-    auto* layout = new QVBoxLayout(this);
-
+    ui::Formulario f(this);
     auto* menu = new QMenuBar(this);
     auto* relatorios = menu->addMenu(QStringLiteral("Relatórios"));
     auto* vendasDia = relatorios->addAction(QStringLiteral("Vendas do dia"));
@@ -77,57 +74,43 @@ TfrmVenda::TfrmVenda(QWidget* owner, platform::Conexao* conexao) : QDialog(owner
     cupomFiscal->setObjectName(QStringLiteral("Empresa1"));
     auto* ultimoCupom = configuracoes->addAction(QStringLiteral("Último cupom gerado"));
     ultimoCupom->setObjectName(QStringLiteral("ltimocupomgerado1"));
-    layout->setMenuBar(menu);
-
-    nbControle = new QStackedWidget(this);
-    nbControle->setObjectName(QStringLiteral("nbControle"));
-    layout->addWidget(nbControle, 1);
+    f.menu(menu);
+    f.linha(f.cria(ZORV_MEMBRO(nbControle)), 1);
 
     // Page "Principal": item entry.
     tsPrincipal = new QWidget(nbControle);
     tsPrincipal->setObjectName(QStringLiteral("Principal"));
-    auto* principal = new QGridLayout(tsPrincipal);
-    edtCodigo = new QLineEdit(tsPrincipal);
-    edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-    edtCodigo->setMaxLength(13);
-    app::InstalaFiltroNumero(edtCodigo);
-    lblProduto = new QLineEdit(tsPrincipal);
-    lblProduto->setObjectName(QStringLiteral("lblProduto"));
-    lblProduto->setReadOnly(true);
-    lblProduto->setFocusPolicy(Qt::NoFocus);
-    edtQtd = numero(tsPrincipal, "edtQtd", "1,000");
-    app::InstalaFiltroDecimal(edtQtd);
-    edtVlrUnit = numero(tsPrincipal, "edtVlrUnit", "0,00");
-    app::InstalaFiltroDecimal(edtVlrUnit);
-    edtDesconto = numero(tsPrincipal, "edtDesconto", "0,00");
-    edtVlrTotal = numero(tsPrincipal, "edtVlrTotal", "0,00");
-    edtVlrTotal->setEnabled(false);
-    btnGrava = new QPushButton(QStringLiteral("Gravar"), tsPrincipal);
-    btnGrava->setObjectName(QStringLiteral("btnGrava"));
-    edtTotalVenda = numero(tsPrincipal, "edtTotalVenda", "0,00");
-    edtTotalVenda->setEnabled(false);
-    principal->addWidget(new QLabel(QStringLiteral("Entre com o código do produto"), tsPrincipal), 0, 0);
-    principal->addWidget(edtCodigo, 1, 0);
-    principal->addWidget(lblProduto, 1, 1, 1, 4);
-    principal->addWidget(new QLabel(QStringLiteral("Quantidade"), tsPrincipal), 2, 0);
-    principal->addWidget(new QLabel(QStringLiteral("Preço Unitário"), tsPrincipal), 2, 1);
-    principal->addWidget(new QLabel(QStringLiteral("Valor de desconto"), tsPrincipal), 2, 2);
-    principal->addWidget(new QLabel(QStringLiteral("Preço Total"), tsPrincipal), 2, 3);
-    principal->addWidget(edtQtd, 3, 0);
-    principal->addWidget(edtVlrUnit, 3, 1);
-    principal->addWidget(edtDesconto, 3, 2);
-    principal->addWidget(edtVlrTotal, 3, 3);
-    principal->addWidget(btnGrava, 3, 4);
-    qryItens = new ModeloItensCupom(this);
-    qryItens->setObjectName(QStringLiteral("qryItens"));
-    DBGrid1 = grade(tsPrincipal, "DBGrid1");
-    DBGrid1->setModel(qryItens);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    principal->addWidget(DBGrid1, 4, 0, 1, 5);
-    principal->addWidget(new QLabel(QStringLiteral("TOTAL DA VENDA"), tsPrincipal), 5, 3, Qt::AlignRight);
-    principal->addWidget(edtTotalVenda, 5, 4);
     nbControle->addWidget(tsPrincipal);
+    {
+        ui::Formulario p = f.parte(tsPrincipal);
+        p.semMargens();
+        p.cria(ZORV_MEMBRO(edtCodigo))->setMaxLength(13);
+        app::InstalaFiltroNumero(edtCodigo);
+        p.cria(ZORV_MEMBRO(lblProduto))->setReadOnly(true);
+        lblProduto->setFocusPolicy(Qt::NoFocus);
+        p.colunas({{QStringLiteral("Entre com o código do produto"), edtCodigo}, {QString(), lblProduto, 1}});
+        numero(p.cria(ZORV_MEMBRO(edtQtd)), "1,000");
+        app::InstalaFiltroDecimal(edtQtd);
+        numero(p.cria(ZORV_MEMBRO(edtVlrUnit)), "0,00");
+        app::InstalaFiltroDecimal(edtVlrUnit);
+        numero(p.cria(ZORV_MEMBRO(edtDesconto)), "0,00");
+        numero(p.cria(ZORV_MEMBRO(edtVlrTotal)), "0,00")->setEnabled(false);
+        p.colunas({{QStringLiteral("Quantidade"), edtQtd, 1},
+                   {QStringLiteral("Preço Unitário"), edtVlrUnit, 1},
+                   {QStringLiteral("Valor de desconto"), edtDesconto, 1},
+                   {QStringLiteral("Preço Total"), edtVlrTotal, 1},
+                   {QString(), p.cria(ZORV_MEMBRO(btnGrava), QStringLiteral("Gravar"))}});
+        qryItens = new ModeloItensCupom(this);
+        qryItens->setObjectName(QStringLiteral("qryItens"));
+        grade(p.cria(ZORV_MEMBRO(DBGrid1)))->setModel(qryItens);
+        DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+        DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+        p.linha(DBGrid1, 1);
+        auto* rotuloTotal = p.cria<QLabel>("lblTotalVenda", QStringLiteral("TOTAL DA VENDA"));
+        rotuloTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        numero(p.cria(ZORV_MEMBRO(edtTotalVenda)), "0,00")->setEnabled(false);
+        p.linha({rotuloTotal, edtTotalVenda});
+    }
 
     PopupMenu1 = new QMenu(this);
     auto* alterar = PopupMenu1->addAction(QStringLiteral("Alterar"));
@@ -140,33 +123,25 @@ TfrmVenda::TfrmVenda(QWidget* owner, platform::Conexao* conexao) : QDialog(owner
     // Page "Consulta": product search by description.
     tsConsulta = new QWidget(nbControle);
     tsConsulta->setObjectName(QStringLiteral("Consulta"));
-    auto* consulta = new QVBoxLayout(tsConsulta);
-    consulta->addWidget(new QLabel(QStringLiteral("Descrição do Produto"), tsConsulta));
-    edtBuscaProduto = new QLineEdit(tsConsulta);
-    edtBuscaProduto->setObjectName(QStringLiteral("edtBuscaProduto"));
-    consulta->addWidget(edtBuscaProduto);
-    qryBuscaProduto = new QSqlQueryModel(this);
-    qryBuscaProduto->setObjectName(QStringLiteral("qryBuscaProduto"));
-    busca_ = new ModeloBuscaProduto(this);
-    busca_->setSourceModel(qryBuscaProduto);
-    dbgBuscaProduto = grade(tsConsulta, "dbgBuscaProduto");
-    dbgBuscaProduto->setModel(busca_);
-    consulta->addWidget(dbgBuscaProduto, 1);
     nbControle->addWidget(tsConsulta);
+    {
+        ui::Formulario c = f.parte(tsConsulta, ui::Rotulos::Acima);
+        c.semMargens();
+        c.linha(QStringLiteral("Descrição do Produto"), c.cria(ZORV_MEMBRO(edtBuscaProduto)));
+        qryBuscaProduto = new QSqlQueryModel(this);
+        qryBuscaProduto->setObjectName(QStringLiteral("qryBuscaProduto"));
+        busca_ = new ModeloBuscaProduto(this);
+        busca_->setSourceModel(qryBuscaProduto);
+        grade(c.cria(ZORV_MEMBRO(dbgBuscaProduto)))->setModel(busca_);
+        c.linha(dbgBuscaProduto, 1);
+    }
 
-    Status = new QStatusBar(this);
-    Status->setObjectName(QStringLiteral("Status"));
-    Status->setSizeGripEnabled(false);
+    f.cria(ZORV_MEMBRO(Status))->setSizeGripEnabled(false);
     Status->addWidget(new QLabel(QStringLiteral("<F3> Pesquisar produto <F12> Finaliza a venda"), Status));
-    layout->addWidget(Status);
+    f.linha(Status);
     resize(900, 600);
-
     for (auto* b : findChildren<QPushButton*>()) b->setAutoDefault(b == btnGrava);
-    setTabOrder(edtCodigo, edtQtd);
-    setTabOrder(edtQtd, edtVlrUnit);
-    setTabOrder(edtVlrUnit, edtDesconto);
-    setTabOrder(edtDesconto, btnGrava);
-    setTabOrder(btnGrava, DBGrid1);
+    f.concluir();
 
     auto protege = [this](void (TfrmVenda::*m)()) {
         return [this, m] { app::ProtegeEvento([this, m] { (this->*m)(); }); };

@@ -5,8 +5,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <set>
 
 namespace zorv::platform::ui {
 
@@ -18,13 +20,16 @@ struct Formulario::Ordem {
 namespace {
 bool tomaFocoPorTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus; }
 
-void acrescentaCadeia(QWidget* w, std::vector<QWidget*>& cadeia) {
+void acrescentaCadeia(QWidget* w, const std::set<QWidget*>& listados, std::set<QWidget*>& vistos,
+                      std::vector<QWidget*>& cadeia) {
     if (tomaFocoPorTab(w)) {
-        cadeia.push_back(w);
+        if (vistos.insert(w).second) cadeia.push_back(w);
         return;
     }
-    for (QObject* o : w->children())
-        if (auto* filho = qobject_cast<QWidget*>(o); filho && !filho->isWindow()) acrescentaCadeia(filho, cadeia);
+    for (QObject* o : w->children()) {
+        auto* filho = qobject_cast<QWidget*>(o);
+        if (filho && !filho->isWindow() && !listados.count(filho)) acrescentaCadeia(filho, listados, vistos, cadeia);
+    }
 }
 
 template <class Lista>
@@ -41,9 +46,12 @@ QHBoxLayout* lado(const Lista& widgets) {
 }  // namespace
 
 std::vector<QWidget*> CadeiaDeFoco(const std::vector<QPointer<QWidget>>& widgets) {
+    std::set<QWidget*> listados, vistos;
+    for (const auto& w : widgets)
+        if (w) listados.insert(w);
     std::vector<QWidget*> cadeia;
     for (const auto& w : widgets)
-        if (w) acrescentaCadeia(w, cadeia);
+        if (w) acrescentaCadeia(w, listados, vistos, cadeia);
     return cadeia;
 }
 
@@ -119,7 +127,7 @@ void Formulario::linha(const std::vector<QWidget*>& widgets) {
     for (QWidget* w : widgets) registra(w);
 }
 
-std::vector<QLabel*> Formulario::colunas(std::initializer_list<Celula> celulas) {
+std::vector<QLabel*> Formulario::colunas(std::initializer_list<Celula> celulas, int estica) {
     auto* g = new QGridLayout;
     g->setContentsMargins(0, 0, 0, 0);
     std::vector<QLabel*> rotulos;
@@ -136,6 +144,7 @@ std::vector<QLabel*> Formulario::colunas(std::initializer_list<Celula> celulas) 
         rotulos.push_back(l);
         ++coluna;
     }
+    if (estica > 0) grade_->setRowStretch(linha_, estica);
     grade_->addLayout(g, linha_++, 0, 1, 2);
     return rotulos;
 }
@@ -164,6 +173,10 @@ Formulario Formulario::pagina(QTabWidget* abas, const QString& titulo, const cha
     return Formulario(p, rotulos_, ordem_);
 }
 
+Formulario Formulario::parte(QWidget* area) { return parte(area, rotulos_); }
+
+Formulario Formulario::parte(QWidget* area, Rotulos rotulos) { return Formulario(area, rotulos, ordem_); }
+
 QPushButton* Formulario::botoes(std::initializer_list<Botao> botoes) {
     auto* h = new QHBoxLayout;
     h->setContentsMargins(0, 0, 0, 0);
@@ -188,6 +201,8 @@ void Formulario::okCancelar(QPushButton*& ok, const char* nomeOk, QPushButton*& 
     if (auto* dialogo = qobject_cast<QDialog*>(area_->window()))
         QObject::connect(cancelar, &QPushButton::clicked, dialogo, &QDialog::reject);
 }
+
+void Formulario::menu(QMenuBar* barra) { grade_->setMenuBar(barra); }
 
 void Formulario::estica() { grade_->setRowStretch(linha_++, 1); }
 

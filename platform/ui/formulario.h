@@ -10,6 +10,7 @@
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QTabWidget;
 
@@ -79,7 +80,8 @@ public:
     void linha(std::initializer_list<QWidget*> widgets);
     void linha(const std::vector<QWidget*>& widgets);
     // A row of fields side by side, each with its label above; returns the labels (null where none).
-    std::vector<QLabel*> colunas(std::initializer_list<Celula> celulas);
+    // `estica` > 0 lets the row take the spare height.
+    std::vector<QLabel*> colunas(std::initializer_list<Celula> celulas, int estica = 0);
     // A text across the whole width.
     QLabel* texto(const QString& texto);
 
@@ -88,6 +90,9 @@ public:
     Formulario grupo(const char* nome, const QString& titulo);
     // A page of `abas`, named `nome`, whose rows the returned builder lays out.
     Formulario pagina(QTabWidget* abas, const QString& titulo, const char* nome);
+    // The rows of a widget placed some other way (a page of a stack, a side panel), in this tab order.
+    Formulario parte(QWidget* area);
+    Formulario parte(QWidget* area, Rotulos rotulos);
 
     // The button row at the bottom, right-aligned, in the order given: the first is the default button,
     // the others are never default. Returns the first.
@@ -98,6 +103,8 @@ public:
                     const QString& textoOk = QStringLiteral("&OK"),
                     const QString& textoCancelar = QStringLiteral("&Cancelar"));
 
+    // The menu bar above the rows.
+    void menu(QMenuBar* barra);
     // An empty row that takes the spare height, keeping the rows above at the top.
     void estica();
     // No margins around the rows (pages inside a window that has its own).
@@ -122,7 +129,7 @@ private:
 };
 
 // The focus chain the tab order gives `widgets`: each one that takes focus by Tab, or else its
-// descendants that do (a group of radio buttons), in order.
+// descendants that do (a group of radio buttons) and are not in `widgets` themselves, in order.
 std::vector<QWidget*> CadeiaDeFoco(const std::vector<QPointer<QWidget>>& widgets);
 
 }  // namespace zorv::platform::ui

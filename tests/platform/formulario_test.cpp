@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 
@@ -176,4 +177,31 @@ TEST(FormularioTest, PagesJoinTheWindowsTabOrder) {
     EXPECT_EQ(foco(), "edtB");
     QTest::keyClick(edtB, Qt::Key_Tab);
     EXPECT_EQ(foco(), "edtFim");
+}
+
+TEST(FormularioTest, StackPagesKeepOneStopPerWidget) {
+    QDialog d;
+    QStackedWidget* pilha = nullptr;
+    QLineEdit *edtA = nullptr, *edtB = nullptr, *edtFim = nullptr;
+    {
+        Formulario f(&d);
+        f.linha(f.cria(ZORV_MEMBRO(pilha)), 1);
+        auto* pagina = new QWidget(pilha);
+        pilha->addWidget(pagina);
+        Formulario p = f.parte(pagina, Rotulos::Acima);
+        p.cria(ZORV_MEMBRO(edtB));
+        p.colunas({{QStringLiteral("A"), p.cria(ZORV_MEMBRO(edtA))}, {QStringLiteral("B"), edtB}});
+        f.linha(QStringLiteral("Fim"), f.cria(ZORV_MEMBRO(edtFim)));
+    }
+    // The stack is listed before its page's fields; they still come once each, in reading order.
+    const auto cadeia = zorv::platform::ui::CadeiaDeFoco({pilha, edtA, edtB, edtFim});
+    EXPECT_EQ(cadeia, (std::vector<QWidget*>{edtA, edtB, edtFim}));
+    mostra(d);
+    edtA->setFocus();
+    std::string visitados = foco();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visitados += ' ' + foco();
+    }
+    EXPECT_EQ(visitados, "edtA edtB edtFim edtA");
 }
