@@ -18,6 +18,7 @@ INSERT INTO cli_for (id_clifor, id_empresa, id_almoxarifado, id_tipo, tp_pessoa,
    'CURITIBA', 'PR', '80010-000', 4106902),
   (3, 1, 1, 3, 'J', 'DISTRIBUIDORA NORTE LTDA', '33.000.167/0001-01', 'RUA DO PORTO', '5', 'CENTRO',
    'MANAUS', 'AM', '69005-000', 1302603);
+UPDATE cli_for SET nm_contato = 'JOAO PEREIRA' WHERE id_clifor = 2;
 
 INSERT INTO produtogrupo (id_grupo, ds_grupo) VALUES (1, 'MERCEARIA'), (2, 'BEBIDAS'), (3, 'HORTIFRUTI');
 

@@ -208,3 +208,7 @@ ALTER TABLE venda
   ADD COLUMN IF NOT EXISTS ds_recibo VARCHAR(255) NULL,
   ADD COLUMN IF NOT EXISTS ds_protocolo VARCHAR(15) NULL,
   ADD COLUMN IF NOT EXISTS ds_dhRecbto VARCHAR(19) NULL;
+
+-- The contact a client's labels are addressed to ("ATT: ").
+ALTER TABLE cli_for
+  ADD COLUMN IF NOT EXISTS nm_contato VARCHAR(40) NULL;

@@ -152,7 +152,8 @@ void TRPrint::SetMarginRight(const QString& v) { marginRight_ = margemMm(v); }
 double TRPrint::mmParaPx(const QString& margem, int dpi) const { return MarginToInt(margem) / 25.4 * dpi; }
 
 double TRPrint::larguraImprimivel() const {
-    return canvas_->LarguraPagina() - (mmParaPx(marginLeft_, canvas_->DpiX()) + mmParaPx(marginRight_, canvas_->DpiX()));
+    return canvas_->LarguraPagina() -
+           (mmParaPx(marginLeft_, canvas_->DpiX()) + mmParaPx(marginRight_, canvas_->DpiX()));
 }
 
 void TRPrint::CalcMetrics() {

@@ -38,7 +38,8 @@ TEST(TRPrintTest, MarginsKeepTheirDigitsAsMillimetres) {
         const char* dado;
         const char* guardado;
         int numero;
-    } casos[] = {{"15", "15 mm", 15}, {"x15y", "15 mm", 15}, {"1 5 mm", "15 mm", 15}, {"abc", "0 mm", 0}, {"", "0 mm", 0}};
+    } casos[] = {
+        {"15", "15 mm", 15}, {"x15y", "15 mm", 15}, {"1 5 mm", "15 mm", 15}, {"abc", "0 mm", 0}, {"", "0 mm", 0}};
     for (const auto& c : casos) {
         Motor m;
         m.rp->SetMarginLeft(QString::fromUtf8(c.dado));
@@ -98,8 +99,8 @@ TEST(TRPrintTest, TextPastTheLastLineStartsANewPage) {
     EXPECT_EQ(m.rp->Pagina(), 2);
     ASSERT_EQ(m.canvas->textos.size(), 1u);
     EXPECT_EQ(m.canvas->textos[0].pagina, 2);
-    EXPECT_EQ(m.canvas->textos[0].y, m.rp->MargemSuperiorPx() +
-                                         static_cast<int>(std::nearbyint(100.0 - m.canvas->AlturaTexto())) / 2);
+    EXPECT_EQ(m.canvas->textos[0].y,
+              m.rp->MargemSuperiorPx() + static_cast<int>(std::nearbyint(100.0 - m.canvas->AlturaTexto())) / 2);
 }
 
 TEST(TRPrintTest, PositionsByAlignment) {
@@ -115,7 +116,8 @@ TEST(TRPrintTest, PositionsByAlignment) {
     ASSERT_EQ(m.canvas->textos.size(), 4u);
     const int w = m.canvas->LarguraTexto(QStringLiteral("abc"));
     EXPECT_EQ(m.canvas->textos[0].x, perto(10 * cw + esq) + 2);
-    EXPECT_EQ(m.canvas->textos[0].y, perto(2 * 100.0 + m.rp->MargemSuperiorPx()) + perto(100.0 - m.canvas->AlturaTexto()) / 2);
+    EXPECT_EQ(m.canvas->textos[0].y,
+              perto(2 * 100.0 + m.rp->MargemSuperiorPx()) + perto(100.0 - m.canvas->AlturaTexto()) / 2);
     EXPECT_EQ(m.canvas->textos[1].x, perto(30 * cw) + esq - w - 5);
     // Trailing blanks do not move a right-aligned text.
     EXPECT_EQ(m.canvas->textos[2].x, m.canvas->textos[1].x);
@@ -142,8 +144,8 @@ TEST(TRPrintTest, FillJustifyStyleAndAdvance) {
     QFont negrito = m.rp->Font;
     negrito.setBold(true);
     m.canvas->DefinirFonte(negrito);
-    EXPECT_EQ(m.canvas->textos[1].extra, static_cast<int>(std::nearbyint(40 * cw)) -
-                                             m.canvas->LarguraTexto(QStringLiteral("um dois tres")) - 8);
+    EXPECT_EQ(m.canvas->textos[1].extra,
+              static_cast<int>(std::nearbyint(40 * cw)) - m.canvas->LarguraTexto(QStringLiteral("um dois tres")) - 8);
     EXPECT_FALSE(m.rp->Font.bold());  // the style is the canvas's, not the component's
 }
 
