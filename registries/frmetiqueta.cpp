@@ -261,8 +261,8 @@ void TfrmEtiquetaConfigura::btnOkClick() {
 }
 
 void TfrmEtiquetaConfigura::SpeedButton1Click() {
-    if (ui::MessageBox(QStringLiteral("Deseja realmente restaurar a configuração padrão ?"), QStringLiteral("Confirmação"),
-                       ui::Icone::Pergunta, ui::Botoes::YesNo) != ui::idYes)
+    if (ui::MessageBox(QStringLiteral("Deseja realmente restaurar a configuração padrão ?"),
+                       QStringLiteral("Confirmação"), ui::Icone::Pergunta, ui::Botoes::YesNo) != ui::idYes)
         return;
     mostra(ConfiguracaoEtiqueta(), CamposImpressao());
 }

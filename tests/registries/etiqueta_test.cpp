@@ -1,13 +1,13 @@
 #include "registries/etiqueta.h"
 
-#include <QPushButton>
-#include <QSpinBox>
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -54,8 +54,9 @@ private:
 };
 
 ClienteEtiqueta cliente(const char* nome, const char* contato = "JOSE") {
-    return {QString::fromUtf8(nome), QStringLiteral("RUA A, 1"), QStringLiteral("CENTRO"),
-            QStringLiteral("01001-000"), QStringLiteral("SAO PAULO"), QStringLiteral("SP"), QString::fromUtf8(contato)};
+    return {QString::fromUtf8(nome),     QStringLiteral("RUA A, 1"),  QStringLiteral("CENTRO"),
+            QStringLiteral("01001-000"), QStringLiteral("SAO PAULO"), QStringLiteral("SP"),
+            QString::fromUtf8(contato)};
 }
 
 struct Impresso {
@@ -80,8 +81,7 @@ struct Impressao {
         ImprimeEtiquetas(*rp, clientes, modo, conf, campos, inicio);
         for (const auto& t : canvas->textos) {
             const int linha = static_cast<int>(std::floor((t.y - rp->MargemSuperiorPx()) / rp->AlturaLinha()));
-            const int coluna =
-                static_cast<int>(std::lround((t.x - 2 - rp->MargemEsquerdaPx()) / rp->LarguraColuna()));
+            const int coluna = static_cast<int>(std::lround((t.x - 2 - rp->MargemEsquerdaPx()) / rp->LarguraColuna()));
             textos.push_back({t.pagina, linha, coluna, t.texto});
         }
     }
@@ -89,17 +89,17 @@ struct Impressao {
 
 TEST(EtiquetaTest, LinesInPrintOrderAndPreviewOrder) {
     const ClienteEtiqueta c = cliente("MARIA", "JOAO");
-    EXPECT_EQ(LinhasEtiqueta(c, {}), (QStringList{QStringLiteral("PARA"), QStringLiteral("MARIA"),
-                                                   QStringLiteral("RUA A, 1"), QStringLiteral("ATT: JOAO"),
-                                                   QStringLiteral("CENTRO"),
-                                                   QStringLiteral("01001-000          SAO PAULO - SP")}));
+    EXPECT_EQ(LinhasEtiqueta(c, {}),
+              (QStringList{QStringLiteral("PARA"), QStringLiteral("MARIA"), QStringLiteral("RUA A, 1"),
+                           QStringLiteral("ATT: JOAO"), QStringLiteral("CENTRO"),
+                           QStringLiteral("01001-000          SAO PAULO - SP")}));
     EXPECT_EQ(LinhasPrevia(c, {})[2], QStringLiteral("ATT: JOAO"));
     // No contact: no "ATT: " line, the lines below move up.
     EXPECT_EQ(LinhasEtiqueta(cliente("MARIA", "  "), {})[3], QStringLiteral("CENTRO"));
     CamposImpressao so;
     so.tratamento = so.endereco = so.cuidados = so.bairro = false;
-    EXPECT_EQ(LinhasEtiqueta(c, so), (QStringList{QStringLiteral("MARIA"),
-                                                  QStringLiteral("01001-000          SAO PAULO - SP")}));
+    EXPECT_EQ(LinhasEtiqueta(c, so),
+              (QStringList{QStringLiteral("MARIA"), QStringLiteral("01001-000          SAO PAULO - SP")}));
 }
 
 TEST(EtiquetaTest, WithoutSettingsFileLabelsUseTheDialogsDefaults) {
