@@ -55,10 +55,14 @@ TEST_F(TNFeStatusServicoTest, InOperationOverTlsWritesTheFourFiles) {
 
     const auto nomes = arquivos(docs_);
     ASSERT_EQ(nomes.size(), 4u);
+    // Request and reply each take the time they are written: the reply's may be a second later.
     const std::string prefixo = nomes[0].substr(0, 14);
+    const std::string prefixoResposta = nomes[2].substr(0, 14);
     EXPECT_TRUE(std::regex_match(prefixo, std::regex("[0-9]{14}"))) << prefixo;
+    EXPECT_TRUE(std::regex_match(prefixoResposta, std::regex("[0-9]{14}"))) << prefixoResposta;
+    EXPECT_LE(prefixo, prefixoResposta);
     EXPECT_EQ(nomes, (std::vector<std::string>{prefixo + "-ped-sta-soap.xml", prefixo + "-ped-sta.xml",
-                                               prefixo + "-sta-soap.xml", prefixo + "-sta.xml"}));
+                                               prefixoResposta + "-sta-soap.xml", prefixoResposta + "-sta.xml"}));
     const std::string pedido = ReadFile(docs_ / (prefixo + "-ped-sta.xml"));
     EXPECT_NE(pedido.find("<consStatServ"), std::string::npos) << pedido;
     const std::string envelope = ReadFile(docs_ / (prefixo + "-ped-sta-soap.xml"));
@@ -71,8 +75,9 @@ TEST_F(TNFeStatusServicoTest, InOperationOverTlsWritesTheFourFiles) {
                             "NfeStatusServico2\"><consStatServ"),
               std::string::npos)
         << envelope;
-    EXPECT_NE(ReadFile(docs_ / (prefixo + "-sta.xml")).find("<retConsStatServ"), std::string::npos);
-    EXPECT_NE(ReadFile(docs_ / (prefixo + "-sta-soap.xml")).find("nfeStatusServicoNF2Result"), std::string::npos);
+    EXPECT_NE(ReadFile(docs_ / (prefixoResposta + "-sta.xml")).find("<retConsStatServ"), std::string::npos);
+    EXPECT_NE(ReadFile(docs_ / (prefixoResposta + "-sta-soap.xml")).find("nfeStatusServicoNF2Result"),
+              std::string::npos);
     EXPECT_EQ(sim_->pedidos("NfeStatusServico2"), 1);
 }
 
