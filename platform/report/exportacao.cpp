@@ -62,7 +62,8 @@ std::vector<std::vector<const ItemPagina*>> Linhas(const PaginaPreparada& p) {
 
 QString CampoCsv(QString s) {
     s.replace(u'\n', u' ');
-    if (s.contains(u',') || s.contains(u'"') || s.contains(u';')) s = QStringLiteral("\"") + s.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"");
+    if (s.contains(u',') || s.contains(u'"') || s.contains(u';'))
+        s = QStringLiteral("\"") + s.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"");
     return s;
 }
 
@@ -79,14 +80,14 @@ std::optional<Formato> FormatoDoArquivo(const QString& caminho) {
 
 void Exportar(const Documento& doc, const QString& caminho, Formato formato) {
     switch (formato) {
-    case Formato::Pdf:
-        return ExportarPdf(doc, caminho);
-    case Formato::Texto:
-        return ExportarTexto(doc, caminho);
-    case Formato::Csv:
-        return ExportarCsv(doc, caminho);
-    case Formato::Html:
-        return ExportarHtml(doc, caminho);
+        case Formato::Pdf:
+            return ExportarPdf(doc, caminho);
+        case Formato::Texto:
+            return ExportarTexto(doc, caminho);
+        case Formato::Csv:
+            return ExportarCsv(doc, caminho);
+        case Formato::Html:
+            return ExportarHtml(doc, caminho);
     }
 }
 

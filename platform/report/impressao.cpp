@@ -24,8 +24,8 @@ void ConfigurarImpressora(QPrinter& printer, const Documento& doc, const OpcoesI
     }
     printer.setCopyCount(std::max(1, opcoes.copias));
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(doc.pagina.larguraMm, doc.pagina.alturaMm), QPageSize::Millimeter,
-                                                QString(), QPageSize::ExactMatch),
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(doc.pagina.larguraMm, doc.pagina.alturaMm),
+                                                QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     printer.setDocName(doc.titulo);
 }
@@ -45,7 +45,8 @@ bool Imprimir(const Documento& doc, const OpcoesImpressao& opcoes) {
         progresso->show();
     }
     QPainter p;
-    if (!p.begin(&printer)) throw ERelatorio("Não foi possível iniciar a impressão em " + printer.printerName().toStdString());
+    if (!p.begin(&printer))
+        throw ERelatorio("Não foi possível iniciar a impressão em " + printer.printerName().toStdString());
     double escala = printer.resolution() / 96.0;
     for (std::size_t i = 0; i < doc.paginas.size(); ++i) {
         if (i > 0) printer.newPage();

@@ -9,7 +9,7 @@ namespace zorv::platform::report {
 
 // How a print goes to the printer.
 struct OpcoesImpressao {
-    QString impressora;      // empty: the default printer
+    QString impressora;  // empty: the default printer
     int copias = 1;
     bool dialogo = false;    // ask with the print dialog first
     bool progresso = false;  // show the pages as they go

@@ -22,7 +22,7 @@ double Arredonda(double valor, int decimais) {
     auto e = s.find('e');
     int expoente = std::stoi(s.substr(e + 1));
     std::string digitos = s.substr(0, 1) + s.substr(2, e - 2);  // 15 digits, the first at 10^expoente
-    int manter = expoente + 1 + decimais;                        // digits kept before rounding
+    int manter = expoente + 1 + decimais;                       // digits kept before rounding
     if (manter < 0) return 0;
     if (manter >= static_cast<int>(digitos.size())) return valor;
     bool sobe = digitos[static_cast<std::size_t>(manter)] >= '5';
@@ -73,8 +73,7 @@ QString FormatarSecao(const QString& texto, double valor) {
         for (qsizetype i = ponto + 1; i < s.padrao.size(); ++i)
             if (s.padrao[i] == u'0' || s.padrao[i] == u'#') ++decimais;
     return s.prefixo +
-           QString::fromStdString(platform::FormatFloat(s.padrao.toStdString(), Arredonda(valor, decimais))) +
-           s.sufixo;
+           QString::fromStdString(platform::FormatFloat(s.padrao.toStdString(), Arredonda(valor, decimais))) + s.sufixo;
 }
 
 }  // namespace

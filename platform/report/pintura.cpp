@@ -33,12 +33,12 @@ namespace {
 
 int Alinhar(Alinhamento a) {
     switch (a) {
-    case Alinhamento::Centro:
-        return Qt::AlignHCenter;
-    case Alinhamento::Direita:
-        return Qt::AlignRight;
-    default:
-        return Qt::AlignLeft;
+        case Alinhamento::Centro:
+            return Qt::AlignHCenter;
+        case Alinhamento::Direita:
+            return Qt::AlignRight;
+        default:
+            return Qt::AlignLeft;
     }
 }
 
@@ -73,25 +73,27 @@ void DesenhaPagina(QPainter& p, const Documento& doc, std::size_t indice, double
     p.scale(escala, escala);
     for (const auto& it : doc.paginas[indice].itens) {
         switch (it.tipo) {
-        case ItemPagina::Tipo::Linha: {
-            QPen pen(it.fonte.cor);
-            pen.setWidthF(it.caneta);
-            pen.setCapStyle(Qt::FlatCap);
-            p.setPen(pen);
-            double yy = it.retangulo.top() + it.caneta / 2;
-            p.drawLine(QPointF(it.retangulo.left(), yy), QPointF(it.retangulo.right(), yy));
-            break;
-        }
-        case ItemPagina::Tipo::Imagem:
-            DesenhaImagem(p, it, escala);
-            break;
-        case ItemPagina::Tipo::Texto:
-            if (it.texto.isEmpty()) break;
-            p.setFont(FonteQt(it.fonte));
-            p.setPen(it.fonte.cor);
-            p.drawText(it.retangulo, Alinhar(it.alinhamento) | Qt::AlignTop | Qt::TextDontClip | (it.quebra ? Qt::TextWordWrap : 0),
-                       it.texto);
-            break;
+            case ItemPagina::Tipo::Linha: {
+                QPen pen(it.fonte.cor);
+                pen.setWidthF(it.caneta);
+                pen.setCapStyle(Qt::FlatCap);
+                p.setPen(pen);
+                double yy = it.retangulo.top() + it.caneta / 2;
+                p.drawLine(QPointF(it.retangulo.left(), yy), QPointF(it.retangulo.right(), yy));
+                break;
+            }
+            case ItemPagina::Tipo::Imagem:
+                DesenhaImagem(p, it, escala);
+                break;
+            case ItemPagina::Tipo::Texto:
+                if (it.texto.isEmpty()) break;
+                p.setFont(FonteQt(it.fonte));
+                p.setPen(it.fonte.cor);
+                p.drawText(
+                    it.retangulo,
+                    Alinhar(it.alinhamento) | Qt::AlignTop | Qt::TextDontClip | (it.quebra ? Qt::TextWordWrap : 0),
+                    it.texto);
+                break;
         }
     }
     p.restore();

@@ -49,24 +49,24 @@ QString QtHora(const std::string& delphi) {
 
 bool Numero(const QVariant& v, double& out) {
     switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        out = v.toDouble();
-        return true;
-    case QMetaType::QString:
-    case QMetaType::QByteArray: {
-        bool ok = false;
-        out = v.toString().toDouble(&ok);  // decimal values come from MariaDB as text
-        return ok;
-    }
-    default:
-        return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            out = v.toDouble();
+            return true;
+        case QMetaType::QString:
+        case QMetaType::QByteArray: {
+            bool ok = false;
+            out = v.toString().toDouble(&ok);  // decimal values come from MariaDB as text
+            return ok;
+        }
+        default:
+            return false;
     }
 }
 
@@ -76,23 +76,24 @@ QString TextoValor(const QVariant& v, const QString& mascara) {
     double d = 0;
     if (!mascara.isEmpty() && Numero(v, d)) return FormatarMascara(mascara, d);
     switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(QtData(f.ShortDateFormat));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QtData(f.ShortDateFormat) + u' ' + QtHora(f.LongTimeFormat));
-    case QMetaType::QTime:
-        return v.toTime().toString(QtHora(f.LongTimeFormat));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::fromStdString(FloatToStr(v.toDouble()));
-    default:
-        return v.toString();
+        case QMetaType::QDate:
+            return v.toDate().toString(QtData(f.ShortDateFormat));
+        case QMetaType::QDateTime:
+            return v.toDateTime().toString(QtData(f.ShortDateFormat) + u' ' + QtHora(f.LongTimeFormat));
+        case QMetaType::QTime:
+            return v.toTime().toString(QtHora(f.LongTimeFormat));
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QString::fromStdString(FloatToStr(v.toDouble()));
+        default:
+            return v.toString();
     }
 }
 
 // "campo", "a*b", "a - b" ...: fields and numbers joined by + - * / from left to right.
 double ValorAritmetico(const QString& expr, const FonteDados* fonte) {
-    static const QRegularExpression token(QStringLiteral(R"(\s*([+\-*/])?\s*([A-Za-z_][A-Za-z0-9_.]*|[0-9]+(?:\.[0-9]+)?))"));
+    static const QRegularExpression token(
+        QStringLiteral(R"(\s*([+\-*/])?\s*([A-Za-z_][A-Za-z0-9_.]*|[0-9]+(?:\.[0-9]+)?))"));
     double total = 0;
     bool primeiro = true;
     auto it = token.globalMatch(expr);
@@ -205,66 +206,66 @@ struct Relatorio::Motor {
 
     QString textoControle(Controle& c, const FonteDados* fonte) {
         switch (c.tipo) {
-        case TipoControle::Texto:
-            return c.texto;
-        case TipoControle::Campo:
-            return fonte ? TextoValor(fonte->campo(c.texto), c.mascara) : QString();
-        case TipoControle::Expressao: {
-            Agregado a = LerAgregado(c.texto);
-            double v = 0;
-            switch (a.tipo) {
-            case Agregado::Tipo::Nenhum:
-                if (!c.mascara.isEmpty() || c.texto.contains(QRegularExpression(QStringLiteral("[+\\-*/]"))))
-                    v = ValorAritmetico(c.texto, fonte);
-                else
-                    return fonte ? TextoValor(fonte->campo(c.texto), {}) : QString();
-                break;
-            case Agregado::Tipo::Soma:
-                v = c.soma_;
-                break;
-            case Agregado::Tipo::Contagem:
-                v = static_cast<double>(c.contagem_);
-                break;
-            case Agregado::Tipo::Media:
-                v = c.contagem_ ? c.soma_ / static_cast<double>(c.contagem_) : 0;
-                break;
-            case Agregado::Tipo::Minimo:
-                v = c.minimo_;
-                break;
-            case Agregado::Tipo::Maximo:
-                v = c.maximo_;
-                break;
+            case TipoControle::Texto:
+                return c.texto;
+            case TipoControle::Campo:
+                return fonte ? TextoValor(fonte->campo(c.texto), c.mascara) : QString();
+            case TipoControle::Expressao: {
+                Agregado a = LerAgregado(c.texto);
+                double v = 0;
+                switch (a.tipo) {
+                    case Agregado::Tipo::Nenhum:
+                        if (!c.mascara.isEmpty() || c.texto.contains(QRegularExpression(QStringLiteral("[+\\-*/]"))))
+                            v = ValorAritmetico(c.texto, fonte);
+                        else
+                            return fonte ? TextoValor(fonte->campo(c.texto), {}) : QString();
+                        break;
+                    case Agregado::Tipo::Soma:
+                        v = c.soma_;
+                        break;
+                    case Agregado::Tipo::Contagem:
+                        v = static_cast<double>(c.contagem_);
+                        break;
+                    case Agregado::Tipo::Media:
+                        v = c.contagem_ ? c.soma_ / static_cast<double>(c.contagem_) : 0;
+                        break;
+                    case Agregado::Tipo::Minimo:
+                        v = c.minimo_;
+                        break;
+                    case Agregado::Tipo::Maximo:
+                        v = c.maximo_;
+                        break;
+                }
+                return c.mascara.isEmpty() ? QString::fromStdString(FloatToStr(v)) : FormatarMascara(c.mascara, v);
             }
-            return c.mascara.isEmpty() ? QString::fromStdString(FloatToStr(v)) : FormatarMascara(c.mascara, v);
-        }
-        case TipoControle::Sistema: {
-            const auto& f = Formatos::Padrao();
-            QString v;
-            switch (c.sistema) {
-            case DadoSistema::Pagina:
-                v = QString::number(numeroPagina());
-                break;
-            case DadoSistema::TotalPaginas:
-                v = kTotalPaginas;
-                break;
-            case DadoSistema::Data:
-                v = agora.date().toString(QtData(f.ShortDateFormat));
-                break;
-            case DadoSistema::Hora:
-                v = agora.time().toString(QtHora(f.LongTimeFormat));
-                break;
-            case DadoSistema::DataHora:
-                v = agora.toString(QtData(f.ShortDateFormat) + u' ' + QtHora(f.LongTimeFormat));
-                break;
-            case DadoSistema::NumeroRegistro:
-                v = QString::number(fonte ? fonte->registro() : 0);
-                break;
+            case TipoControle::Sistema: {
+                const auto& f = Formatos::Padrao();
+                QString v;
+                switch (c.sistema) {
+                    case DadoSistema::Pagina:
+                        v = QString::number(numeroPagina());
+                        break;
+                    case DadoSistema::TotalPaginas:
+                        v = kTotalPaginas;
+                        break;
+                    case DadoSistema::Data:
+                        v = agora.date().toString(QtData(f.ShortDateFormat));
+                        break;
+                    case DadoSistema::Hora:
+                        v = agora.time().toString(QtHora(f.LongTimeFormat));
+                        break;
+                    case DadoSistema::DataHora:
+                        v = agora.toString(QtData(f.ShortDateFormat) + u' ' + QtHora(f.LongTimeFormat));
+                        break;
+                    case DadoSistema::NumeroRegistro:
+                        v = QString::number(fonte ? fonte->registro() : 0);
+                        break;
+                }
+                return c.texto + v;
             }
-            return c.texto + v;
-        }
-        case TipoControle::Imagem:
-        case TipoControle::Linha:
-            return {};
+            case TipoControle::Imagem:
+            case TipoControle::Linha:
+                return {};
         }
         return {};
     }
@@ -311,27 +312,27 @@ struct Relatorio::Motor {
             it.alinhamento = c.alinhamento;
             it.quebra = c.memo;
             switch (c.tipo) {
-            case TipoControle::Linha:
-                it.tipo = ItemPagina::Tipo::Linha;
-                it.caneta = c.caneta;
-                if (it.retangulo.height() <= 0) it.retangulo.setHeight(c.caneta);
-                break;
-            case TipoControle::Imagem:
-                it.tipo = ItemPagina::Tipo::Imagem;
-                it.imagem = c.imagem;
-                it.ajustar = c.ajustar;
-                it.suave = c.suave;
-                if (it.retangulo.height() <= 0) it.retangulo.setHeight(c.imagem.height());
-                if (it.retangulo.width() <= 0) it.retangulo.setWidth(c.imagem.width());
-                break;
-            default: {
-                it.texto = textoControle(c, fonte);
-                double w = it.retangulo.width() > 0 ? it.retangulo.width() : lb - it.retangulo.left();
-                it.retangulo.setWidth(w);
-                double alt = AlturaTexto(it.texto, c.fonte, w, c.memo);
-                if (it.retangulo.height() <= 0 || (c.memo && !b.fixa && alt > it.retangulo.height()))
-                    it.retangulo.setHeight(alt);
-            }
+                case TipoControle::Linha:
+                    it.tipo = ItemPagina::Tipo::Linha;
+                    it.caneta = c.caneta;
+                    if (it.retangulo.height() <= 0) it.retangulo.setHeight(c.caneta);
+                    break;
+                case TipoControle::Imagem:
+                    it.tipo = ItemPagina::Tipo::Imagem;
+                    it.imagem = c.imagem;
+                    it.ajustar = c.ajustar;
+                    it.suave = c.suave;
+                    if (it.retangulo.height() <= 0) it.retangulo.setHeight(c.imagem.height());
+                    if (it.retangulo.width() <= 0) it.retangulo.setWidth(c.imagem.width());
+                    break;
+                default: {
+                    it.texto = textoControle(c, fonte);
+                    double w = it.retangulo.width() > 0 ? it.retangulo.width() : lb - it.retangulo.left();
+                    it.retangulo.setWidth(w);
+                    double alt = AlturaTexto(it.texto, c.fonte, w, c.memo);
+                    if (it.retangulo.height() <= 0 || (c.memo && !b.fixa && alt > it.retangulo.height()))
+                        it.retangulo.setHeight(alt);
+                }
             }
             if (b.empilhada) cy += it.retangulo.height();
             if (!b.fixa) h = std::max(h, it.retangulo.bottom());

@@ -75,10 +75,10 @@ struct Banda {
     QString nome;
     TipoBanda tipo = TipoBanda::Detalhe;
     double altura = 20;
-    double largura = 0;     // 0: the printable width
-    double esquerda = 0;    // offset from the left margin
-    bool fixa = false;      // keeps its height whatever its memos hold
-    bool empilhada = false; // controls placed one below the other in order; invisible ones take no room
+    double largura = 0;      // 0: the printable width
+    double esquerda = 0;     // offset from the left margin
+    bool fixa = false;       // keeps its height whatever its memos hold
+    bool empilhada = false;  // controls placed one below the other in order; invisible ones take no room
     bool visivel = true;
     QStringList grupo;  // CabecalhoGrupo: the fields whose values make the group
     QString pai;

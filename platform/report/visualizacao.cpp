@@ -1,64 +1,52 @@
 #include "platform/report/visualizacao.h"
 
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "platform/report/exportacao.h"
 #include "platform/report/pintura.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/formulario.h"
 
 namespace zorv::platform::report {
-
-namespace {
-
-QPushButton* Botao(QWidget* pai, QHBoxLayout* linha, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    linha->addWidget(b);
-    return b;
-}
-
-}  // namespace
 
 TfrmVisualizaRelatorio::TfrmVisualizaRelatorio(const Documento& doc, OpcoesImpressao opcoes, QWidget* parent)
     : QDialog(parent), doc_(doc), opcoes_(std::move(opcoes)) {
     setObjectName(QStringLiteral("frmVisualizaRelatorio"));
     setWindowTitle(doc.titulo.isEmpty() ? QStringLiteral("Visualização") : doc.titulo);
-    auto* raiz = new QVBoxLayout(this);
-    auto* barra = new QHBoxLayout;
-    raiz->addLayout(barra);
-    btnPrimeira = Botao(this, barra, "btnPrimeira", QStringLiteral("|<"));
-    btnAnterior = Botao(this, barra, "btnAnterior", QStringLiteral("<"));
-    lblPagina = new QLabel(this);
-    lblPagina->setObjectName(QStringLiteral("lblPagina"));
-    barra->addWidget(lblPagina);
-    btnProxima = Botao(this, barra, "btnProxima", QStringLiteral(">"));
-    btnUltima = Botao(this, barra, "btnUltima", QStringLiteral(">|"));
-    btnZoomMenos = Botao(this, barra, "btnZoomMenos", QStringLiteral("-"));
-    btnZoomMais = Botao(this, barra, "btnZoomMais", QStringLiteral("+"));
-    btnImprimir = Botao(this, barra, "btnImprimir", QStringLiteral("&Imprimir"));
-    btnSalvar = Botao(this, barra, "btnSalvar", QStringLiteral("&Salvar"));
-    btnFechar = Botao(this, barra, "btnFechar", QStringLiteral("&Fechar"));
-    barra->addStretch();
-    area_ = new QScrollArea(this);
-    area_->setObjectName(QStringLiteral("scrPagina"));
+    ui::Formulario f(this);
+    f.cria(ZORV_MEMBRO(btnPrimeira), QStringLiteral("|<"));
+    f.cria(ZORV_MEMBRO(btnAnterior), QStringLiteral("<"));
+    f.cria(ZORV_MEMBRO(lblPagina));
+    f.cria(ZORV_MEMBRO(btnProxima), QStringLiteral(">"));
+    f.cria(ZORV_MEMBRO(btnUltima), QStringLiteral(">|"));
+    f.cria(ZORV_MEMBRO(btnZoomMenos), QStringLiteral("-"));
+    f.cria(ZORV_MEMBRO(btnZoomMais), QStringLiteral("+"));
+    f.cria(ZORV_MEMBRO(btnImprimir), QStringLiteral("&Imprimir"));
+    f.cria(ZORV_MEMBRO(btnSalvar), QStringLiteral("&Salvar"));
+    f.cria(ZORV_MEMBRO(btnFechar), QStringLiteral("&Fechar"));
+    auto* espaco = f.cria<QWidget>("pnlEspaco");
+    espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    f.linha({espaco, btnPrimeira, btnAnterior, lblPagina, btnProxima, btnUltima, btnZoomMenos, btnZoomMais, btnImprimir,
+             btnSalvar, btnFechar});
+    f.cria(area_, "scrPagina");
     area_->setAlignment(Qt::AlignHCenter);
     imgPagina = new QLabel;
     imgPagina->setObjectName(QStringLiteral("imgPagina"));
     area_->setWidget(imgPagina);
-    raiz->addWidget(area_, 1);
+    f.linha(area_, 1);
+    f.concluir();
     resize(800, 900);
 
     connect(btnPrimeira, &QPushButton::clicked, this, [this] { irPara(0); });
     connect(btnAnterior, &QPushButton::clicked, this, [this] { irPara(pagina_ ? pagina_ - 1 : 0); });
     connect(btnProxima, &QPushButton::clicked, this, [this] { irPara(pagina_ + 1); });
-    connect(btnUltima, &QPushButton::clicked, this, [this] { irPara(doc_.paginas.empty() ? 0 : doc_.paginas.size() - 1); });
+    connect(btnUltima, &QPushButton::clicked, this,
+            [this] { irPara(doc_.paginas.empty() ? 0 : doc_.paginas.size() - 1); });
     connect(btnZoomMais, &QPushButton::clicked, this, [this] { setZoom(zoom_ * 1.25); });
     connect(btnZoomMenos, &QPushButton::clicked, this, [this] { setZoom(zoom_ / 1.25); });
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmVisualizaRelatorio::btnImprimirClick);
@@ -86,8 +74,8 @@ void TfrmVisualizaRelatorio::mostra() {
     btnProxima->setEnabled(pagina_ + 1 < total);
     btnUltima->setEnabled(pagina_ + 1 < total);
     QSizeF tam = TamanhoPagina(doc_) * zoom_;
-    QImage img(std::max(1, static_cast<int>(std::ceil(tam.width()))), std::max(1, static_cast<int>(std::ceil(tam.height()))),
-               QImage::Format_RGB32);
+    QImage img(std::max(1, static_cast<int>(std::ceil(tam.width()))),
+               std::max(1, static_cast<int>(std::ceil(tam.height()))), QImage::Format_RGB32);
     img.fill(Qt::white);
     {
         QPainter p(&img);

@@ -72,15 +72,16 @@ int Paginas(const fs::path& pdf) {
 void VendasPorDia(Relatorio& r) {
     r.titulo = QStringLiteral("Vendas por dia");
     auto& t = r.adiciona(NovaBanda("Titulo", TipoBanda::Titulo, 24));
-    t.adiciona(Texto("lTitulo", QStringLiteral("VENDAS POR DIA"), {0, 0, 0, 20}, Alinhamento::Centro)).fonte.pixels = 14;
+    t.adiciona(Texto("lTitulo", QStringLiteral("VENDAS POR DIA"), {0, 0, 0, 20}, Alinhamento::Centro)).fonte.pixels =
+        14;
     auto& g = r.adiciona(NovaBanda("CabDia", TipoBanda::CabecalhoGrupo, 16));
     g.grupo = {QStringLiteral("dt_venda"), QStringLiteral("id_vendedor")};
     g.adiciona(Dado(TipoControle::Campo, "cDia", "dt_venda", {0, 0, 120, 14}));
     g.adiciona(Dado(TipoControle::Campo, "cVendedor", "id_vendedor", {130, 0, 120, 14}));
     auto& d = r.adiciona(NovaBanda("Det", TipoBanda::Detalhe, 14));
     d.adiciona(Dado(TipoControle::Campo, "cProduto", "ds_produto", {20, 0, 200, 14}));
-    d.adiciona(Dado(TipoControle::Campo, "cQtd", "qt_venda", {300, 0, 120, 14}, "###,###,###,###0.000",
-                    Alinhamento::Direita));
+    d.adiciona(
+        Dado(TipoControle::Campo, "cQtd", "qt_venda", {300, 0, 120, 14}, "###,###,###,###0.000", Alinhamento::Direita));
     auto& f = r.adiciona(NovaBanda("RodDia", TipoBanda::RodapeGrupo, 16));
     f.pai = QStringLiteral("CabDia");
     f.adiciona(Dado(TipoControle::Expressao, "eItens", "COUNT", {20, 0, 150, 14})).texto = QStringLiteral("COUNT");
@@ -121,14 +122,17 @@ TEST(RelatorioTest, GroupsAndSumsOverMariaDbToPdf) {
     ZORV_REQUIRE_DB();
     test::TestDatabase tdb;
     auto& con = tdb.conexao();
-    con.Executar("CREATE TABLE rel_venda (dt_venda DATE, id_vendedor INT, ds_produto VARCHAR(40), qt_venda "
-                 "DECIMAL(12,3))");
-    con.Executar("INSERT INTO rel_venda VALUES ('2026-03-01',1,'Arroz',2.5),('2026-03-01',1,'Feijão',1.25),"
-                 "('2026-03-01',2,'Café',3),('2026-03-02',1,'Açúcar',10.125)");
+    con.Executar(
+        "CREATE TABLE rel_venda (dt_venda DATE, id_vendedor INT, ds_produto VARCHAR(40), qt_venda "
+        "DECIMAL(12,3))");
+    con.Executar(
+        "INSERT INTO rel_venda VALUES ('2026-03-01',1,'Arroz',2.5),('2026-03-01',1,'Feijão',1.25),"
+        "('2026-03-01',2,'Café',3),('2026-03-02',1,'Açúcar',10.125)");
     Relatorio r;
     VendasPorDia(r);
-    r.fonte = std::make_unique<FonteSql>(con.db(), QStringLiteral("SELECT * FROM rel_venda WHERE qt_venda > ? "
-                                                                  "ORDER BY dt_venda, id_vendedor, ds_produto"),
+    r.fonte = std::make_unique<FonteSql>(con.db(),
+                                         QStringLiteral("SELECT * FROM rel_venda WHERE qt_venda > ? "
+                                                        "ORDER BY dt_venda, id_vendedor, ds_produto"),
                                          std::vector<QVariant>{0});
     Documento doc = r.preparar();
     test::TempDir dir;
@@ -138,11 +142,11 @@ TEST(RelatorioTest, GroupsAndSumsOverMariaDbToPdf) {
     EXPECT_NE(texto.find("VENDAS POR DIA"), std::string::npos) << texto;
     EXPECT_NE(texto.find("01/03/2026"), std::string::npos) << texto;
     EXPECT_NE(texto.find("Feijão"), std::string::npos) << texto;
-    EXPECT_NE(texto.find("2 itens"), std::string::npos) << texto;      // 01/03, seller 1
-    EXPECT_NE(texto.find("3,750"), std::string::npos) << texto;        // its sum
-    EXPECT_NE(texto.find("1 itens"), std::string::npos) << texto;      // seller 2 and 02/03 reset the count
-    EXPECT_NE(texto.find("16,875"), std::string::npos) << texto;       // the whole sum
-    EXPECT_EQ(texto.find("13,875"), std::string::npos) << texto;       // no group sum carried over
+    EXPECT_NE(texto.find("2 itens"), std::string::npos) << texto;  // 01/03, seller 1
+    EXPECT_NE(texto.find("3,750"), std::string::npos) << texto;    // its sum
+    EXPECT_NE(texto.find("1 itens"), std::string::npos) << texto;  // seller 2 and 02/03 reset the count
+    EXPECT_NE(texto.find("16,875"), std::string::npos) << texto;   // the whole sum
+    EXPECT_EQ(texto.find("13,875"), std::string::npos) << texto;   // no group sum carried over
     std::string info = PdfInfo(pdf);
     EXPECT_EQ(Paginas(pdf), 1);
     EXPECT_NE(info.find("595 x 842 pts"), std::string::npos) << info;  // A4
@@ -219,7 +223,8 @@ TEST(RelatorioTest, PageBreaksRepeatHeadersAndCarryTotals) {
 }
 
 TEST(RelatorioTest, EveryBandKindAndOption) {
-    std::vector<std::vector<QVariant>> linhas = {{QStringLiteral("A"), 1}, {QStringLiteral("A"), 2}, {QStringLiteral("B"), 3}};
+    std::vector<std::vector<QVariant>> linhas = {
+        {QStringLiteral("A"), 1}, {QStringLiteral("A"), 2}, {QStringLiteral("B"), 3}};
     std::vector<std::vector<QVariant>> subLinhas = {{QStringLiteral("x")}, {QStringLiteral("y")}};
     Relatorio r;
     r.pagina = {74, 400, 1, 2, 1, 0};
@@ -228,7 +233,8 @@ TEST(RelatorioTest, EveryBandKindAndOption) {
     r.fonte = std::make_unique<FonteVetor>(QStringList{"grupo", "n"}, std::move(linhas));
     int detalhes = 0;
     r.antesImprimir = [&](Relatorio& rel) { rel.pagina.alturaMm = 150; };  // paper height set before printing
-    r.adiciona(NovaBanda("Titulo", TipoBanda::Titulo, 14)).adiciona(Texto("l", "TITULO", {0, 0, 0, 14}, Alinhamento::Centro));
+    r.adiciona(NovaBanda("Titulo", TipoBanda::Titulo, 14))
+        .adiciona(Texto("l", "TITULO", {0, 0, 0, 14}, Alinhamento::Centro));
     r.adiciona(NovaBanda("CabPag", TipoBanda::CabecalhoPagina, 14)).adiciona(Texto("l", "CABPAG", {0, 0, 0, 14}));
     r.adiciona(NovaBanda("CabCol", TipoBanda::CabecalhoColuna, 14)).adiciona(Texto("l", "CABCOL", {0, 0, 0, 14}));
     auto& g = r.adiciona(NovaBanda("CabGrupo", TipoBanda::CabecalhoGrupo, 14));
@@ -239,8 +245,9 @@ TEST(RelatorioTest, EveryBandKindAndOption) {
     memo.memo = true;
     d.antesImprimir = [&](Banda& b, bool&) {
         ++detalhes;
-        b.controle("mMemo").texto = detalhes == 2 ? QStringLiteral("um texto longo que quebra em varias linhas na banda")
-                                                  : QStringLiteral("curto");
+        b.controle("mMemo").texto = detalhes == 2
+                                        ? QStringLiteral("um texto longo que quebra em varias linhas na banda")
+                                        : QStringLiteral("curto");
     };
     auto& filha = r.adiciona(NovaBanda("Filha", TipoBanda::Filha, 10));
     filha.pai = QStringLiteral("Det");
@@ -298,9 +305,9 @@ TEST(RelatorioTest, EveryBandKindAndOption) {
     // Title, no page header on the first page, column header, groups, details with children,
     // two sub-details of two rows (the third master row skips its own), sums per group; no page footer on
     // the last page, the hidden summary left out.
-    std::vector<std::string> ordem = {"TITULO", "CABCOL", "A", "curto", "FILHA", "texto longo", "SUBCAB", "x", "y",
-                                      "sub 2", "um texto", "FILHA", "SUBCAB", "sub 2", "soma 3", "B", "curto",
-                                      "FILHA", "soma 3", "Data: "};
+    std::vector<std::string> ordem = {"TITULO", "CABCOL", "A",     "curto",    "FILHA",  "texto longo", "SUBCAB",
+                                      "x",      "y",      "sub 2", "um texto", "FILHA",  "SUBCAB",      "sub 2",
+                                      "soma 3", "B",      "curto", "FILHA",    "soma 3", "Data: "};
     std::size_t pos = 0;
     for (const auto& o : ordem) {
         auto p = t.find(o, pos);
