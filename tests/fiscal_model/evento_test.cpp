@@ -10,6 +10,7 @@
 #include "fiscal/model/mensagens/reteventonfe.h"
 #include "fiscal/model/util/excecoes.h"
 #include "platform/datetime.h"
+#include "tests/fiscal_model/assinatura_testutil.h"
 #include "tests/fiscal_model/esquema_testutil.h"
 #include "tests/support/testsupport.h"
 
@@ -23,46 +24,8 @@ const char* const kChaveSP = "35150300822602000124550010009923461099234656";
 const char* const kChaveSC = "42170108897094000155550010000000051201601010";
 const char* const kChaveSC65 = "42170108897094000155650010000000051201601010";
 
-// A throw-away key and self-signed certificate for signing events.
-class ChaveDeTeste {
-public:
-    static const ChaveDeTeste& instancia() {
-        static const ChaveDeTeste c;
-        return c;
-    }
-    std::string pem() const { return (dir_ / "key.pem").string() + "," + (dir_ / "cert.pem").string(); }
-
-private:
-    ChaveDeTeste() {
-        test::RunCommand("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=zorv-teste -days 2 -keyout '" +
-                         (dir_ / "key.pem").string() + "' -out '" + (dir_ / "cert.pem").string() + "' >/dev/null 2>&1");
-    }
-    test::TempDir dir_;
-};
-
-// Inserts a signature template after the (only) infEvento and signs it with xmlsec1.
-std::string assinar(const std::string& xml) {
-    const std::string id = xml.substr(xml.find("Id=\"") + 4, 54);
-    const std::string dsig = "http://www.w3.org/2000/09/xmldsig#";
-    const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
-    const std::string modelo =
-        "<Signature xmlns=\"" + dsig + "\"><SignedInfo><CanonicalizationMethod Algorithm=\"" + c14n +
-        "\"/><SignatureMethod Algorithm=\"" + dsig + "rsa-sha1\"/><Reference URI=\"#" + id +
-        "\"><Transforms><Transform Algorithm=\"" + dsig + "enveloped-signature\"/><Transform Algorithm=\"" + c14n +
-        "\"/></Transforms><DigestMethod Algorithm=\"" + dsig +
-        "sha1\"/><DigestValue/></Reference></SignedInfo><SignatureValue/><KeyInfo><X509Data/></KeyInfo></Signature>";
-    std::string doc = xml;
-    doc.insert(doc.find("</infEvento>") + 12, modelo);
-    test::TempDir dir;
-    test::WriteFile(dir / "in.xml", doc);
-    std::string saida;
-    const int rc = test::RunCommand("xmlsec1 --sign --privkey-pem '" + ChaveDeTeste::instancia().pem() +
-                                        "' --id-attr:Id http://www.portalfiscal.inf.br/nfe:infEvento --output '" +
-                                        (dir / "out.xml").string() + "' '" + (dir / "in.xml").string() + "' 2>&1",
-                                    &saida);
-    EXPECT_EQ(rc, 0) << saida;
-    return rc == 0 ? test::ReadFile(dir / "out.xml") : std::string();
-}
+// Signs the (only) infEvento with xmlsec1.
+std::string assinar(const std::string& xml) { return testutil::AssinarElemento(xml, "infEvento"); }
 
 std::string semFuso(const std::string& s) {
     return std::regex_replace(s, std::regex("(T[0-9]{2}:[0-9]{2}:[0-9]{2})[-+][0-9]{2}:[0-9]{2}"), "$1");

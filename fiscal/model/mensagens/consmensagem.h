@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the service request and reply classes (internal).
+#include <cstddef>
 #include <string>
 
 #include "fiscal/model/codigos/enumeracoes.h"
@@ -13,6 +14,17 @@ inline constexpr const char* NamespaceNFe = "http://www.portalfiscal.inf.br/nfe"
 
 // Empties the generator's output and alerts and opens the root with namespace and versao.
 void abrirRaiz(TGerador& g, const std::string& raiz, const std::string& versao);
+
+// At least largura digits: zero-filled on the left, a longer number kept whole.
+std::string comZeros(long long valor, std::size_t largura);
+
+// The bytes of a Base64 text holding a gzip body; throws EZorvDFeException naming the
+// document (rotulo, e.g. "NSU 000000000000123") when it is not Base64, not gzip or inflates
+// beyond the reply limit.
+std::string descompactarCorpo(const std::string& base64, const std::string& rotulo);
+
+// The text with the UTF-8 declaration in front unless it starts with a declaration.
+std::string comDeclaracao(const std::string& xml);
 
 // Typed reads of the reader's current group.
 std::string lerTexto(TLeitor& l, const std::string& tag);

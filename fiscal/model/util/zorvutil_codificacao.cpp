@@ -128,7 +128,7 @@ std::string ConverterPaginaCodigo(std::string_view texto, int paginaDestino, int
     return paraPagina(utf8, *destino);
 }
 
-std::string DescompactarGZip(std::string_view dados) {
+std::string DescompactarGZip(std::string_view dados, std::size_t limite) {
     z_stream z{};
     if (inflateInit2(&z, 15 + 32) != Z_OK) throw platform::Exception("Erro ao iniciar a descompactação GZip");
     struct Fim {
@@ -143,7 +143,11 @@ std::string DescompactarGZip(std::string_view dados) {
         z.next_out = reinterpret_cast<Bytef*>(buf.data());
         z.avail_out = static_cast<uInt>(buf.size());
         const int r = inflate(&z, Z_NO_FLUSH);
-        saida.append(buf.data(), buf.size() - z.avail_out);
+        const std::size_t obtidos = buf.size() - z.avail_out;
+        if (obtidos > limite - saida.size())
+            throw platform::Exception("Dados GZip descompactados excedem o limite de " + std::to_string(limite) +
+                                      " bytes");
+        saida.append(buf.data(), obtidos);
         if (r == Z_STREAM_END) {
             // A further gzip member follows: go on with it.
             if (z.avail_in == 0) break;

@@ -1,5 +1,6 @@
 #pragma once
 // Encodings: UTF-8 inside the program, printer code pages at the port, gzip bodies.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,10 @@ bool TextoUTF8Valido(std::string_view texto);
 // Text in the source code page (0 or 65001: UTF-8; 437, 850, 852, 860, 1252) written in the target one.
 // A character the target lacks falls back to its plain letter, else '?'; never throws.
 std::string ConverterPaginaCodigo(std::string_view texto, int paginaDestino, int paginaOrigem = 0);
-// Bytes held by a gzip (or zlib) compressed body; throws zorv::Exception for a damaged body.
-std::string DescompactarGZip(std::string_view dados);
+// Most a compressed body may inflate to unless the caller says otherwise (the reply limit).
+inline constexpr std::size_t kLimiteDescompactacao = 8u * 1024u * 1024u;
+// Bytes held by a gzip (or zlib) compressed body; throws zorv::Exception for a damaged body
+// and for one that inflates beyond limite bytes.
+std::string DescompactarGZip(std::string_view dados, std::size_t limite = kLimiteDescompactacao);
 
 }  // namespace zorv::fiscal
