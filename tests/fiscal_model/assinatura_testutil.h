@@ -51,11 +51,11 @@ inline std::string AssinarElemento(const std::string& xml, const std::string& el
     test::TempDir dir;
     test::WriteFile(dir / "in.xml", doc);
     std::string saida;
-    const int rc = test::RunCommand("xmlsec1 --sign --privkey-pem '" + ChaveDeTeste::instancia().pem() +
-                                        "' --id-attr:Id http://www.portalfiscal.inf.br/nfe:" + elemento +
-                                        " --output '" + (dir / "out.xml").string() + "' '" +
-                                        (dir / "in.xml").string() + "' 2>&1",
-                                    &saida);
+    const int rc =
+        test::RunCommand("xmlsec1 --sign --privkey-pem '" + ChaveDeTeste::instancia().pem() +
+                             "' --id-attr:Id http://www.portalfiscal.inf.br/nfe:" + elemento + " --output '" +
+                             (dir / "out.xml").string() + "' '" + (dir / "in.xml").string() + "' 2>&1",
+                         &saida);
     EXPECT_EQ(rc, 0) << saida;
     return rc == 0 ? test::ReadFile(dir / "out.xml") : std::string();
 }

@@ -123,7 +123,8 @@ TEST(RetInutNFeTest, LeRespostaDaAutoridade) {
 TEST(RetInutNFeTest, LeProcInutNFeGuardado) {
     TinutNFe p;
     ASSERT_TRUE(pedidoSP(p).GerarXML());
-    const std::string assinado = RemoverDeclaracaoXML(testutil::AssinarElemento(p.Gerador.ArquivoFormatoXML, "infInut"));
+    const std::string assinado =
+        RemoverDeclaracaoXML(testutil::AssinarElemento(p.Gerador.ArquivoFormatoXML, "infInut"));
     const std::string proc = std::string(CDeclaracaoXMLUTF8) +
                              "<ProcInutNFe versao=\"3.10\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + assinado +
                              kResposta + "</ProcInutNFe>";

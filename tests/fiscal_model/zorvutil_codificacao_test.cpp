@@ -62,6 +62,18 @@ TEST(ZorvUtilCodificacaoTest, GzipBodiesMadeByTheGzipTool) {
     EXPECT_EQ(DescompactarGZip(gz + gz), documento + documento);
     EXPECT_THROW(DescompactarGZip(gz.substr(0, gz.size() / 2)), platform::Exception);
     EXPECT_THROW(DescompactarGZip("nao e gzip"), platform::Exception);
+    // The output limit: exactly the size passes, one byte less is refused, members counted together.
+    EXPECT_EQ(DescompactarGZip(gz, documento.size()), documento);
+    EXPECT_THROW(DescompactarGZip(gz, documento.size() - 1), platform::Exception);
+    EXPECT_THROW(DescompactarGZip(gz + gz, documento.size() + 1), platform::Exception);
+}
+
+TEST(ZorvUtilCodificacaoTest, GzipBombRefusedAtTheDefaultLimit) {
+    std::string bomba;
+    ASSERT_EQ(zorv::test::RunCommand("head -c 8388609 /dev/zero | gzip -9 -c", &bomba), 0);
+    EXPECT_LT(bomba.size(), 16384u);
+    EXPECT_THROW(DescompactarGZip(bomba), platform::Exception);
+    EXPECT_EQ(DescompactarGZip(bomba, kLimiteDescompactacao + 1).size(), kLimiteDescompactacao + 1);
 }
 
 }  // namespace
