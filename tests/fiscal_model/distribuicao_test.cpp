@@ -169,12 +169,14 @@ std::string retDist(const std::string& docs) {
            docs + "</loteDistDFeInt></retDistDFeInt>";
 }
 
-const std::string kResNFe = "<resNFe xmlns=\"" + kNS + "\" versao=\"1.01\"><chNFe>" + kChave +
-                            "</chNFe><CNPJ>08897094000155</CNPJ><xNome>EMPRESA TESTE</xNome><IE>255555555</IE>"
-                            "<dhEmi>2016-12-27T16:39:22-02:00</dhEmi><tpNF>1</tpNF><vNF>1700.50</vNF>"
-                            "<digVal>sUtU5xKUqAA4/Gsmk1dY9O+chgA=</digVal><dhRecbto>2016-12-27T16:39:27-02:00</dhRecbto>"
-                            "<nProt>342160000822005</nProt><cSitNFe>3</cSitNFe></resNFe>";
-const std::string kResEvento = "<resEvento xmlns=\"" + kNS + "\" versao=\"1.01\"><cOrgao>42</cOrgao>"
+const std::string kResNFe =
+    "<resNFe xmlns=\"" + kNS + "\" versao=\"1.01\"><chNFe>" + kChave +
+    "</chNFe><CNPJ>08897094000155</CNPJ><xNome>EMPRESA TESTE</xNome><IE>255555555</IE>"
+    "<dhEmi>2016-12-27T16:39:22-02:00</dhEmi><tpNF>1</tpNF><vNF>1700.50</vNF>"
+    "<digVal>sUtU5xKUqAA4/Gsmk1dY9O+chgA=</digVal><dhRecbto>2016-12-27T16:39:27-02:00</dhRecbto>"
+    "<nProt>342160000822005</nProt><cSitNFe>3</cSitNFe></resNFe>";
+const std::string kResEvento = "<resEvento xmlns=\"" + kNS +
+                               "\" versao=\"1.01\"><cOrgao>42</cOrgao>"
                                "<CNPJ>08897094000155</CNPJ><chNFe>" +
                                kChave +
                                "</chNFe><dhEvento>2016-12-28T09:00:00-02:00</dhEvento><tpEvento>110111</tpEvento>"
@@ -268,8 +270,8 @@ TEST(RetDistDFeIntTest, LeEventoRegistrado) {
 
 TEST(RetDistDFeIntTest, CorpoInvalidoRecusadoPeloNSU) {
     const std::string nsu = "000000000000042";
-    const std::string gzipRuim = "<docZip NSU=\"" + nsu + "\" schema=\"resNFe_v1.01.xsd\">" +
-                                 gzipBase64(kResNFe).substr(0, 40) + "</docZip>";
+    const std::string gzipRuim =
+        "<docZip NSU=\"" + nsu + "\" schema=\"resNFe_v1.01.xsd\">" + gzipBase64(kResNFe).substr(0, 40) + "</docZip>";
     const std::pair<const char*, std::string> casos[] = {
         {"nao Base64", "<docZip NSU=\"" + nsu + "\" schema=\"resNFe_v1.01.xsd\">@@@ nao e base64 @@@</docZip>"},
         {"nao gzip", "<docZip NSU=\"" + nsu + "\" schema=\"resNFe_v1.01.xsd\">bmFvIGUgZ3ppcA==</docZip>"},
@@ -291,8 +293,8 @@ std::string retDownload(const std::string& itens) {
 }
 
 std::string retNFe(const std::string& corpo) {
-    return std::string("<retNFe><chNFe>") + kChave + "</chNFe><cStat>140</cStat><xMotivo>Download disponibilizado</xMotivo>" +
-           corpo + "</retNFe>";
+    return std::string("<retNFe><chNFe>") + kChave +
+           "</chNFe><cStat>140</cStat><xMotivo>Download disponibilizado</xMotivo>" + corpo + "</retNFe>";
 }
 
 TEST(RetDownloadNFeTest, TresFormasDaoONfeProc) {
@@ -340,8 +342,8 @@ TEST(RetDownloadNFeTest, CorpoInvalidoRecusadoPelaChave) {
         {"nao Base64", "<procNFeZip>%%%</procNFeZip>"},
         {"nao gzip", "<procNFeZip>bmFvIGUgZ3ppcA==</procNFeZip>"},
         {"bomba", "<procNFeZip>" + bombaGzipBase64() + "</procNFeZip>"},
-        {"protocolo nao gzip",
-         "<procNFeGrupoZip><NFeZip>" + gzipBase64("<NFe/>") + "</NFeZip><protNFeZip>QUJD</protNFeZip></procNFeGrupoZip>"},
+        {"protocolo nao gzip", "<procNFeGrupoZip><NFeZip>" + gzipBase64("<NFe/>") +
+                                   "</NFeZip><protNFeZip>QUJD</protNFeZip></procNFeGrupoZip>"},
     };
     for (const auto& [nome, corpo] : casos) {
         SCOPED_TRACE(nome);

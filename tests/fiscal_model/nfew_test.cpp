@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fiscal/model/codigos/chaveacesso.h"
 #include "fiscal/model/codigos/fusohorario.h"
@@ -644,13 +647,77 @@ TEST(TNFeWTest, VehicleAndMedicineValidate) {
     EXPECT_NE(wm.Gerador.ArquivoFormatoXML.find("<med><nLote>L1</nLote><qLote>10.000</qLote>"), std::string::npos);
 }
 
-TEST(TNFeWTest, TxtLayoutIsEmpty) {
-    EXPECT_TRUE(LayoutTXTNFe("3.10").empty());
-    TNFe n = nfeteste::NFCe(1);
+// The TXT of a complete NF-e in a layout; the record lines joined with CR, as the generator keeps them.
+// Offset and numeric code are fixed so that the text does not depend on the machine or the run.
+std::string txtDaNFe55(double versao) {
+    TTimeZoneConf anterior;
+    anterior.Assign(TimeZoneConf());
+    TimeZoneConf().SetModoDeteccao(tzManual);
+    TimeZoneConf().SetTimeZoneStr("-03:00");
+    TNFe n = nfeteste::NFe55(2);
+    n.infNFe.Versao(versao);
+    n.Ide.cNF = 17141089;
     TNFeW w(n);
     w.Opcoes.GerarTXTSimultaneamente = true;
     w.GerarXML();
-    EXPECT_EQ(w.Gerador.ArquivoFormatoTXT, "");
+    TimeZoneConf().Assign(anterior);
+    return w.Gerador.ArquivoFormatoTXT;
+}
+
+TEST(TNFeWTest, TxtOfACompleteNFeMatchesItsGoldenFile) {
+    for (const auto& [versao, arquivo] :
+         {std::pair{3.10, "nfe55_layout310.txt"}, std::pair{2.00, "nfe55_layout200.txt"}}) {
+        SCOPED_TRACE(arquivo);
+        const std::string txt = txtDaNFe55(versao);
+        const auto golden = test::SourceDir() / "tests/fiscal_model/dados" / arquivo;
+        if (std::getenv("ZORV_GRAVAR_GOLDEN")) test::WriteFile(golden, txt);
+        EXPECT_EQ(txt, test::ReadFile(golden));
+    }
+}
+
+TEST(TNFeWTest, TxtLayoutsAsText) {
+    struct Caso {
+        const char* versao;
+        std::size_t linhas;
+        const char* primeira;
+    };
+    const Caso casos[] = {
+        {"3.10", 118, "<B>NOTA FISCAL|1"},
+        {"2.00", 105, "<B01>NOTA FISCAL|1"},
+        {"1.10", 87, "<B01>NOTA FISCAL|1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.versao);
+        const std::vector<std::string> layout = LayoutTXTNFe(c.versao);
+        ASSERT_EQ(layout.size(), c.linhas);
+        EXPECT_EQ(layout[0], c.primeira);
+        EXPECT_EQ(layout[1], std::string("<B01>A|") + c.versao + "|^ID^");
+        for (const std::string& linha : layout) {
+            EXPECT_EQ(linha.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << linha;
+            // Every placeholder closes with the two bytes of U+00A8.
+            for (std::size_t p = linha.find('|', 1); p != std::string::npos; p = linha.find('|', p + 1)) {
+                const std::size_t fim = linha.find('|', p + 1);
+                const std::string campo =
+                    linha.substr(p + 1, fim == std::string::npos ? std::string::npos : fim - p - 1);
+                if (campo == "1" || campo == c.versao || campo == "^ID^") continue;
+                EXPECT_EQ(campo.substr(campo.size() - 2), "\xC2\xA8") << linha;
+            }
+        }
+    }
+    const std::vector<std::string> v310 = LayoutTXTNFe("3.10");
+    EXPECT_NE(std::find(v310.begin(), v310.end(),
+                        "<LA>LA|CPRODANP\xC2\xA8|PMIXGN\xC2\xA8|CODIF\xC2\xA8|QTEMP\xC2\xA8|UFCONS\xC2\xA8"),
+              v310.end());
+    EXPECT_TRUE(std::any_of(v310.begin(), v310.end(), [](const std::string& l) { return l.rfind("<ZC>ZC|", 0) == 0; }));
+}
+
+TEST(TNFeWTest, NoTxtForOtherVersions) {
+    for (const char* versao : {"3.00", "3.1", "", "3.10 ", "2.0"}) EXPECT_TRUE(LayoutTXTNFe(versao).empty()) << versao;
+    EXPECT_EQ(txtDaNFe55(3.00), "");
+    TNFe n = nfeteste::NFe55(1);
+    TNFeW w(n);
+    w.GerarXML();
+    EXPECT_EQ(w.Gerador.ArquivoFormatoTXT, "") << "option off";
 }
 
 }  // namespace

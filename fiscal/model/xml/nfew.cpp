@@ -14,8 +14,6 @@ namespace {
 const std::string NamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
 }  // namespace
 
-std::vector<std::string> LayoutTXTNFe(const std::string& /*versao*/) { return {}; }
-
 TNFeW::TNFeW(TNFe& AOwner) : NFe(AOwner) {
     Gerador.TagsForaDoNivel = "|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|";
 }

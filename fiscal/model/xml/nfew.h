@@ -14,7 +14,8 @@ class TNFe;
 struct TDetCollectionItem;
 struct TICMS;
 
-// TXT layout of a layout version; empty while the TXT form is not produced.
+// TXT layout of a layout version ("3.10", "2.00" or "1.10", compared exactly) as its upper-case
+// lines; empty for any other text, which leaves the generator without TXT output.
 std::vector<std::string> LayoutTXTNFe(const std::string& versao);
 
 // Writes one invoice; never throws for bad values: each broken rule is an alert in
