@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fiscal/model/codigos/enumeracoes.h"
+#include "fiscal/model/mensagens/retinfevento.h"
 #include "fiscal/model/xml/gerador.h"
 #include "fiscal/model/xml/leitor.h"
 
@@ -42,6 +43,10 @@ void lerCabecalho(TLeitor& l, Retorno& r) {
     r.xMotivo = lerTexto(l, "xMotivo");
     r.cUF = lerInteiro(l, "cUF");
 }
+
+// Reads the answer of one event from the current infEvento group (at level 2; its pending keys
+// at level 3). Leaves XML and NomeArquivo alone.
+void lerRetInfEvento(TLeitor& l, TRetInfEvento& r);
 
 // Reads the fields of the current infProt group into a protocol.
 template <class Protocolo>

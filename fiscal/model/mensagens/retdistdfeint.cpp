@@ -108,22 +108,8 @@ void lerProcEvento(TLeitor& l, distdfe::TprocEvento& p) {
             }
         }
     }
-    if (!l.ExtrairGrupo(1, "retEvento").empty()) {
-        distdfe::TprocEvento_RetInfEvento& r = p.RetInfEvento;
-        r.Id = l.LerAtributo("Id");
-        r.tpAmb = lerAmbiente(l);
-        r.verAplic = lerTexto(l, "verAplic");
-        r.cOrgao = lerInteiro(l, "cOrgao");
-        r.cStat = lerInteiro(l, "cStat");
-        r.xMotivo = lerTexto(l, "xMotivo");
-        r.chNFe = lerTexto(l, "chNFe");
-        r.tpEvento = StrToTpEvento(ok, lerTexto(l, "tpEvento"));
-        r.xEvento = lerTexto(l, "xEvento");
-        r.nSeqEvento = lerInteiro(l, "nSeqEvento");
-        r.CNPJDest = lerTexto(l, "CNPJDest");
-        r.dhRegEvento = lerDataHora(l, "dhRegEvento");
-        r.nProt = lerTexto(l, "nProt");
-    }
+    if (!l.ExtrairGrupo(1, "retEvento").empty() && !l.ExtrairGrupo(2, "infEvento").empty())
+        lerRetInfEvento(l, p.RetInfEvento);
 }
 
 void lerDocumento(TdocZipCollectionItem& item) {

@@ -5,6 +5,7 @@
 #include "fiscal/model/codigos/enumeracoes_eventos.h"
 #include "fiscal/model/codigos/enumeracoes_nfe.h"
 #include "fiscal/model/documento/nfe_colecao.h"
+#include "fiscal/model/mensagens/retinfevento.h"
 #include "fiscal/model/xml/leitor.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"
@@ -71,22 +72,8 @@ struct TprocEvento_DetEvento {
     bool operator==(const TprocEvento_DetEvento&) const = default;
 };
 
-struct TprocEvento_RetInfEvento {
-    std::string Id;
-    TnfTipoAmbiente tpAmb = taProducao;
-    std::string verAplic;
-    int cOrgao = 0;
-    int cStat = 0;
-    std::string xMotivo;
-    std::string chNFe;
-    TnfTpEvento tpEvento = teCCe;
-    std::string xEvento;
-    int nSeqEvento = 0;
-    std::string CNPJDest;
-    platform::TDateTime dhRegEvento = 0;
-    std::string nProt;
-    bool operator==(const TprocEvento_RetInfEvento&) const = default;
-};
+// The authority's answer inside a registered event.
+using TprocEvento_RetInfEvento = TRetInfEvento;
 
 // A registered event (procEventoNFe).
 struct TprocEvento {

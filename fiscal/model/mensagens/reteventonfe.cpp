@@ -64,30 +64,38 @@ bool TRetEventoNFe::LerXML() {
         const std::string grupo = l.ExtrairGrupo(2, "infEvento", "", n);
         if (grupo.empty()) break;
         TRetInfEvento& r = retEvento.Add().RetInfEvento;
-        bool ok = false;
         r.XML = grupo;
-        r.Id = l.LerAtributo("Id");
-        r.tpAmb = lerAmbiente(l);
-        r.verAplic = lerTexto(l, "verAplic");
-        r.cOrgao = lerInteiro(l, "cOrgao");
-        r.cStat = lerInteiro(l, "cStat");
-        r.xMotivo = lerTexto(l, "xMotivo");
-        r.chNFe = lerTexto(l, "chNFe");
-        r.tpEvento = StrToTpEvento(ok, lerTexto(l, "tpEvento"));
-        r.xEvento = lerTexto(l, "xEvento");
-        r.nSeqEvento = lerInteiro(l, "nSeqEvento");
-        r.CNPJDest = lerTexto(l, "CNPJDest");
-        if (r.CNPJDest.empty()) r.CNPJDest = lerTexto(l, "CPFDest");
-        r.emailDest = lerTexto(l, "emailDest");
-        r.cOrgaoAutor = lerInteiro(l, "cOrgaoAutor");
-        r.dhRegEvento = lerDataHora(l, "dhRegEvento");
-        r.nProt = lerTexto(l, "nProt");
-        for (int m = 1;; ++m) {
-            if (l.ExtrairGrupo(3, "chNFePend", "", m).empty()) break;
-            r.chNFePend.Add().ChavePend = lerTexto(l, "chNFePend");
-        }
+        lerRetInfEvento(l, r);
     }
     return true;
 }
+
+namespace detail {
+
+void lerRetInfEvento(TLeitor& l, TRetInfEvento& r) {
+    bool ok = false;
+    r.Id = l.LerAtributo("Id");
+    r.tpAmb = lerAmbiente(l);
+    r.verAplic = lerTexto(l, "verAplic");
+    r.cOrgao = lerInteiro(l, "cOrgao");
+    r.cStat = lerInteiro(l, "cStat");
+    r.xMotivo = lerTexto(l, "xMotivo");
+    r.chNFe = lerTexto(l, "chNFe");
+    r.tpEvento = StrToTpEvento(ok, lerTexto(l, "tpEvento"));
+    r.xEvento = lerTexto(l, "xEvento");
+    r.nSeqEvento = lerInteiro(l, "nSeqEvento");
+    r.CNPJDest = lerTexto(l, "CNPJDest");
+    if (r.CNPJDest.empty()) r.CNPJDest = lerTexto(l, "CPFDest");
+    r.emailDest = lerTexto(l, "emailDest");
+    r.cOrgaoAutor = lerInteiro(l, "cOrgaoAutor");
+    r.dhRegEvento = lerDataHora(l, "dhRegEvento");
+    r.nProt = lerTexto(l, "nProt");
+    for (int m = 1;; ++m) {
+        if (l.ExtrairGrupo(3, "chNFePend", "", m).empty()) break;
+        r.chNFePend.Add().ChavePend = lerTexto(l, "chNFePend");
+    }
+}
+
+}  // namespace detail
 
 }  // namespace zorv::fiscal
