@@ -1,5 +1,6 @@
 #include "main/registro.h"
 
+#include "app/frmadministradorbd.h"
 #include "app/mensagens.h"
 #include "fiscal/services/webservice.h"
 #include "pos/emitenfce.h"
@@ -9,6 +10,8 @@
 namespace zorv::vendas {
 
 void RegistraModulos() {
+    // The SQL console of the main menu and of the login window's F9.
+    app::RegistraAdministradorBD();
     pos::RegistraJanelasVenda();
     // Components of the main window (fiscal component, DANFCe printer, receipt printer) and the
     // sale window's "Cupom Fiscal" menu and drawer hooks.
