@@ -1,5 +1,7 @@
 #include "app/frmadministradorbd.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -8,8 +10,6 @@
 #include <QSqlQueryModel>
 #include <QStatusBar>
 #include <QTest>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 
