@@ -14,15 +14,15 @@
 
 #include "app/mensagens.h"
 #include "app/rotinas.h"
-#include "app/textosql.h"
 #include "platform/datetime.h"
+#include "platform/texto.h"
 #include "platform/ui/dialogs.h"
 
 namespace zorv::app {
 
 namespace {
 std::optional<long long> inteiro(const std::string& s) {
-    std::string t = Apara(s);
+    std::string t = platform::trimControles(s);
     if (t.empty()) return std::nullopt;
     std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
     if (i == t.size()) return std::nullopt;
@@ -74,7 +74,7 @@ QPushButton* botoes(QWidget* pagina, QVBoxLayout* layout, const char* nomeOk, QD
 }
 
 std::string captionOu(const std::string& caption) {
-    return Apara(caption).empty() ? std::string("Critério de Pesquisa") : caption;
+    return platform::trimControles(caption).empty() ? std::string("Critério de Pesquisa") : caption;
 }
 
 // Creates the dialog into the global, shows it on a page, and releases it afterwards.
@@ -203,8 +203,8 @@ void TfrmCriterioPesquisa::edtCompra1Exit() {
 
 void TfrmCriterioPesquisa::BtNCentroClick() {
     // An empty start counts as 0 and an empty end as the start, as the result gives them.
-    if (Apara(texto(edtCompra1)).empty()) poe(edtCompra1, "0");
-    if (Apara(texto(edtCompra2)).empty()) edtCompra2->setText(edtCompra1->text());
+    if (platform::trimControles(texto(edtCompra1)).empty()) poe(edtCompra1, "0");
+    if (platform::trimControles(texto(edtCompra2)).empty()) edtCompra2->setText(edtCompra1->text());
     auto ini = inteiro(texto(edtCompra1));
     if (!ini) {
         Mensagem("Valor inválido !", tmErro);
@@ -306,8 +306,8 @@ bool CriterioIntervalo(std::string& inicio, std::string& fim, const std::string&
         [&](TfrmCriterioPesquisa& f) {
             inicio = texto(f.edtCompra1);
             fim = texto(f.edtCompra2);
-            if (Apara(inicio).empty()) inicio = "0";
-            if (Apara(fim).empty()) fim = inicio;
+            if (platform::trimControles(inicio).empty()) inicio = "0";
+            if (platform::trimControles(fim).empty()) fim = inicio;
         });
 }
 

@@ -19,8 +19,9 @@
 #include "app/globais.h"
 #include "app/mensagens.h"
 #include "app/modeloconsulta.h"
-#include "app/textosql.h"
 #include "platform/db/conexao.h"
+#include "platform/texto.h"
+#include "platform/ui/conversao.h"
 #include "platform/ui/dialogs.h"
 
 namespace zorv::app {
@@ -28,13 +29,13 @@ namespace zorv::app {
 namespace {
 // The where part without a leading WHERE keyword.
 std::string corpoWhere(const std::string& where) {
-    std::string t = Apara(where);
-    if (MaiusculasAscii(t.substr(0, 5)) == "WHERE" && (t.size() == 5 || static_cast<unsigned char>(t[5]) <= ' '))
-        return Apara(t.substr(5));
+    std::string t = platform::trimControles(where);
+    if (platform::upper(t.substr(0, 5)) == "WHERE" && (t.size() == 5 || static_cast<unsigned char>(t[5]) <= ' '))
+        return platform::trimControles(t.substr(5));
     return t;
 }
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::q;
 
 void adicionaValores(InstrucaoSQL& i, const SqlCond& c) {
     for (const auto& v : c.valores) i.params.push_back(ParametroCondicao(v));
@@ -57,7 +58,7 @@ InstrucaoSQL MontaListaProcura(const PartesProcura& p) {
     InstrucaoSQL i;
     std::string sql = p.select + "\n" + p.from + "\n";
     if (!p.where.vazia()) {
-        sql += MaiusculasAscii(p.where.texto).find("WHERE") != std::string::npos ? p.where.texto
+        sql += platform::upper(p.where.texto).find("WHERE") != std::string::npos ? p.where.texto
                                                                                  : "WHERE " + p.where.texto;
         sql += "\n";
         adicionaValores(i, p.where);
@@ -72,7 +73,7 @@ InstrucaoSQL MontaFiltroProcura(const PartesProcura& p, const std::string& texto
     std::string cond;
     std::string padrao;
     if (criterio == cbIniciaCom) {
-        cond = MaiusculasAscii(*expr) + " Like Upper(?)";
+        cond = platform::upper(*expr) + " Like Upper(?)";
         padrao = EscapaLike(texto) + "%";
     } else {
         cond = *expr + " Like Upper(?)";
@@ -195,7 +196,7 @@ void TfrmProcurar::FormActivate() { abre(MontaListaProcura(partes_)); }
 void TfrmProcurar::Edit1Change() {
     const std::string texto = Edit1->text().toStdString();
     if (texto.empty()) FormActivate();
-    if (Apara(partes_.select).empty() || Apara(partes_.from).empty()) return;
+    if (platform::trimControles(partes_.select).empty() || platform::trimControles(partes_.from).empty()) return;
     DBGrid1->setUpdatesEnabled(false);
     try {
         abre(MontaFiltroProcura(partes_, texto, static_cast<CriterioBusca>(tag_)));

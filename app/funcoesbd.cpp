@@ -10,10 +10,11 @@
 #include <cmath>
 
 #include "app/mensagens.h"
-#include "app/textosql.h"
 #include "platform/datetime.h"
 #include "platform/db/conexao.h"
 #include "platform/formatos.h"
+#include "platform/texto.h"
+#include "platform/ui/conversao.h"
 
 namespace zorv::app {
 
@@ -28,7 +29,7 @@ bool branco(const std::string& s) {
 
 QVariant nulo() { return QVariant(QMetaType::fromType<QString>()); }
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::q;
 
 QDate dataDe(platform::TDateTime d) {
     platform::DateParts p = platform::DecodeDate(d);
@@ -142,7 +143,7 @@ std::string buscaCampo(platform::Conexao& c, const std::string& tabela, const st
     i.sql = q("Select " + coluna + " \rfrom " + tabela + " ");
     if (!condicao.vazia()) {
         std::string t = condicao.texto;
-        i.sql += q("\r" + (MaiusculasAscii(t).find("WHERE") != std::string::npos ? " " + t : "Where " + t));
+        i.sql += q("\r" + (platform::upper(t).find("WHERE") != std::string::npos ? " " + t : "Where " + t));
         for (const auto& v : condicao.valores) i.params.push_back(ParametroCondicao(v));
     }
     QSqlQuery r = c.Consultar(i.sql, i.params);
@@ -201,7 +202,7 @@ void ConfereNomeSQL(const std::string& nome) {
 }
 
 std::string ClausulaWhere(const std::string& condicao) {
-    if (MaiusculasAscii(condicao).find("WHERE") != std::string::npos) return condicao;
+    if (platform::upper(condicao).find("WHERE") != std::string::npos) return condicao;
     return "Where " + condicao;
 }
 

@@ -4,16 +4,16 @@
 #include <QSqlRecord>
 
 #include "app/globais.h"
-#include "app/textosql.h"
 #include "platform/db/conexao.h"
 #include "platform/senha.h"
+#include "platform/texto.h"
 
 namespace zorv::app {
 
 namespace {
 // The user number as a bound value; nullopt when it is not a number (no row can match).
 std::optional<qlonglong> numero(const std::string& id) {
-    std::string t = Apara(id);
+    std::string t = platform::trimControles(id);
     if (t.empty() || t.size() > 18) return std::nullopt;
     for (char ch : t)
         if (ch < '0' || ch > '9') return std::nullopt;
@@ -21,7 +21,7 @@ std::optional<qlonglong> numero(const std::string& id) {
 }
 }  // namespace
 
-std::string NormalizaSenha(const std::string& senha) { return MaiusculasAscii(Apara(senha)); }
+std::string NormalizaSenha(const std::string& senha) { return platform::upper(platform::trimControles(senha)); }
 
 bool SenhaConfere(const std::string& digitada, const std::string& armazenada) {
     const std::string n = NormalizaSenha(digitada);
@@ -42,7 +42,7 @@ ResultadoLogin ConfereUsuario(platform::Conexao& c, const std::string& idUsuario
     if (!q.next()) return ResultadoLogin::NaoEncontrado;
     const std::string armazenada = q.value(0).toString().toStdString();
     const std::string cat =
-        MaiusculasAscii(q.value(q.record().indexOf(QStringLiteral("ds_categoria"))).toString().toStdString());
+        platform::upper(q.value(q.record().indexOf(QStringLiteral("ds_categoria"))).toString().toStdString());
     if (!SenhaConfere(senha, armazenada)) return ResultadoLogin::SenhaInvalida;
     if (categoria) *categoria = cat;
     if (armazenada.empty()) return ResultadoLogin::SemSenha;

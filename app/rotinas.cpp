@@ -19,13 +19,6 @@
 
 namespace zorv::app {
 
-namespace {
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-}  // namespace
-
 bool ExecutaInstrucao(platform::Conexao& conexao, const QString& sql, const std::vector<QVariant>& params,
                       bool mostraErro) {
     try {
@@ -168,7 +161,7 @@ std::string ExtraiCampo(const std::string& texto, const std::string& separador, 
     if (separador.empty()) {
         fields.push_back(texto);
     } else {
-        const std::string lt = lower(texto), ls = lower(separador);
+        const std::string lt = platform::lower(texto), ls = platform::lower(separador);
         std::size_t pos = 0;
         while (true) {
             std::size_t f = lt.find(ls, pos);

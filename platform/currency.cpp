@@ -6,6 +6,7 @@
 
 #include "platform/arredondamento.h"
 #include "platform/exception.h"
+#include "platform/texto.h"
 
 namespace zorv::platform {
 
@@ -43,33 +44,33 @@ Currency Currency::fromDouble(double v) {
 }
 
 Currency Currency::parse(const std::string& text) {
-    std::size_t i = 0, n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-    while (n > i && (text[n - 1] == ' ' || text[n - 1] == '\t')) --n;
+    const std::string t = trim(text);
+    std::size_t i = 0;
+    const std::size_t n = t.size();
     bool neg = false;
-    if (i < n && (text[i] == '-' || text[i] == '+')) {
-        neg = text[i] == '-';
+    if (i < n && (t[i] == '-' || t[i] == '+')) {
+        neg = t[i] == '-';
         ++i;
     }
     if (i >= n) throw EConvertError("'" + text + "' is not a valid number");
     i128 whole = 0;
     bool digits = false;
-    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
-        whole = whole * 10 + (text[i] - '0');
+    for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i) {
+        whole = whole * 10 + (t[i] - '0');
         digits = true;
     }
     i128 frac = 0;
     int fracDigits = 0;
     bool roundUp = false;
-    if (i < n && text[i] == '.') {
+    if (i < n && t[i] == '.') {
         ++i;
-        for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+        for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i) {
             digits = true;
             if (fracDigits < 4) {
-                frac = frac * 10 + (text[i] - '0');
+                frac = frac * 10 + (t[i] - '0');
                 ++fracDigits;
             } else if (fracDigits == 4) {
-                roundUp = text[i] >= '5';
+                roundUp = t[i] >= '5';
                 ++fracDigits;
             }
         }

@@ -15,25 +15,12 @@ namespace zorv::platform {
 namespace {
 constexpr std::size_t npos = std::string::npos;
 
-std::string trim(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-    return s.substr(a, b - a);
-}
-
-bool iequals(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // "[name]" -> name; otherwise nullopt.
 std::optional<std::string> headerName(const std::string& line) {
-    std::string t = trim(line);
+    std::string t = trimEspacos(line);
     if (t.size() >= 2 && t.front() == '[') {
         std::size_t close = t.find(']');
-        if (close != npos) return trim(t.substr(1, close - 1));
+        if (close != npos) return trimEspacos(t.substr(1, close - 1));
     }
     return std::nullopt;
 }
@@ -41,11 +28,11 @@ std::optional<std::string> headerName(const std::string& line) {
 bool isComment(const std::string& t) { return t.empty() || t[0] == ';' || t[0] == '#'; }
 
 std::optional<std::pair<std::string, std::string>> keyValue(const std::string& line) {
-    std::string t = trim(line);
+    std::string t = trimEspacos(line);
     if (isComment(t) || t[0] == '[') return std::nullopt;
     std::size_t eq = t.find('=');
     if (eq == npos) return std::pair<std::string, std::string>(t, "");
-    return std::pair<std::string, std::string>(trim(t.substr(0, eq)), trim(t.substr(eq + 1)));
+    return std::pair<std::string, std::string>(trimEspacos(t.substr(0, eq)), trimEspacos(t.substr(eq + 1)));
 }
 }  // namespace
 
@@ -70,7 +57,7 @@ IniText::IniText(std::string text) {
 std::size_t IniText::findSection(const std::string& section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         auto h = headerName(lines_[i]);
-        if (h && iequals(*h, section)) return i;
+        if (h && iguaisSemCaixa(*h, section)) return i;
     }
     return npos;
 }
@@ -87,7 +74,7 @@ std::size_t IniText::findKey(const std::string& section, const std::string& key)
     std::size_t end = sectionEnd(h);
     for (std::size_t i = h + 1; i < end; ++i) {
         auto kv = keyValue(lines_[i]);
-        if (kv && iequals(kv->first, key)) return i;
+        if (kv && iguaisSemCaixa(kv->first, key)) return i;
     }
     return npos;
 }
@@ -110,7 +97,7 @@ void IniText::Gravar(const std::string& section, const std::string& key, const s
     }
     std::size_t h = findSection(section);
     if (h == npos) {
-        if (!lines_.empty() && !trim(lines_.back()).empty()) lines_.push_back("");
+        if (!lines_.empty() && !trimEspacos(lines_.back()).empty()) lines_.push_back("");
         lines_.push_back("[" + section + "]");
         lines_.push_back(key + "=" + v);
         return;
@@ -118,7 +105,7 @@ void IniText::Gravar(const std::string& section, const std::string& key, const s
     std::size_t end = sectionEnd(h);
     // Insert after the last non-blank line of the section.
     std::size_t at = end;
-    while (at > h + 1 && trim(lines_[at - 1]).empty()) --at;
+    while (at > h + 1 && trimEspacos(lines_[at - 1]).empty()) --at;
     lines_.insert(lines_.begin() + static_cast<long>(at), key + "=" + v);
 }
 
@@ -219,20 +206,7 @@ bool TIniFile::ReadBool(const std::string& s, const std::string& k, bool def) co
 }
 
 std::string TIniFile::ReadBinary(const std::string& s, const std::string& k) const {
-    std::string hex = ReadString(s, k, "");
-    std::string out;
-    auto val = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        int a = val(hex[i]), b = val(hex[i + 1]);
-        if (a < 0 || b < 0) break;
-        out += static_cast<char>(a * 16 + b);
-    }
-    return out;
+    return *deHex(ReadString(s, k, ""), RegraHex::ParaNoErro);
 }
 
 bool TIniFile::ValueExists(const std::string& s, const std::string& k) const { return load().Ler(s, k).has_value(); }

@@ -21,19 +21,9 @@ std::string_view bytesDe(const std::vector<unsigned char>& v) {
 }
 
 bool unhex(const std::string& s, std::vector<unsigned char>& out) {
-    if (s.size() % 2) return false;
-    out.clear();
-    auto val = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    for (std::size_t i = 0; i < s.size(); i += 2) {
-        int a = val(s[i]), b = val(s[i + 1]);
-        if (a < 0 || b < 0) return false;
-        out.push_back(static_cast<unsigned char>(a * 16 + b));
-    }
+    const auto bytes = deHex(s, RegraHex::Estrita);
+    if (!bytes) return false;
+    out.assign(bytes->begin(), bytes->end());
     return true;
 }
 

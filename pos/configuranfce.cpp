@@ -7,6 +7,7 @@
 #include "platform/caminhos.h"
 #include "platform/inifile.h"
 #include "platform/protecao.h"
+#include "platform/texto.h"
 #include "printing/nfedanfeclass.h"
 #include "printing/nfedanfeescpos.h"
 #include "printing/zorvposprinter.h"
@@ -44,29 +45,6 @@ std::string leProtegido(const TIniFile& ini, const char* secao, const char* chav
 
 void gravaProtegido(TIniFile& ini, const char* secao, const char* chave, const std::string& valor) {
     ini.WriteString(secao, chave, valor.empty() ? std::string() : platform::ProtegerTexto(valor));
-}
-
-std::vector<std::string> linhasDe(const std::string& bytes) {
-    std::vector<std::string> linhas;
-    std::string atual;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            linhas.push_back(atual);
-            atual.clear();
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            atual += c;
-        }
-    }
-    if (!atual.empty()) linhas.push_back(atual);
-    return linhas;
-}
-
-std::string bytesDe(const std::vector<std::string>& linhas) {
-    std::string out;
-    for (const auto& l : linhas) out += l + "\r\n";
-    return out;
 }
 
 [[noreturn]] void invalido(const char* secao, const char* chave, const std::string& valor) {
@@ -225,7 +203,7 @@ ConfiguracaoNFCe LeConfiguracaoNFCe(const std::string& arquivo) {
                 break;
         }
     }
-    c.EmailMensagem = linhasDe(ini.ReadBinary("Email", "Mensagem"));
+    c.EmailMensagem = platform::linhas(ini.ReadBinary("Email", "Mensagem"));
     return c;
 }
 
@@ -246,7 +224,7 @@ void GravaConfiguracaoNFCe(const ConfiguracaoNFCe& c, const std::string& arquivo
                 ini.WriteBool(k.secao, k.chave, c.*k.logico);
                 break;
         }
-        if (k.logico == &C::EmailSSL) ini.WriteBinary("Email", "Mensagem", bytesDe(c.EmailMensagem));
+        if (k.logico == &C::EmailSSL) ini.WriteBinary("Email", "Mensagem", platform::juntaLinhas(c.EmailMensagem));
     }
 }
 

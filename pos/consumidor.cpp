@@ -8,6 +8,7 @@
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "platform/db/conexao.h"
+#include "platform/texto.h"
 #include "pos/textosql.h"
 
 namespace zorv::pos {
@@ -16,12 +17,6 @@ namespace {
 
 bool temDigito(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](unsigned char ch) { return std::isdigit(ch) != 0; });
-}
-
-std::string apara(const std::string& s) {
-    auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
 QVariant texto(const std::string& s) { return QVariant(QString::fromStdString(s)); }
@@ -72,11 +67,11 @@ std::optional<FalhaConsumidor> ValidaConsumidor(const ConsumidorNFCe& v, const s
         return FalhaConsumidor{CampoConsumidor::Documento, kMsgCPFInvalido, app::tmAviso};
     if (v.juridica && !app::ValidaCNPJ(v.cgc_cpf))
         return FalhaConsumidor{CampoConsumidor::Documento, kMsgCNPJInvalido, app::tmAviso};
-    const bool endereco = temDigito(v.no_cep) || !apara(v.ds_cidade).empty() || !v.ds_uf.empty();
+    const bool endereco = temDigito(v.no_cep) || !platform::trim(v.ds_cidade).empty() || !v.ds_uf.empty();
     if (endereco) {
         if (v.id_cidade.empty())
             return FalhaConsumidor{CampoConsumidor::IBGE, kMsgMunicipioObrigatorio, app::tmAtencao};
-        if (apara(municipio).empty())
+        if (platform::trim(municipio).empty())
             return FalhaConsumidor{CampoConsumidor::IBGE, kMsgMunicipioInvalido, app::tmAtencao};
     }
     return std::nullopt;

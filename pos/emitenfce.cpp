@@ -14,6 +14,7 @@
 #include "fiscal/services/nfewebservices.h"
 #include "fiscal/services/zorvnfe.h"
 #include "platform/db/conexao.h"
+#include "platform/ui/conversao.h"
 #include "pos/configuranfcecomponentes.h"
 #include "pos/finalizavenda.h"
 #include "pos/frmconfiguranfce.h"
@@ -27,7 +28,7 @@ namespace {
 
 using namespace zorv::fiscal;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::q;
 
 // The progress box, closed in every case.
 struct Aguarde {

@@ -20,6 +20,7 @@
 #include "fiscal/model/util/zorvutil_data.h"
 #include "fiscal/services/zorvnfe.h"
 #include "platform/caminhos.h"
+#include "platform/ui/conversao.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/formulario.h"
 #include "pos/configuranfcecomponentes.h"
@@ -32,8 +33,8 @@ namespace {
 
 namespace ui = platform::ui;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& t) { return t.toStdString(); }
+using platform::ui::q;
+using platform::ui::s;
 
 const char* const kSiglasUF[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
                                  "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};

@@ -11,6 +11,7 @@
 
 #include "app/globais.h"
 #include "app/mensagens.h"
+#include "platform/ui/conversao.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/formulario.h"
 #include "registries/cadastroapoio.h"
@@ -20,8 +21,8 @@ namespace zorv::pos {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& t) { return t.toStdString(); }
+using platform::ui::q;
+using platform::ui::s;
 
 const QString kMascaraCPF = QStringLiteral("999.999.999-99;_");
 const QString kMascaraCNPJ = QStringLiteral("99.999.999/9999-99;_");

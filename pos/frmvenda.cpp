@@ -23,6 +23,7 @@
 #include "app/globais.h"
 #include "app/mensagens.h"
 #include "platform/db/conexao.h"
+#include "platform/ui/conversao.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/formulario.h"
 #include "pos/finalizavenda.h"
@@ -34,8 +35,8 @@ namespace zorv::pos {
 namespace {
 namespace ui = platform::ui;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QLineEdit* e) { return e->text().toStdString(); }
+using platform::ui::q;
+using platform::ui::s;
 
 // A number field: its first text, aligned right.
 QLineEdit* numero(QLineEdit* e, const char* texto) {

@@ -11,6 +11,7 @@
 #include "fiscal/model/documento/nfe.h"
 #include "fiscal/services/zorvnfe.h"
 #include "platform/db/conexao.h"
+#include "platform/ui/conversao.h"
 #include "pos/configuranfce.h"
 #include "pos/textosql.h"
 #include "pos/vendacupom.h"
@@ -22,7 +23,7 @@ namespace {
 
 using namespace zorv::fiscal;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::q;
 
 platform::Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
 

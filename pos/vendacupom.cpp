@@ -7,11 +7,12 @@
 #include "app/rotinas.h"
 #include "platform/db/conexao.h"
 #include "platform/formatos.h"
+#include "platform/ui/conversao.h"
 
 namespace zorv::pos {
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::q;
 
 platform::Currency decimal(const QVariant& v) { return platform::DecimalDe(v); }
 

@@ -3,11 +3,12 @@
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "platform/formatos.h"
+#include "platform/ui/conversao.h"
 
 namespace zorv::pos {
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::q;
 QVariant direita() { return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)); }
 }  // namespace
 

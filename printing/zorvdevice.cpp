@@ -11,15 +11,11 @@
 #include <thread>
 
 #include "platform/exception.h"
+#include "platform/texto.h"
 
 namespace zorv::printing {
 
 namespace {
-
-std::string maiusculas(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool comecaCom(const std::string& s, const std::string& p) { return s.compare(0, p.size(), p) == 0; }
 
@@ -99,7 +95,7 @@ void TZorvDevice::SetHardFlow(bool v) {
 
 void TZorvDevice::SetPorta(const std::string& nome) {
     std::string novo = nome;
-    std::string m = maiusculas(nome);
+    std::string m = platform::upper(nome);
     if (comecaCom(m, "LPT") || comecaCom(m, "COM")) novo = m;
     if (novo == porta_) return;
     if (ativo_) throw platform::Exception("Não é possível mudar a Porta com o Dispositivo Ativo");
@@ -108,7 +104,7 @@ void TZorvDevice::SetPorta(const std::string& nome) {
 
 TipoPorta TZorvDevice::Tipo() const {
     if (porta_.empty()) return TipoPorta::Nenhuma;
-    std::string m = maiusculas(porta_);
+    std::string m = platform::upper(porta_);
     if (comecaCom(m, "TCP:")) return TipoPorta::Tcp;
     if (comecaCom(porta_, "COM") || comecaCom(porta_, kPrefixoDispositivo) || comecaCom(porta_, "/dev/tty"))
         return TipoPorta::Serial;
@@ -121,7 +117,7 @@ std::string TZorvDevice::CaminhoSerial(const std::string& porta) {
     if (comecaCom(porta, kPrefixoDispositivo)) {
         // "\\.\COM10" is the Windows spelling of COM10.
         std::string nome = porta.substr(kPrefixoDispositivo.size());
-        return comecaCom(maiusculas(nome), "COM") ? CaminhoSerial(maiusculas(nome)) : "/dev/" + nome;
+        return comecaCom(platform::upper(nome), "COM") ? CaminhoSerial(platform::upper(nome)) : "/dev/" + nome;
     }
     if (comecaCom(porta, "COM")) {
         std::string resto = porta.substr(3);

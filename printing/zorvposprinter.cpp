@@ -10,6 +10,7 @@
 #include "fiscal/model/util/zorvutil_codificacao.h"
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "platform/datetime.h"
+#include "platform/texto.h"
 #include "printing/zorvescbematech.h"
 #include "printing/zorvescdaruma.h"
 #include "printing/zorvescdiebold.h"
@@ -24,14 +25,8 @@ using F = TZorvTipoFonte;
 
 void esperar(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-std::string aparar(const std::string& s) {
-    std::size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
-
 std::optional<int> textoParaInteiro(const std::string& texto) {
-    std::string t = aparar(texto);
+    std::string t = platform::trimEspacos(texto);
     std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
     if (i >= t.size() || t.size() - i > 9) return std::nullopt;
     for (std::size_t j = i; j < t.size(); ++j)
@@ -41,8 +36,7 @@ std::optional<int> textoParaInteiro(const std::string& texto) {
 
 std::optional<bool> textoParaBooleano(const std::string& texto) {
     if (auto n = textoParaInteiro(texto)) return *n != 0;
-    std::string t = aparar(texto);
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string t = platform::lower(platform::trimEspacos(texto));
     if (t == "true") return true;
     if (t == "false") return false;
     return std::nullopt;

@@ -3,33 +3,19 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/texto.h"
+
 namespace zorv::printing {
 
-namespace {
-
-std::string minusculas(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string aparar(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-    return s.substr(a, b - a);
-}
-
-}  // namespace
-
 void TZorvTag::SetNome(const std::string& nome) {
-    std::string n = minusculas(aparar(nome));
+    std::string n = platform::lower(platform::trimControles(nome));
     if (n.empty() || n.front() != '<') n.insert(n.begin(), '<');
     if (n.back() != '>') n.push_back('>');
     nome_ = n;
 }
 
 const TZorvTag* TZorvTags::AcharTag(const std::string& nome) const {
-    std::string n = minusculas(nome);
+    std::string n = platform::lower(nome);
     for (const auto& t : tags_)
         if (t->Nome() == n) return t.get();
     return nullptr;
@@ -49,7 +35,7 @@ std::optional<std::pair<std::string, std::size_t>> proximaTag(const std::string&
     std::size_t fecha = texto.find('>', abre);
     if (fecha == std::string::npos) return std::nullopt;
     abre = texto.rfind('<', fecha);
-    return std::make_pair(minusculas(texto.substr(abre, fecha - abre + 1)), abre);
+    return std::make_pair(platform::lower(texto.substr(abre, fecha - abre + 1)), abre);
 }
 
 }  // namespace detail
@@ -81,13 +67,8 @@ std::string TZorvTagProcessor::Traduzir(const std::string& texto) const {
             troca = TraduzirTag(t);
         } else {
             std::string fechamento = "</" + t.substr(1);
-            auto it = std::search(r.begin() + static_cast<std::ptrdiff_t>(p + l), r.end(), fechamento.begin(),
-                                  fechamento.end(), [](char a, char b) {
-                                      return std::tolower(static_cast<unsigned char>(a)) ==
-                                             std::tolower(static_cast<unsigned char>(b));
-                                  });
-            if (it != r.end()) {
-                std::size_t c = static_cast<std::size_t>(it - r.begin());
+            const std::size_t c = platform::acharSemCaixa(r, fechamento, p + l);
+            if (c != std::string::npos) {
                 troca = TraduzirTagBloco(t, r.substr(p + l, c - p - l));
                 l = c + fechamento.size() - p;
                 t = r.substr(p, l);

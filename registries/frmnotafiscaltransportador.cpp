@@ -16,6 +16,7 @@
 #include "app/globais.h"
 #include "app/mensagens.h"
 #include "platform/db/conexao.h"
+#include "platform/ui/conversao.h"
 #include "platform/ui/dialogs.h"
 #include "registries/direitos.h"
 #include "registries/frmconsultaibge.h"
@@ -39,7 +40,7 @@ std::string textoMascara(const QLineEdit* e) {
 }
 
 std::string texto(const QLineEdit* e) { return e->text().toStdString(); }
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::q;
 }  // namespace
 
 TfrmNotaFiscalTransportador::TfrmNotaFiscalTransportador(QWidget* owner) : QDialog(owner) {

@@ -5,18 +5,9 @@
 
 #include "fiscal/services/ezorvnfeexception.h"
 #include "fiscal/services/notasfiscais.h"
+#include "platform/texto.h"
 
 namespace zorv::fiscal {
-
-namespace {
-
-bool iguaisSemCaixa(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
 
 bool DigestConfere(const NotaFiscal& nota, const std::string& digVal, RegraDigest regra) {
     const std::string& assinado = nota.NFe.signature.DigestValue;
@@ -24,7 +15,7 @@ bool DigestConfere(const NotaFiscal& nota, const std::string& digVal, RegraDiges
         case RegraDigest::Exata:
             return digVal.empty() || digVal == assinado;
         case RegraDigest::SemCaixa:
-            return digVal.empty() || assinado.empty() || iguaisSemCaixa(digVal, assinado);
+            return digVal.empty() || assinado.empty() || platform::iguaisSemCaixa(digVal, assinado);
         case RegraDigest::Nenhuma:
             break;
     }

@@ -10,6 +10,7 @@
 #include "fiscal/services/notasfiscais.h"
 #include "fiscal/services/protocolo.h"
 #include "fiscal/services/statusservico.h"
+#include "platform/texto.h"
 
 namespace zorv::fiscal {
 
@@ -17,11 +18,7 @@ namespace {
 
 // Every occurrence of de (any case) replaced by para; false when there was none.
 bool trocarSemCaixa(std::string& texto, const std::string& de, const std::string& para) {
-    auto minusc = [](std::string s) {
-        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    const std::string baixo = minusc(texto), alvo = minusc(de);
+    const std::string baixo = platform::lower(texto), alvo = platform::lower(de);
     std::string r;
     std::size_t ini = 0, p;
     bool achou = false;

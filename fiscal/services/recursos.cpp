@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/texto.h"
+
 namespace zorv::fiscal {
 
 namespace {
@@ -551,16 +553,10 @@ NfeInutilizacao_3.10=https://nfce-homologacao.svrs.rs.gov.br/ws/nfeinutilizacao/
 RecepcaoEvento_1.00=https://nfce-homologacao.svrs.rs.gov.br/ws/recepcaoevento/recepcaoevento.asmx
 )INI";
 
-bool mesmoNome(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 }  // namespace
 
 std::string TextoRecurso(std::string_view nome) {
-    if (mesmoNome(nome, "ZorvNFeServicos")) return std::string(kZorvNFeServicos);
+    if (platform::iguaisSemCaixa(nome, "ZorvNFeServicos")) return std::string(kZorvNFeServicos);
     return {};
 }
 

@@ -14,6 +14,7 @@
 #include "fiscal/services/ezorvnfeexception.h"
 #include "fiscal/services/zorvdfe.h"
 #include "platform/datetime.h"
+#include "platform/texto.h"
 
 namespace zorv::fiscal {
 
@@ -24,20 +25,11 @@ struct XmlDocFree {
 };
 using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
 
-bool mesmoNome(const char* a, const std::string& b) {
-    const std::string s = a ? a : "";
-    if (s.size() != b.size()) return false;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 xmlNode* procurar(xmlNode* no, const std::vector<std::string>& nomes) {
     for (xmlNode* n = no; n; n = n->next) {
         if (n->type != XML_ELEMENT_NODE) continue;
         for (const auto& nome : nomes)
-            if (mesmoNome(reinterpret_cast<const char*>(n->name), nome)) return n;
+            if (n->name && platform::iguaisSemCaixa(reinterpret_cast<const char*>(n->name), nome)) return n;
         if (xmlNode* achado = procurar(n->children, nomes)) return achado;
     }
     return nullptr;

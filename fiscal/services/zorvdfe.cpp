@@ -10,17 +10,13 @@
 #include "fiscal/model/util/zorvutil_numero.h"
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/util/zorvutil_xml.h"
+#include "platform/texto.h"
 
 namespace zorv::fiscal {
 
 namespace {
 
 std::string versaoTexto(double v) { return FloatParaTexto(v, '.', "0.00"); }
-
-std::string minusculas(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 }  // namespace
 
@@ -185,19 +181,20 @@ void TZorvDFe::LocalizarSchema(const std::string& NomeSchema, double& Versao, st
         if (schemas_.empty()) throw EZorvDFeException("Nenhum arquivo de Schema encontrado na pasta: \r\n" + pasta);
     }
     const std::string procurado =
-        minusculas(Versao == 0 ? NomeSchema + ".xsd" : NomeSchema + "_v" + versaoTexto(Versao) + ".xsd");
+        platform::lower(Versao == 0 ? NomeSchema + ".xsd" : NomeSchema + "_v" + versaoTexto(Versao) + ".xsd");
     for (const auto& nome : schemas_)
-        if (minusculas(nome) == procurado) {
+        if (platform::lower(nome) == procurado) {
             ArqSchema = pasta + nome;
             return;
         }
     ArqSchema.clear();
     if (Versao == 0) return;
-    const std::string prefixo = minusculas(NomeSchema + "_v");
+    const std::string prefixo = platform::lower(NomeSchema + "_v");
     double melhor = 0;
     std::string arquivo;
     for (const auto& nome : schemas_) {
-        if (nome.size() < prefixo.size() + 4 || minusculas(nome).compare(0, prefixo.size(), prefixo) != 0) continue;
+        if (nome.size() < prefixo.size() + 4 || platform::lower(nome).compare(0, prefixo.size(), prefixo) != 0)
+            continue;
         const double v = TextoParaFloatPadrao(nome.substr(prefixo.size(), nome.size() - prefixo.size() - 4), 0);
         if (v > 0 && v <= Versao + 1e-9 && v > melhor) {
             melhor = v;

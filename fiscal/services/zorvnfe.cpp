@@ -12,15 +12,11 @@
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/xml/textoxml.h"
 #include "fiscal/services/nfewebservices.h"
+#include "platform/texto.h"
 
 namespace zorv::fiscal {
 
 namespace {
-
-std::string minusculas(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string sha1Hex(const std::string& texto) {
     unsigned char d[EVP_MAX_MD_SIZE];
@@ -125,8 +121,8 @@ std::string TZorvNFe::GetURLQRCode(int CUF, TnfTipoAmbiente TipoAmbiente, const 
         BinarioParaHex(DataHoraParaTextoXML(DataHoraEmissao) + FusoHorarioUF(CodigoUFParaUF(CUF), DataHoraEmissao));
     std::string digVal = BinarioParaHex(DigestValue);
     if (CUF == 41) {
-        dhEmi = minusculas(dhEmi);
-        digVal = minusculas(digVal);
+        dhEmi = platform::lower(dhEmi);
+        digVal = platform::lower(digVal);
     }
     const auto& geral = Configuracoes().Geral();
     const std::string id = Aparar(geral.IdCSC());

@@ -5,6 +5,7 @@
 #include "fiscal/model/validadores/validador.h"
 #include "fiscal/model/xml/geradorinterno.h"
 #include "platform/datetime.h"
+#include "platform/texto.h"
 
 namespace zorv::fiscal {
 
@@ -79,7 +80,7 @@ std::string ExtrairURI(const std::string& xml) {
 }
 
 bool XMLAssinado(const std::string& xml) {
-    return detail::xmlprim::minusculas(xml).find("<signature") != std::string::npos;
+    return platform::lower(std::string(xml)).find("<signature") != std::string::npos;
 }
 
 }  // namespace zorv::fiscal

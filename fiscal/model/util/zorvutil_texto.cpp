@@ -1,6 +1,7 @@
 #include "fiscal/model/util/zorvutil_texto.h"
 
 #include "fiscal/model/util/utf8.h"
+#include "platform/texto.h"
 
 namespace zorv::fiscal {
 
@@ -13,13 +14,6 @@ using detail::prefixoCaracteres;
 int comprimento(std::string_view s) { return static_cast<int>(contarCaracteres(s)); }
 
 std::string repetir(char c, int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), c) : std::string(); }
-
-int valorHex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 }  // namespace
 
 TConjuntoCaracteres ConjuntoDe(std::string_view caracteres) {
@@ -57,13 +51,7 @@ std::string InteiroParaBytesLE(std::int64_t valor, int quantidade) {
 }
 
 std::string HexParaBinario(std::string_view hex) {
-    const std::string t = Aparar(hex);
-    std::string r;
-    for (std::size_t i = 0; i + 1 < t.size(); i += 2) {
-        const int a = valorHex(t[i]), b = valorHex(t[i + 1]);
-        r += (a < 0 || b < 0) ? ' ' : static_cast<char>(a * 16 + b);
-    }
-    return r;
+    return *platform::deHex(platform::aparadoControles(hex), platform::RegraHex::Espaco);
 }
 
 std::string BinarioParaHex(std::string_view bytes) {
@@ -233,9 +221,7 @@ void LocalizarProximaTag(std::string_view texto, int inicio, std::string& tag, i
     const std::size_t gt = texto.find('>', lt + 1);
     if (gt == std::string_view::npos) return;
     const std::size_t abre = texto.rfind('<', gt);
-    tag = std::string(texto.substr(abre, gt - abre + 1));
-    for (char& ch : tag)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+    tag = platform::lower(std::string(texto.substr(abre, gt - abre + 1)));
     posicao = detail::posicaoDoByte(texto, abre);
 }
 
@@ -308,11 +294,6 @@ std::string EmbaralharComChave(std::string_view texto, std::string_view chave) {
     return r;
 }
 
-std::string Aparar(std::string_view texto) {
-    std::size_t a = 0, b = texto.size();
-    while (a < b && static_cast<unsigned char>(texto[a]) <= 32) ++a;
-    while (b > a && static_cast<unsigned char>(texto[b - 1]) <= 32) --b;
-    return std::string(texto.substr(a, b - a));
-}
+std::string Aparar(std::string_view texto) { return platform::trimControles(texto); }
 
 }  // namespace zorv::fiscal

@@ -5,18 +5,12 @@
 
 #include "fiscal/model/util/utf8.h"
 #include "fiscal/model/util/zorvutil_codificacao.h"
+#include "platform/texto.h"
 
 namespace zorv::fiscal {
 
 namespace {
 using detail::trocarTudo;
-
-std::string maiusculas(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return r;
-}
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 32> kEntidades{{
     {"&amp;", "&"},    {"&lt;", "<"},     {"&gt;", ">"},     {"&quot;", "\""},  {"&#39;", "'"},    {"&aacute;", "á"},
@@ -29,8 +23,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 32> kEntidad
 }  // namespace
 
 std::string LerConteudoTag(std::string_view xml, std::string_view tag, bool elementoInteiro) {
-    const std::string X = maiusculas(xml);
-    const std::string T = maiusculas(tag);
+    const std::string X = platform::upper(std::string(xml));
+    const std::string T = platform::upper(std::string(tag));
     constexpr auto npos = std::string::npos;
     if (elementoInteiro) {
         std::size_t inicio = X.find("<" + T);
@@ -77,8 +71,8 @@ std::string TratarEntidadesXML(std::string_view texto, bool decodificar, bool de
 }
 
 std::string ExtrairConteudoElemento(std::string_view texto, std::string_view tag, bool ignorarCaixa) {
-    const std::string t = ignorarCaixa ? maiusculas(texto) : std::string(texto);
-    const std::string g = ignorarCaixa ? maiusculas(tag) : std::string(tag);
+    const std::string t = ignorarCaixa ? platform::upper(std::string(texto)) : std::string(texto);
+    const std::string g = ignorarCaixa ? platform::upper(std::string(tag)) : std::string(tag);
     const std::size_t p = t.find("<" + g + ">");
     if (p == std::string::npos) return {};
     const std::size_t inicio = p + g.size() + 2;
@@ -89,9 +83,7 @@ std::string ExtrairConteudoElemento(std::string_view texto, std::string_view tag
 }
 
 bool XMLDeclaraUTF8(std::string_view xml) {
-    std::string cabeca(xml.substr(0, 50));
-    for (char& c : cabeca)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    const std::string cabeca = platform::lower(std::string(xml.substr(0, 50)));
     return cabeca.find("encoding=\"utf-8\"") != std::string::npos;
 }
 

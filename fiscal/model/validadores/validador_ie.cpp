@@ -5,6 +5,7 @@
 
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/validadores/validador.h"
+#include "platform/texto.h"
 
 namespace zorv::fiscal::detail {
 
@@ -205,12 +206,7 @@ std::string formatarPosicao(std::size_t posicao, const std::string& regra) {
 
 }  // namespace
 
-std::string maiusculasAparado(std::string_view texto) {
-    std::string r = Aparar(texto);
-    for (auto& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
+std::string maiusculasAparado(std::string_view texto) { return platform::upper(Aparar(texto)); }
 
 ResultadoIE validarInscricaoEstadual(std::string& documento, std::string_view ufInformada, bool ajustarTamanho,
                                      bool exibeDigitoCorreto) {

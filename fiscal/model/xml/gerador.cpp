@@ -10,6 +10,7 @@
 #include "fiscal/model/xml/geradorinterno.h"
 #include "fiscal/model/xml/textoxml.h"
 #include "platform/arredondamento.h"
+#include "platform/texto.h"
 
 namespace zorv::fiscal {
 
@@ -26,13 +27,6 @@ const char* const kPlaceholderEnd = "\xC2\xA8";  // "¨"
 int comprimento(std::string_view s) {
     const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     return static_cast<int>(ascii ? s.size() : detail::contarCaracteres(s));
-}
-
-// The text without leading and trailing blanks and control characters, as Aparar gives it.
-std::string_view aparado(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-    return s;
 }
 
 void padZeros(std::string& s, int min) {
@@ -79,34 +73,6 @@ void terminarLinha(std::string& xml, const TGeradorOpcoes& o) {
     if (o.IdentarXML) xml += "\r\n";
 }
 
-std::vector<std::string> splitLines(const std::string& s) {
-    std::vector<std::string> lines;
-    std::string cur;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(cur);
-            cur.clear();
-            if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) lines.push_back(cur);
-    return lines;
-}
-
-// Lines as a list's text: each followed by CR LF.
-std::string join(const std::vector<std::string>& lines) {
-    std::string r;
-    for (const auto& l : lines) r += l + "\r\n";
-    return r;
-}
-
-bool containsNoCase(const std::string& hay, const std::string& needle) {
-    return maiusculas(hay).find(maiusculas(needle)) != std::string::npos;
-}
-
 }  // namespace
 
 bool DataNula(int year, int month, int day) { return year == 1899 && month == 12 && day == 30; }
@@ -119,13 +85,13 @@ void TGerador::LimparArquivos() {
 
 void TGerador::AdicionarAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
                                std::string_view Alerta) {
-    if (aparado(Alerta).empty()) return;
+    if (platform::aparadoControles(Alerta).empty()) return;
     std::string s = Opcoes.FormatoAlerta;
     s = detail::trocarTudo(s, "%TAGNIVEL%", TagNivel);
     s = detail::trocarTudo(s, "%TAG%", TAG);
     s = detail::trocarTudo(s, "%ID%", ID);
     s = detail::trocarTudo(s, "%MSG%", Alerta);
-    s = detail::trocarTudo(s, "%DESCRICAO%", aparado(Descricao));
+    s = detail::trocarTudo(s, "%DESCRICAO%", platform::aparadoControles(Descricao));
     ListaDeAlertas.push_back(s);
 }
 
@@ -177,7 +143,8 @@ void TGerador::EscreverGrupo(const std::string& TAG, const std::string& ID, bool
 void TGerador::EscreverCampo(TTipoCampo Tipo, const std::string& IDIn, const std::string& TAGIn, std::int16_t MinIn,
                              std::int16_t MaxIn, std::int16_t Ocorrencia, const Variant& Valor,
                              const std::string& Descricao, bool TratarTexto, const std::string& AtributoIn) {
-    const std::string_view ID = aparado(IDIn), TAG = aparado(TAGIn), Atributo = aparado(AtributoIn);
+    const std::string_view ID = platform::aparadoControles(IDIn), TAG = platform::aparadoControles(TAGIn),
+                           Atributo = platform::aparadoControles(AtributoIn);
     int Min = MinIn, Max = MaxIn;
     std::string conteudo;
     bool vazio = false;
@@ -357,29 +324,31 @@ void TGerador::EscreverCampoCNPJCPF(const std::string& IDCNPJ, const std::string
 void TGerador::EscreverTexto(const std::string& Texto) { ArquivoFormatoXML += Texto; }
 
 void TGerador::SelecionarLinhaTXT(const std::string& ID) {
-    IDNivel = maiusculas(ID);
+    IDNivel = platform::upper(std::string(ID));
     if (LayoutArquivoTXT.empty() || ID.empty()) return;
     const std::string marca = "<" + IDNivel + ">";
     for (const auto& linha : LayoutArquivoTXT)
-        if (containsNoCase(linha, marca)) ArquivoFormatoTXT += linha + "\r";
+        if (platform::acharSemCaixa(linha, marca) != std::string::npos) ArquivoFormatoTXT += linha + "\r";
 }
 
 void TGerador::AdicionarCampoTXT(const std::string& TAG, const std::string& Valor) {
     if (LayoutArquivoTXT.empty()) return;
     const std::string marca = "<" + IDNivel + ">";
-    const std::string ph = "|" + maiusculas(Aparar(TAG)) + kPlaceholderEnd;
-    auto linhas = splitLines(ArquivoFormatoTXT);
+    const std::string ph = "|" + platform::upper(Aparar(TAG)) + kPlaceholderEnd;
+    auto linhas = platform::linhas(ArquivoFormatoTXT);
     for (auto& linha : linhas) {
-        if (!containsNoCase(linha, marca) || !containsNoCase(linha, ph)) continue;
+        if (platform::acharSemCaixa(linha, marca) == std::string::npos ||
+            platform::acharSemCaixa(linha, ph) == std::string::npos)
+            continue;
         auto p = linha.find(ph);
         if (p != std::string::npos) linha.replace(p, ph.size(), "|" + Valor);
     }
-    ArquivoFormatoTXT = join(linhas);
+    ArquivoFormatoTXT = platform::juntaLinhas(linhas);
 }
 
 void TGerador::GerarArquivoTXT(const std::string& IDDocumento) {
     if (LayoutArquivoTXT.empty()) return;
-    auto linhas = splitLines(ArquivoFormatoTXT);
+    auto linhas = platform::linhas(ArquivoFormatoTXT);
     std::vector<std::string> out;
     for (auto& linha : linhas) {
         bool vazia = std::any_of(LayoutArquivoTXT.begin(), LayoutArquivoTXT.end(), [&](const std::string& l) {
@@ -403,13 +372,14 @@ void TGerador::GerarArquivoTXT(const std::string& IDDocumento) {
         if (gt != std::string::npos) linha = Aparar(linha.substr(gt + 1));
         auto bar = linha.find('|');
         std::string nome = linha.substr(0, bar);
-        if (nome.size() > 2 && maiusculas(nome) != "NOTA FISCAL" && !(nome.back() >= '0' && nome.back() <= '9')) {
+        if (nome.size() > 2 && platform::upper(std::string(nome)) != "NOTA FISCAL" &&
+            !(nome.back() >= '0' && nome.back() <= '9')) {
             char& c = linha[nome.size() - 1];
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         }
         out.push_back(linha);
     }
-    ArquivoFormatoTXT = join(out);
+    ArquivoFormatoTXT = platform::juntaLinhas(out);
 }
 
 }  // namespace zorv::fiscal

@@ -4,16 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/texto.h"
+
 namespace zorv::fiscal {
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
 
 std::string shortestText(double v) {
     char buf[64];
@@ -22,7 +17,7 @@ std::string shortestText(double v) {
 }
 
 std::optional<double> parseDouble(const std::string& text) {
-    const std::string t = trimmed(text);
+    const std::string t = platform::trimEspacos(text);
     if (t.empty()) return std::nullopt;
     double v = 0;
     const char* first = t.data();
@@ -95,7 +90,7 @@ std::optional<std::int64_t> Variant::TryInteger() const {
         case Kind::Money:
             return static_cast<std::int64_t>(std::nearbyint(money_.toDouble()));
         case Kind::Text: {
-            const std::string t = trimmed(text_);
+            const std::string t = platform::trimEspacos(text_);
             if (t.empty()) return std::nullopt;
             std::int64_t v = 0;
             const char* first = t.data();
@@ -127,7 +122,7 @@ std::optional<double> Variant::TryFloat() const {
 
 std::optional<platform::TDateTime> Variant::TryDateTime() const {
     if (kind_ == Kind::Text) {
-        const std::string t = trimmed(text_);
+        const std::string t = platform::trimEspacos(text_);
         if (auto iso = parseIso(t)) return iso;
         if (auto br = platform::ParseDateTimeBR(t)) return br;
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include "fiscal/model/xml/geradorinterno.h"
 #include "fiscal/model/xml/textoxml.h"
 #include "platform/exception.h"
+#include "platform/texto.h"
 
 namespace zorv::fiscal {
 
@@ -17,11 +18,6 @@ namespace {
 
 using namespace detail::xmlprim;
 constexpr auto npos = std::string::npos;
-
-std::string trimRight(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n' || s.back() == '\t')) s.pop_back();
-    return s;
-}
 
 struct EndTag {
     std::size_t pos = npos;
@@ -106,22 +102,22 @@ std::string TLeitor::ExtrairGrupo(int Nivel, const std::string& TagInicioIn, con
     if (start == npos) return {};
     end = findEnd(texto, TagFim, start);
     if (end.pos == npos) return {};
-    Grupo = trimRight(texto.substr(start, end.pos + end.len - start));
+    Grupo = platform::trimEspacosDireita(texto.substr(start, end.pos + end.len - start));
     Niveis[static_cast<std::size_t>(Nivel)] = Grupo;
     return Grupo;
 }
 
 Variant TLeitor::LerCampo(TTipoCampo Tipo, const std::string& TAGIn, const std::string& TagParada) {
-    const std::string TAG = maiusculas(Aparar(TAGIn));
+    const std::string TAG = platform::upper(Aparar(TAGIn));
     const std::string abre = "<" + TAG + ">";
     std::string conteudo;
-    auto start = acharSemCaixa(Grupo, abre);
+    auto start = platform::acharSemCaixa(Grupo, abre);
     if (start != npos && !Aparar(TagParada).empty()) {
-        auto stop = acharSemCaixa(Grupo, "<" + Aparar(TagParada) + ">");
+        auto stop = platform::acharSemCaixa(Grupo, "<" + Aparar(TagParada) + ">");
         if (stop != npos && start > stop) start = npos;
     }
     if (start != npos) {
-        auto fim = acharSemCaixa(Grupo, "</" + TAG + ">", start + abre.size());
+        auto fim = platform::acharSemCaixa(Grupo, "</" + TAG + ">", start + abre.size());
         if (fim != npos) conteudo = Aparar(Grupo.substr(start + abre.size(), fim - start - abre.size()));
     }
 

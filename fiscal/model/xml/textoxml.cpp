@@ -4,6 +4,7 @@
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/xml/geradorinterno.h"
 #include "platform/exception.h"
+#include "platform/texto.h"
 
 namespace zorv::fiscal {
 
@@ -53,11 +54,7 @@ std::string DecodificarTextoXML(std::string_view texto) {
     return r;
 }
 
-std::string HexParaTexto(std::string_view hex) {
-    std::string r;
-    for (std::size_t i = 0; i < hex.size(); i += 2) r += static_cast<char>(HexParaInteiro(hex.substr(i, 2)) & 0xFF);
-    return r;
-}
+std::string HexParaTexto(std::string_view hex) { return *platform::deHex(hex, platform::RegraHex::Excecao); }
 
 std::int64_t HexParaInteiro(std::string_view hex) {
     if (hex.empty() || hex.size() > 15)
