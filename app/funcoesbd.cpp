@@ -246,7 +246,7 @@ std::string LiteralSQL(const Valor& v) {
             if constexpr (std::is_same_v<T, long long>)
                 return std::to_string(x);
             else if constexpr (std::is_same_v<T, double>) {
-                std::string s = platform::FloatToStr(x);
+                std::string s = platform::FloatToStr(x, platform::Formatos::Padrao());
                 for (char& ch : s)
                     if (ch == ',') ch = '.';
                 return s;
@@ -383,7 +383,7 @@ std::string TextoCampo(const QVariant& v, bool decimal) {
         }
         case QMetaType::Double:
         case QMetaType::Float:
-            return platform::FloatToStr(v.toDouble());
+            return platform::FloatToStr(v.toDouble(), platform::Formatos::Padrao());
         default:
             break;
     }

@@ -11,6 +11,7 @@
 
 #include "platform/caminhos.h"
 #include "platform/datetime.h"
+#include "platform/texto.h"
 #include "platform/ui/dialogs.h"
 
 namespace zorv::app {
@@ -195,10 +196,7 @@ bool ValidaData(const std::string& texto, bool mostraMensagem) {
 
 std::string CompletaEsquerda(const std::string& texto, const std::string& fill, int width) {
     if (Comprimento(texto) > width) return Esquerda(texto, width);
-    std::size_t a = 0, b = texto.size();
-    while (a < b && texto[a] == ' ') ++a;
-    while (b > a && texto[b - 1] == ' ') --b;
-    std::string t = texto.substr(a, b - a);
+    const std::string t = platform::trimSoEspacos(texto);
     std::string out;
     for (int i = Comprimento(t); i < width; ++i) out += fill;
     return out + t;

@@ -74,7 +74,7 @@ double StringToFloat(const std::string& texto, int decimais) {
     if (pos >= 1 && pos <= len && t[static_cast<std::size_t>(pos - 1)] == '.')
         t[static_cast<std::size_t>(pos - 1)] = ',';
     t.erase(std::remove(t.begin(), t.end(), '.'), t.end());
-    auto v = platform::StrToFloat(t);
+    auto v = platform::StrToFloat(t, platform::Formatos::Padrao());
     if (!v) {
         Mensagem("Ocorreu um erro inesperado na função StringToFloat. \rProcure o responsável pelo sistema.", tmErro);
         return 0;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/exception.h"
+#include "platform/texto.h"
 
 namespace zorv::platform {
 
@@ -250,10 +251,8 @@ bool readInt(const std::string& s, std::size_t& i, int maxDigits, int& v) {
 }  // namespace
 
 std::optional<TDateTime> ParseDateBR(const std::string& text) {
-    std::string s = text;
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    const std::string s = trimSoEspacos(text);
     std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
     int d, m, y;
     if (!readInt(s, i, 2, d) || i >= s.size() || s[i++] != '/') return std::nullopt;
     if (!readInt(s, i, 2, m) || i >= s.size() || s[i++] != '/') return std::nullopt;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/texto.h"
+
 namespace zorv::platform {
 
 Formatos& Formatos::Padrao() {
@@ -149,10 +151,7 @@ std::optional<double> StrToFloat(const std::string& text, const Formatos& f) {
         else
             t += c;
     }
-    std::size_t a = 0, b = t.size();
-    while (a < b && t[a] == ' ') ++a;
-    while (b > a && t[b - 1] == ' ') --b;
-    t = t.substr(a, b - a);
+    t = trimSoEspacos(t);
     if (t.empty()) return std::nullopt;
     for (char c : t)
         if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))

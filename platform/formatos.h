@@ -16,7 +16,7 @@ struct Formatos {
     std::string LongTimeFormat = "hh:nn:ss";
     int CurrencyDecimals = 2;
 
-    // The formats the program starts with; windows and routines read these unless given others.
+    // The formats the program starts with; callers pass these (or others) to every routine below.
     static Formatos& Padrao();
 };
 
@@ -32,14 +32,14 @@ std::string FormatarComMascara(Currency valor, std::string_view mascara, char de
 // Formats a number with a pattern of "0", "#", "," (thousands) and "." (decimal point), as in
 // "###,###,##0.00"; the output uses the given separators. Reads the value with 15 significant
 // digits (the general format), then rounds half away from zero.
-std::string FormatFloat(const std::string& pattern, double value, const Formatos& f = Formatos::Padrao());
+std::string FormatFloat(const std::string& pattern, double value, const Formatos& f);
 // The number with `decimals` decimals and no thousands separator ("1234,50").
-std::string FloatToStrF(double value, int decimals, const Formatos& f = Formatos::Padrao());
+std::string FloatToStrF(double value, int decimals, const Formatos& f);
 // Shortest text of the number with the decimal separator ("12,5", "3").
-std::string FloatToStr(double value, const Formatos& f = Formatos::Padrao());
+std::string FloatToStr(double value, const Formatos& f);
 // Parses a number written with the decimal separator (no thousands separator); nullopt when it is not one.
-std::optional<double> StrToFloat(const std::string& text, const Formatos& f = Formatos::Padrao());
+std::optional<double> StrToFloat(const std::string& text, const Formatos& f);
 // Parses a Currency written with the decimal separator; nullopt when it is not one.
-std::optional<platform::Currency> StrToCurr(const std::string& text, const Formatos& f = Formatos::Padrao());
+std::optional<platform::Currency> StrToCurr(const std::string& text, const Formatos& f);
 
 }  // namespace zorv::platform

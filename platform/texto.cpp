@@ -31,6 +31,9 @@ int valorHex(char c) {
 }  // namespace
 
 std::string trim(std::string_view s) { return std::string(aparado(s, branco)); }
+std::string trimSoEspacos(std::string_view s) {
+    return std::string(aparado(s, [](char c) { return c == ' '; }));
+}
 std::string trimEspacos(std::string_view s) { return std::string(aparado(s, espaco)); }
 std::string trimControles(std::string_view s) { return std::string(aparado(s, controle)); }
 std::string_view aparadoControles(std::string_view s) { return aparado(s, controle); }

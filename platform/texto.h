@@ -10,6 +10,8 @@ namespace zorv::platform {
 // Trims, each named by what it removes from both ends.
 // Blanks: spaces and tabs.
 std::string trim(std::string_view s);
+// Spaces only.
+std::string trimSoEspacos(std::string_view s);
 // White space: space, tab, line feed, vertical tab, form feed, carriage return.
 std::string trimEspacos(std::string_view s);
 // Blanks and control characters: every byte up to 32 (the fiscal `Aparar`).

@@ -11,6 +11,7 @@
 #include "fiscal/model/documento/nfe.h"
 #include "fiscal/services/zorvnfe.h"
 #include "platform/db/conexao.h"
+#include "platform/texto.h"
 #include "platform/ui/conversao.h"
 #include "pos/configuranfce.h"
 #include "pos/textosql.h"
@@ -168,11 +169,9 @@ void preenchePagamentos(platform::Conexao& c, const QSqlQuery& v, TNFe& nfe) {
 }  // namespace
 
 int InteiroNFCe(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && s[a] == ' ') ++a;
-    while (b > a && s[b - 1] == ' ') --b;
-    const char* ini = s.data() + a;
-    const char* fim = s.data() + b;
+    const std::string t = platform::trimSoEspacos(s);
+    const char* ini = t.data();
+    const char* fim = t.data() + t.size();
     if (ini != fim && *ini == '+') ++ini;
     int v = 0;
     const auto r = std::from_chars(ini, fim, v);

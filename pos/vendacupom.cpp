@@ -25,7 +25,7 @@ const char* kSelectProduto =
 
 platform::Currency LeNumero(const std::string& texto, int decimais) {
     std::string t = app::RetiraPontos(texto);
-    auto v = platform::StrToCurr(t);
+    auto v = platform::StrToCurr(t, platform::Formatos::Padrao());
     if (!v) return {};
     return v->rounded(decimais);
 }

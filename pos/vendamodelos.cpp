@@ -92,7 +92,7 @@ bool ModeloPagamento::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     auto& l = linhas_[static_cast<std::size_t>(index.row())];
     // A typed amount in display form; what is not a number is refused.
-    auto lido = platform::StrToCurr(app::RetiraPontos(value.toString().toStdString()));
+    auto lido = platform::StrToCurr(app::RetiraPontos(value.toString().toStdString()), platform::Formatos::Padrao());
     if (!lido) return false;
     const platform::Currency v = lido->rounded(2);
     // Called from the grid's editor: a refused statement is shown here and the amount kept.

@@ -33,7 +33,7 @@ void TZorvNFeDANFEClass::SetPathPDF(const std::string& valor) {
 std::string TZorvNFeDANFEClass::FormatarQuantidade(double valor, bool ForcarDecimais) const {
     double inteira = 0;
     const double fracao = std::modf(valor, &inteira);
-    if (!(fracao > 0) && !ForcarDecimais) return platform::FloatToStr(valor);
+    if (!(fracao > 0) && !ForcarDecimais) return platform::FloatToStr(valor, platform::Formatos::Padrao());
     if (casasDecimais_.Formato == fiscal::tdetMascara)
         return fiscal::FormatarNumeroBR(valor, casasDecimais_._Mask_qCom);
     return fiscal::FormatarNumeroBR(valor, ",#0." + std::string(static_cast<std::size_t>(casasDecimais_._qCom()), '0'));

@@ -19,13 +19,15 @@ TEST(FormatFloatTest, BrazilianPatterns) {
         {"0", 2.5, "3"},
         {"0.00", -0.001, "0,00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.v), c.out) << c.pattern << " " << c.v;
+    const Formatos br;
+    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.v, br), c.out) << c.pattern << " " << c.v;
 }
 
 TEST(FormatFloatTest, ParsesDecimalComma) {
-    EXPECT_EQ(StrToFloat("12,5"), 12.5);
-    EXPECT_FALSE(StrToFloat("1.234,5"));
-    EXPECT_FALSE(StrToFloat("abc"));
-    EXPECT_EQ(StrToCurr(" 10,25 ")->toString(2), "10.25");
-    EXPECT_EQ(FloatToStrF(7, 2), "7,00");
+    const Formatos br;
+    EXPECT_EQ(StrToFloat("12,5", br), 12.5);
+    EXPECT_FALSE(StrToFloat("1.234,5", br));
+    EXPECT_FALSE(StrToFloat("abc", br));
+    EXPECT_EQ(StrToCurr(" 10,25 ", br)->toString(2), "10.25");
+    EXPECT_EQ(FloatToStrF(7, 2, br), "7,00");
 }

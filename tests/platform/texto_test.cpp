@@ -11,19 +11,22 @@ namespace {
 TEST(TextoTest, TrimsByTheirRule) {
     struct Caso {
         const char* entrada;
+        const char* soEspacos;
         const char* brancos;
         const char* espacos;
         const char* controles;
     } casos[] = {
-        {" \tabc\t ", "abc", "abc", "abc"},
-        {"\r\nabc\r\n", "\r\nabc\r\n", "abc", "abc"},
-        {"\x01 abc \x1f", "\x01 abc \x1f", "\x01 abc \x1f", "abc"},
-        {"\vabc\f", "\vabc\f", "abc", "abc"},
-        {"a b", "a b", "a b", "a b"},
-        {" \t\r\n", "\r\n", "", ""},
-        {"", "", "", ""},
+        {" \tabc\t ", "\tabc\t", "abc", "abc", "abc"},
+        {"  abc ", "abc", "abc", "abc", "abc"},
+        {"\r\nabc\r\n", "\r\nabc\r\n", "\r\nabc\r\n", "abc", "abc"},
+        {"\x01 abc \x1f", "\x01 abc \x1f", "\x01 abc \x1f", "\x01 abc \x1f", "abc"},
+        {"\vabc\f", "\vabc\f", "\vabc\f", "abc", "abc"},
+        {"a b", "a b", "a b", "a b", "a b"},
+        {" \t\r\n", "\t\r\n", "\r\n", "", ""},
+        {"", "", "", "", ""},
     };
     for (const auto& c : casos) {
+        EXPECT_EQ(trimSoEspacos(c.entrada), c.soEspacos) << c.entrada;
         EXPECT_EQ(trim(c.entrada), c.brancos) << c.entrada;
         EXPECT_EQ(trimEspacos(c.entrada), c.espacos) << c.entrada;
         EXPECT_EQ(trimControles(c.entrada), c.controles) << c.entrada;

@@ -83,6 +83,7 @@ void TNFeW::GerarEmitEnderEmit() {
     campo(tcTexto, "C08", "xCpl", 1, 60, 0, e.xCpl, dCpl);
     campo(tcTexto, "C09", "xBairro", 2, 60, 1, e.xBairro, dBairro);
     campo(tcInteiro, "C10", "cMun", 1, 7, 1, cMun, dCMun);
+    // The issuer's code is checked as given; the recipient's (E10) after normalising.
     if (!ValidarMunicipio(e.cMun)) alerta("C10", "cMun", dCMun, "Conteúdo inválido");
     campo(tcTexto, "C11", "xMun", 2, 60, 1, xMun, dXMun);
     campo(tcTexto, "C12", "UF", 2, 2, 1, uf, dUF);
