@@ -84,7 +84,7 @@ QString TextoValor(const QVariant& v, const QString& mascara) {
             return v.toTime().toString(QtHora(f.LongTimeFormat));
         case QMetaType::Double:
         case QMetaType::Float:
-            return QString::fromStdString(FloatToStr(v.toDouble()));
+            return QString::fromStdString(FloatToStr(v.toDouble(), Formatos::Padrao()));
         default:
             return v.toString();
     }
@@ -236,7 +236,8 @@ struct Relatorio::Motor {
                         v = c.maximo_;
                         break;
                 }
-                return c.mascara.isEmpty() ? QString::fromStdString(FloatToStr(v)) : FormatarMascara(c.mascara, v);
+                return c.mascara.isEmpty() ? QString::fromStdString(FloatToStr(v, Formatos::Padrao()))
+                                           : FormatarMascara(c.mascara, v);
             }
             case TipoControle::Sistema: {
                 const auto& f = Formatos::Padrao();
