@@ -10,6 +10,7 @@
 #include "fiscal/model/codigos/enumeracoes_eventos.h"
 #include "fiscal/model/documento/nfe.h"
 #include "fiscal/services/zorvnfe.h"
+#include "platform/aosair.h"
 #include "platform/db/conexao.h"
 #include "platform/texto.h"
 #include "platform/ui/conversao.h"
@@ -220,11 +221,10 @@ NotaFiscal& MontaNFCe(platform::Conexao& c, TZorvNFe& nfce, const std::string& n
     const NumeracaoNFCe numeracao{InteiroNFCe(numero), cNF, platform::Now()};
     NotaFiscal& nota = nfce.NotasFiscais().Add();
     platform::Currency troco;
-    try {
+    {
+        platform::AoSair descarta([&nfce] { nfce.NotasFiscais().Clear(); });
         troco = PreencheNFCe(c, nota.NFe, numeracao, idVenda, loja);
-    } catch (...) {
-        nfce.NotasFiscais().Clear();
-        throw;
+        descarta.dispensar();
     }
     if (auto* danfe = dynamic_cast<printing::TZorvNFeDANFEClass*>(nfce.DANFE())) {
         danfe->Sistema = kSistemaDANFCe;

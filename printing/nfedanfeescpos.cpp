@@ -11,6 +11,7 @@
 #include "fiscal/model/xml/textoxml.h"
 #include "fiscal/services/ezorvnfeexception.h"
 #include "fiscal/services/zorvnfe.h"
+#include "platform/aosair.h"
 #include "platform/exception.h"
 #include "platform/formatos.h"
 #include "printing/zorvposprinter.h"
@@ -88,13 +89,8 @@ void TZorvNFeDANFeESCPOS::ImprimirDANFEResumido(const fiscal::TNFe* NFe) {
     AtivarPosPrinter();
     const bool itens = ImprimirItens;
     ImprimirItens = false;
-    try {
-        MontarEnviarDANFE(NFe, true);
-    } catch (...) {
-        ImprimirItens = itens;
-        throw;
-    }
-    ImprimirItens = itens;
+    platform::AoSair restaura([this, itens] { ImprimirItens = itens; });
+    MontarEnviarDANFE(NFe, true);
 }
 
 void TZorvNFeDANFeESCPOS::MontarEnviarDANFE(const fiscal::TNFe* NFe, bool Resumido) {

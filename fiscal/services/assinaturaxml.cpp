@@ -18,41 +18,20 @@
 #include <mutex>
 
 #include "fiscal/model/util/excecoes.h"
+#include "fiscal/services/donos.h"
 
 namespace zorv::fiscal::detail {
 
 namespace {
 
-struct DocFree {
-    void operator()(xmlDoc* d) const noexcept { xmlFreeDoc(d); }
-};
-using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
-struct DSigCtxFree {
-    void operator()(xmlSecDSigCtx* c) const noexcept { xmlSecDSigCtxDestroy(c); }
-};
-using DSigCtxPtr = std::unique_ptr<xmlSecDSigCtx, DSigCtxFree>;
-struct KeysMngrFree {
-    void operator()(xmlSecKeysMngr* m) const noexcept { xmlSecKeysMngrDestroy(m); }
-};
-using KeysMngrPtr = std::unique_ptr<xmlSecKeysMngr, KeysMngrFree>;
-struct XmlCharFree {
-    void operator()(xmlChar* p) const noexcept { xmlFree(p); }
-};
-struct KeyFree {
-    void operator()(xmlSecKey* k) const noexcept { xmlSecKeyDestroy(k); }
-};
-struct KeyDataFree {
-    void operator()(xmlSecKeyData* d) const noexcept { xmlSecKeyDataDestroy(d); }
-};
-struct EvpKeyFree {
-    void operator()(EVP_PKEY* k) const noexcept { EVP_PKEY_free(k); }
-};
-
 std::mutex mutexInicio;
 bool bibliotecasIniciadas = false;
 
-// Library reports go to the exceptions and messages of the callers, not to the terminal.
-void silenciarXmlsec(const char*, int, const char*, const char*, const char*, int, const char*) {}
+// Library reports are kept for the log of the caller (RelatorioBiblioteca), never printed.
+void guardarXmlsec(const char*, int, const char* funcao, const char* objeto, const char* sujeito, int motivo,
+                   const char* msg) {
+    GuardarErroXmlsec(funcao, objeto, sujeito, motivo, msg);
+}
 void silenciarXml(void*, const char*, ...) {}
 
 void encerrarBibliotecas() {
@@ -160,7 +139,7 @@ void IniciarBibliotecasXML() {
     CarregarProvedoresOpenSSL();
     xmlInitParser();
     xmlSetGenericErrorFunc(nullptr, silenciarXml);
-    xmlSecErrorsSetCallback(silenciarXmlsec);
+    xmlSecErrorsSetCallback(guardarXmlsec);
     if (xmlSecInit() < 0) throw EZorvDFeException("Error: xmlsec initialization failed.");
     if (xmlSecCheckVersionExt(1, 2, 18, xmlSecCheckVersionABICompatible) != 1) {
         xmlSecShutdown();
@@ -187,29 +166,33 @@ std::string DTDDoElemento(const std::string& infElement) {
     return "<!DOCTYPE test [<!ATTLIST " + infElement + " Id ID #IMPLIED>]>";
 }
 
-std::shared_ptr<void> ChaveDeAssinatura(evp_pkey_st* chavePrivada) {
+void ChaveXmlSecFree::operator()(xmlSecKey* k) const noexcept {
+    if (k) xmlSecKeyDestroy(k);
+}
+
+ChaveAssinatura ChaveDeAssinatura(evp_pkey_st* chavePrivada) {
     if (!chavePrivada) return nullptr;
     IniciarBibliotecasXML();
     if (EVP_PKEY_up_ref(chavePrivada) != 1) return nullptr;
-    std::unique_ptr<EVP_PKEY, EvpKeyFree> evp(chavePrivada);
-    std::unique_ptr<xmlSecKeyData, KeyDataFree> valor(xmlSecOpenSSLEvpKeyAdopt(evp.get()));
+    EvpPkeyPtr evp(chavePrivada);
+    XmlSecKeyDataPtr valor(xmlSecOpenSSLEvpKeyAdopt(evp.get()));
     if (!valor) return nullptr;
     evp.release();
-    std::unique_ptr<xmlSecKey, KeyFree> chave(xmlSecKeyCreate());
+    ChaveAssinatura chave(xmlSecKeyCreate());
     if (!chave || xmlSecKeySetValue(chave.get(), valor.get()) < 0) return nullptr;
     valor.release();
-    return std::shared_ptr<void>(chave.release(), [](void* k) { xmlSecKeyDestroy(static_cast<xmlSecKey*>(k)); });
+    return chave;
 }
 
-std::string AssinarDocumento(const std::string& xml, const std::string& infElement, const std::shared_ptr<void>& chave,
+std::string AssinarDocumento(const std::string& xml, const std::string& infElement, const ChaveAssinatura& chave,
                              const std::string& certificadoBase64) {
     if (vazioAposAparar(xml)) return {};
     IniciarBibliotecasXML();
-    DSigCtxPtr ctx(xmlSecDSigCtxCreate(nullptr));
+    XmlSecDSigCtxPtr ctx(xmlSecDSigCtxCreate(nullptr));
     if (!ctx || !restringir(ctx.get())) throw EZorvDFeException("Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\"");
-    if (chave) ctx->signKey = xmlSecKeyDuplicate(static_cast<xmlSecKey*>(chave.get()));
+    if (chave) ctx->signKey = xmlSecKeyDuplicate(chave.get());
     if (!ctx->signKey) throw EZorvDFeException("Erro: Falha ao ler a Chave Privada de DadosPFX");
-    DocPtr doc(lerDocumento(xml));
+    XmlDocPtr doc(lerDocumento(xml));
     // A DOCTYPE of its own could declare other IDs: refused, as a second DOCTYPE always was.
     if (!doc || !xmlDocGetRootElement(doc.get()) || doc->intSubset)
         throw EZorvDFeException("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
@@ -223,7 +206,7 @@ std::string AssinarDocumento(const std::string& xml, const std::string& infEleme
     xmlChar* buf = nullptr;
     int tamanho = 0;
     xmlDocDumpMemory(doc.get(), &buf, &tamanho);
-    std::unique_ptr<xmlChar, XmlCharFree> dono(buf);
+    XmlCharPtr dono(buf);
     return buf ? std::string(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(tamanho)) : std::string();
 }
 
@@ -233,7 +216,7 @@ bool VerificarDocumento(const std::string& xml, const std::string& certificadoDE
     IniciarBibliotecasXML();
     const auto* der = reinterpret_cast<const xmlSecByte*>(certificadoDER.data());
     const auto tamanho = static_cast<xmlSecSize>(certificadoDER.size());
-    KeysMngrPtr mngr(xmlSecKeysMngrCreate());
+    XmlSecKeysMngrPtr mngr(xmlSecKeysMngrCreate());
     if (!mngr) {
         msgErro = "Erro: Falha ao criar Gerenciador de Chaves \"xmlSecKeysMngrCreate\"";
         return false;
@@ -247,7 +230,7 @@ bool VerificarDocumento(const std::string& xml, const std::string& certificadoDE
         msgErro = "Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves";
         return false;
     }
-    DocPtr doc(lerDocumento(xml));
+    XmlDocPtr doc(lerDocumento(xml));
     if (!doc || !xmlDocGetRootElement(doc.get())) {
         msgErro = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
         return false;
@@ -262,7 +245,7 @@ bool VerificarDocumento(const std::string& xml, const std::string& certificadoDE
         msgErro = "Erro: Falha ao localizar o nó de Assinatura";
         return false;
     }
-    DSigCtxPtr ctx(xmlSecDSigCtxCreate(mngr.get()));
+    XmlSecDSigCtxPtr ctx(xmlSecDSigCtxCreate(mngr.get()));
     if (!ctx || !restringir(ctx.get())) {
         msgErro = "Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\"";
         return false;

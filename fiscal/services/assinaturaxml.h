@@ -3,6 +3,7 @@
 #include <string>
 
 struct evp_pkey_st;
+struct _xmlSecKey;
 
 namespace zorv::fiscal::detail {
 
@@ -14,14 +15,20 @@ void CarregarProvedoresOpenSSL();
 // DOCTYPE that declares the signed element's Id attribute as an XML ID.
 std::string DTDDoElemento(const std::string& infElement);
 
-// The signing key over the certificate's private key (shared, not copied); null when there is none.
-std::shared_ptr<void> ChaveDeAssinatura(evp_pkey_st* chavePrivada);
+struct ChaveXmlSecFree {
+    void operator()(_xmlSecKey* k) const noexcept;
+};
+// Owner of an xmlsec signing key.
+using ChaveAssinatura = std::unique_ptr<_xmlSecKey, ChaveXmlSecFree>;
+
+// The signing key over the certificate's private key (which it shares); null when there is none.
+ChaveAssinatura ChaveDeAssinatura(evp_pkey_st* chavePrivada);
 
 // Signs the Signature child of the parent of the first-child path element named infElement with the
 // key, the Id attributes of the elements named infElement being the XML IDs; the X509Certificate
 // elements of the signature get certificadoBase64. Returns the whole serialised document.
 // A document with its own DOCTYPE is refused. Raises EZorvDFeException with the signing messages.
-std::string AssinarDocumento(const std::string& xml, const std::string& infElement, const std::shared_ptr<void>& chave,
+std::string AssinarDocumento(const std::string& xml, const std::string& infElement, const ChaveAssinatura& chave,
                              const std::string& certificadoBase64);
 // Verifies that signature with the DER certificate's public key; false with the message otherwise.
 bool VerificarDocumento(const std::string& xml, const std::string& certificadoDER, const std::string& infElement,

@@ -2,29 +2,34 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 
 #include "fiscal/services/assinaturaxml.h"
+#include "fiscal/services/donos.h"
 
 namespace zorv::fiscal::detail {
 
 namespace {
 
-struct CurlFree {
-    void operator()(CURL* c) const noexcept { curl_easy_cleanup(c); }
-};
-struct SlistFree {
-    void operator()(curl_slist* l) const noexcept { curl_slist_free_all(l); }
-};
-struct UrlFree {
-    void operator()(CURLU* u) const noexcept { curl_url_cleanup(u); }
+struct Recepcao {
+    std::string* corpo;
+    std::size_t limite;
+    bool excedeu = false;
 };
 
+// Stops the transfer (a short count) once the body would pass the limit.
 std::size_t receber(char* dados, std::size_t tamanho, std::size_t n, void* destino) {
-    static_cast<std::string*>(destino)->append(dados, tamanho * n);
-    return tamanho * n;
+    auto* r = static_cast<Recepcao*>(destino);
+    const std::size_t bytes = tamanho * n;
+    if (bytes > r->limite - std::min(r->limite, r->corpo->size())) {
+        r->excedeu = true;
+        return 0;
+    }
+    r->corpo->append(dados, bytes);
+    return bytes;
 }
 
 void iniciarCurl() {
@@ -34,13 +39,12 @@ void iniciarCurl() {
 
 // Host name of the URL, without a port.
 std::string hostDaURL(const std::string& url) {
-    std::unique_ptr<CURLU, UrlFree> u(curl_url());
+    CurlUrlPtr u(curl_url());
     if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
     char* host = nullptr;
     if (curl_url_get(u.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) return {};
-    std::string r = host;
-    curl_free(host);
-    return r;
+    const CurlTextoPtr dono(host);
+    return host ? std::string(host) : std::string();
 }
 
 }  // namespace
@@ -70,7 +74,7 @@ bool ClienteHTTPS::post(const std::string& url, const std::string& corpo, const 
     codigoHTTP_ = 0;
     codigoInterno_ = 0;
     textoErro_.clear();
-    std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
+    CurlPtr curl(curl_easy_init());
     if (!curl) {
         codigoInterno_ = CURLE_FAILED_INIT;
         textoErro_ = "curl_easy_init";
@@ -83,18 +87,20 @@ bool ClienteHTTPS::post(const std::string& url, const std::string& corpo, const 
     const std::string host = hostDaURL(url);
     if (!host.empty()) lista = curl_slist_append(lista, ("Host: " + host).c_str());
     lista = curl_slist_append(lista, "Expect:");
-    std::unique_ptr<curl_slist, SlistFree> donoLista(lista);
+    CurlSlistPtr donoLista(lista);
 
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https,http");
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocolos_.c_str());
     curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, corpo.data());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corpo.size()));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, lista);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, receber);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &resposta_);
+    Recepcao recepcao{&resposta_, limiteResposta_};
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &recepcao);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limiteResposta_));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeOut_));
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeOut_));
@@ -123,6 +129,12 @@ bool ClienteHTTPS::post(const std::string& url, const std::string& corpo, const 
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &http);
     codigoHTTP_ = static_cast<int>(http);
     codigoInterno_ = static_cast<int>(rc);
+    if (recepcao.excedeu || rc == CURLE_FILESIZE_EXCEEDED) {
+        codigoInterno_ = CURLE_FILESIZE_EXCEEDED;
+        textoErro_ = "resposta maior que o limite de " + std::to_string(limiteResposta_) + " bytes";
+        resposta_.clear();
+        return false;
+    }
     if (rc != CURLE_OK) textoErro_ = erro[0] ? erro : curl_easy_strerror(rc);
     return rc == CURLE_OK;
 }

@@ -1,13 +1,18 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace zorv::fiscal::detail {
 
 // HTTPS POST over libcurl with an optional PKCS#12 client certificate; the server is always
-// authenticated (against ArquivoCAs when set, else the system's store).
+// authenticated (against ArquivoCAs when set, else the system's store). Answers longer than the
+// limit are cut off and reported as a failure.
 class ClienteHTTPS {
 public:
+    // Above the largest answer of any service the program calls.
+    static constexpr std::size_t LimiteRespostaPadrao = std::size_t{8} << 20;
+
     // Client certificate as PKCS#12 bytes and password; empty bytes send none.
     void definirCertificado(const std::string& pkcs12, const std::string& senha);
     void limparCertificado();
@@ -16,6 +21,11 @@ public:
     void definirProxy(const std::string& host, const std::string& porta, const std::string& usuario,
                       const std::string& senha);
     void definirArquivoCAs(const std::string& arquivo) { arquivoCAs_ = arquivo; }
+    // Schemes the post may use, in libcurl's list form ("https", "https,http"); default "https".
+    void definirProtocolos(const std::string& protocolos) { protocolos_ = protocolos; }
+    // Largest answer body read, in bytes (0: the default).
+    void definirLimiteResposta(std::size_t bytes) { limiteResposta_ = bytes ? bytes : LimiteRespostaPadrao; }
+    std::size_t limiteResposta() const { return limiteResposta_; }
 
     // Posts the body with the headers ("Name: value"); returns false on a transport failure.
     bool post(const std::string& url, const std::string& corpo, const std::vector<std::string>& cabecalhos);
@@ -23,7 +33,8 @@ public:
     const std::string& resposta() const { return resposta_; }
     // HTTP status of the last answer (0 when none came).
     int codigoHTTP() const { return codigoHTTP_; }
-    // libcurl's code of the last transfer (0 on success) and its text.
+    // libcurl's code of the last transfer (0 on success) and its text; an answer over the limit
+    // gives CURLE_FILESIZE_EXCEEDED (63).
     int codigoInterno() const { return codigoInterno_; }
     const std::string& textoErro() const { return textoErro_; }
 
@@ -32,6 +43,8 @@ private:
     int timeOut_ = 5000;
     std::string proxyHost_, proxyPorta_, proxyUsuario_, proxySenha_;
     std::string arquivoCAs_;
+    std::string protocolos_ = "https";
+    std::size_t limiteResposta_ = LimiteRespostaPadrao;
     std::string resposta_;
     int codigoHTTP_ = 0;
     int codigoInterno_ = 0;

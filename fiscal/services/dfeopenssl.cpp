@@ -20,30 +20,12 @@
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/services/assinaturaxml.h"
+#include "fiscal/services/donos.h"
 #include "fiscal/services/validadorschema.h"
 
 namespace zorv::fiscal {
 
 namespace {
-
-struct BioFree {
-    void operator()(BIO* b) const noexcept { BIO_free(b); }
-};
-struct Pkcs12Free {
-    void operator()(PKCS12* p) const noexcept { PKCS12_free(p); }
-};
-struct X509Free {
-    void operator()(X509* x) const noexcept { X509_free(x); }
-};
-struct X509StackFree {
-    void operator()(STACK_OF(X509) * s) const noexcept { sk_X509_pop_free(s, X509_free); }
-};
-struct MdCtxFree {
-    void operator()(EVP_MD_CTX* c) const noexcept { EVP_MD_CTX_free(c); }
-};
-struct MdFree {
-    void operator()(EVP_MD* m) const noexcept { EVP_MD_free(m); }
-};
 
 std::string base64(const unsigned char* dados, std::size_t n) {
     std::string r(4 * ((n + 2) / 3), '\0');
@@ -184,23 +166,26 @@ void TDFeOpenSSL::CarregarCertificado() {
     http_.definirCertificado(owner_.DadosPFX(), senha);
     if (!lerCertificado(owner_.DadosPFX(), senha)) {
         http_.limparCertificado();
-        throw EZorvDFeException("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
+        const std::string msg = "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada";
+        relatar(msg);
+        throw EZorvDFeException(msg);
     }
     certificadoLido_ = true;
 }
 
 bool TDFeOpenSSL::lerCertificado(const std::string& pkcs12, const std::string& senha) {
     detail::CarregarProvedoresOpenSSL();
+    detail::EsquecerRelatorioBiblioteca();
     chavePrivada_.reset();
-    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pkcs12.data(), static_cast<int>(pkcs12.size())));
-    std::unique_ptr<PKCS12, Pkcs12Free> p12(bio ? d2i_PKCS12_bio(bio.get(), nullptr) : nullptr);
+    detail::BioPtr bio(BIO_new_mem_buf(pkcs12.data(), static_cast<int>(pkcs12.size())));
+    detail::Pkcs12Ptr p12(bio ? d2i_PKCS12_bio(bio.get(), nullptr) : nullptr);
     if (!p12) return false;
     EVP_PKEY* chave = nullptr;
     X509* certBruto = nullptr;
     STACK_OF(X509)* cadeiaBruta = nullptr;
     if (PKCS12_parse(p12.get(), senha.c_str(), &chave, &certBruto, &cadeiaBruta) != 1) return false;
-    std::unique_ptr<X509, X509Free> cert(certBruto);
-    std::unique_ptr<STACK_OF(X509), X509StackFree> cadeia(cadeiaBruta);
+    detail::X509Ptr cert(certBruto);
+    detail::X509PilhaPtr cadeia(cadeiaBruta);
     chavePrivada_.reset(chave);
     if (!cert) return false;
 
@@ -224,9 +209,9 @@ bool TDFeOpenSSL::lerCertificado(const std::string& pkcs12, const std::string& s
                                                    static_cast<std::size_t>(ASN1_STRING_length(serie))));
     unsigned char* der = nullptr;
     const int n = i2d_X509(cert.get(), &der);
+    detail::OpensslBytesPtr donoDer(der);
     if (n <= 0) return false;
     certificadoBase64_ = base64(der, static_cast<std::size_t>(n));
-    OPENSSL_free(der);
     return true;
 }
 
@@ -251,9 +236,15 @@ std::string TDFeOpenSSL::Assinar(const std::string& xml, const std::string& docE
         comTemplate = InserirSignatureElement(xml, true, docElement, idSignature);
     const std::string& texto = comTemplate.empty() ? xml : comTemplate;
     if (!certificadoLido_) CarregarCertificado();
+    detail::EsquecerRelatorioBiblioteca();
     if (!chaveAssinatura_) chaveAssinatura_ = detail::ChaveDeAssinatura(chavePrivada_.get());
-    return AjustarXMLAssinado(detail::AssinarDocumento(texto, infElement, chaveAssinatura_, certificadoBase64_),
-                              certificadoBase64_);
+    try {
+        return AjustarXMLAssinado(detail::AssinarDocumento(texto, infElement, chaveAssinatura_, certificadoBase64_),
+                                  certificadoBase64_);
+    } catch (const std::exception& e) {
+        relatar(e.what());
+        throw;
+    }
 }
 
 std::string TDFeOpenSSL::Enviar(const std::string& dados, const std::string& url, const std::string& soapAction,
@@ -264,6 +255,7 @@ std::string TDFeOpenSSL::Enviar(const std::string& dados, const std::string& url
         http_.limparCertificado();
     }
     http_.definirTimeOut(owner_.TimeOut());
+    http_.definirLimiteResposta(owner_.LimiteResposta());
     http_.definirProxy(owner_.ProxyHost(), owner_.ProxyPort(), owner_.ProxyUser(), owner_.ProxyPass());
     http_.definirArquivoCAs(owner_.ArquivoCAs());
     std::vector<std::string> cabecalhos;
@@ -274,13 +266,19 @@ std::string TDFeOpenSSL::Enviar(const std::string& dados, const std::string& url
     if (!ok || http_.codigoHTTP() != 200) {
         char msg[96];
         std::snprintf(msg, sizeof msg, "Erro Interno: %d\r\nErro HTTP: %d", http_.codigoInterno(), http_.codigoHTTP());
+        relatar(msg, http_.textoErro().empty() ? std::string()
+                                               : "libcurl " + std::to_string(http_.codigoInterno()) + ": " +
+                                                     http_.textoErro() + " (" + url + ")");
         throw EZorvDFeException(msg);
     }
     return http_.resposta();
 }
 
 bool TDFeOpenSSL::Validar(const std::string& xml, const std::string& arqSchema, std::string& msgErro) {
-    return detail::ValidarComSchema(xml, arqSchema, msgErro);
+    detail::EsquecerRelatorioBiblioteca();
+    if (detail::ValidarComSchema(xml, arqSchema, msgErro)) return true;
+    relatar("Falha na validação pelo schema " + arqSchema);
+    return false;
 }
 
 bool TDFeOpenSSL::ValidarAssinatura(const std::string& xml, std::string& msgErro, const std::string& infElement,
@@ -288,15 +286,25 @@ bool TDFeOpenSSL::ValidarAssinatura(const std::string& xml, std::string& msgErro
     msgErro.clear();
     const std::string der = deBase64(LerConteudoTag(xml, "X509Certificate"));
     const std::string texto = inserirDTD(xml, detail::DTDDoElemento(infElement));
-    return detail::VerificarDocumento(texto, der, infElement, msgErro);
+    detail::EsquecerRelatorioBiblioteca();
+    if (detail::VerificarDocumento(texto, der, infElement, msgErro)) return true;
+    relatar(msgErro);
+    return false;
+}
+
+void TDFeOpenSSL::relatar(const std::string& mensagem, const std::string& detalhe) {
+    std::string relatorio = detalhe;
+    const std::string bibliotecas = detail::RelatorioBiblioteca();
+    if (!bibliotecas.empty()) relatorio += (relatorio.empty() ? "" : "\r\n") + bibliotecas;
+    if (!relatorio.empty()) owner_.Relatar(mensagem + "\r\n" + relatorio);
 }
 
 std::string TDFeOpenSSL::CalcHash(std::istream& dados, TSSLDgst digest, bool assina) {
     detail::CarregarProvedoresOpenSSL();
     if (assina && !chavePrivada_) CarregarCertificado();
-    std::unique_ptr<EVP_MD, MdFree> md(EVP_MD_fetch(nullptr, nomeDigest(digest), nullptr));
+    detail::EvpMdPtr md(EVP_MD_fetch(nullptr, nomeDigest(digest), nullptr));
     if (!md) throw EZorvDFeException(std::string("Digest não suportado: ") + nomeDigest(digest));
-    std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+    detail::EvpMdCtxPtr ctx(EVP_MD_CTX_new());
     const bool iniciou = assina ? EVP_DigestSignInit(ctx.get(), nullptr, md.get(), nullptr, chavePrivada_.get()) == 1
                                 : EVP_DigestInit_ex(ctx.get(), md.get(), nullptr) == 1;
     if (!iniciou) throw EZorvDFeException(std::string("Erro ao calcular o digest: ") + nomeDigest(digest));

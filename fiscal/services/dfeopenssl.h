@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "fiscal/services/assinaturaxml.h"
 #include "fiscal/services/clientehttps.h"
 #include "fiscal/services/dfesslclass.h"
 
@@ -24,6 +25,7 @@ public:
     std::string CertCNPJ() override;
     int HTTPResultCode() override { return http_.codigoHTTP(); }
     int InternalErrorCode() override { return http_.codigoInterno(); }
+    std::string InternalErrorText() override { return http_.textoErro(); }
 
     std::string Assinar(const std::string& xml, const std::string& docElement, const std::string& infElement,
                         const std::string& signatureNode, const std::string& selectionNamespaces,
@@ -48,11 +50,13 @@ private:
     };
     detail::ClienteHTTPS http_;
     std::unique_ptr<evp_pkey_st, ChaveFree> chavePrivada_;
-    std::shared_ptr<void> chaveAssinatura_;
+    detail::ChaveAssinatura chaveAssinatura_;
     std::string cnpj_, razaoSocial_, numeroSerie_, certificadoBase64_, subject_;
     platform::TDateTime dataValidade_ = 0;
 
     bool lerCertificado(const std::string& pkcs12, const std::string& senha);
+    // Logs the fixed message with the detail and what the libraries reported (nothing when both are empty).
+    void relatar(const std::string& mensagem, const std::string& detalhe = "");
     void garantirCarregado(bool condicao);
 };
 

@@ -113,4 +113,6 @@ std::string TDFeSSL::CertCNPJ() { return sslClass_->CertCNPJ(); }
 int TDFeSSL::HTTPResultCode() { return sslClass_->HTTPResultCode(); }
 int TDFeSSL::InternalErrorCode() { return sslClass_->InternalErrorCode(); }
 
+std::string TDFeSSL::InternalErrorText() { return sslClass_->InternalErrorText(); }
+
 }  // namespace zorv::fiscal

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,9 @@ public:
     // Connection, send and receive time-out of the HTTPS post, in milliseconds.
     int TimeOut() const { return timeOut_; }
     void SetTimeOut(int v) { timeOut_ = v; }
+    // Largest answer read from a post, in bytes (0: the transport's default of 8 MiB).
+    std::size_t LimiteResposta() const { return limiteResposta_; }
+    void SetLimiteResposta(std::size_t v) { limiteResposta_ = v; }
     // Namespace of the fiscal documents.
     const std::string& NameSpaceURI() const { return nameSpaceURI_; }
     void SetNameSpaceURI(const std::string& v) { nameSpaceURI_ = v; }
@@ -85,6 +89,13 @@ public:
     std::string CertCNPJ();
     int HTTPResultCode();
     int InternalErrorCode();
+    std::string InternalErrorText();
+
+    // Receives, for the log, what a library reported about a failure beside the fixed message.
+    std::function<void(const std::string& relatorio)> OnRelatorio;
+    void Relatar(const std::string& relatorio) const {
+        if (OnRelatorio && !relatorio.empty()) OnRelatorio(relatorio);
+    }
 
 private:
     TSSLLib sslLib_ = libNone;
@@ -93,6 +104,7 @@ private:
     SenhaEmbaralhada senha_;
     std::string proxyHost_, proxyPort_, proxyUser_, proxyPass_;
     int timeOut_ = 5000;
+    std::size_t limiteResposta_ = 0;
     std::string nameSpaceURI_;
     bool useCertificateHTTP_ = true;
     std::string arquivoCAs_;

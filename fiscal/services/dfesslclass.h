@@ -26,6 +26,8 @@ public:
     virtual std::string CertCNPJ() { return {}; }
     virtual int HTTPResultCode() { return 0; }
     virtual int InternalErrorCode() { return 0; }
+    // The transport's own text of the last failure (libcurl's error text); "" when none.
+    virtual std::string InternalErrorText() { return {}; }
     virtual bool CertEmHardware() { return false; }
     // Signature template (one line) for the reference id; the attribute text goes verbatim into the start tag.
     virtual std::string SignatureElement(const std::string& uri, bool addX509Data, const std::string& idSignature = "");

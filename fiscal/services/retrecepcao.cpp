@@ -10,6 +10,7 @@
 #include "fiscal/services/notasfiscais.h"
 #include "fiscal/services/protocolo.h"
 #include "fiscal/services/recepcao.h"
+#include "platform/aosair.h"
 
 namespace zorv::fiscal {
 
@@ -100,7 +101,8 @@ bool TNFeRetRecepcao::TratarResposta() { return lerResposta() && cStat == situac
 bool TNFeRetRecepcao::Executar() {
     const auto& ws = conf_.WebServices();
     nfe_.SetStatus(stNfeRetRecepcao);
-    try {
+    {
+        platform::AoSair ocioso([this] { nfe_.SetStatus(stIdle); });
         esperar(ws.AguardarConsultaRet());
         const unsigned intervalo = std::max(1000u, ws.IntervaloTentativas());
         int extras = 0;
@@ -110,11 +112,7 @@ bool TNFeRetRecepcao::Executar() {
             ++extras;
             processando = TNFeReciboBase::Executar();
         }
-    } catch (...) {
-        nfe_.SetStatus(stIdle);
-        throw;
     }
-    nfe_.SetStatus(stIdle);
     return cStat == situacoes::LoteProcessado && TratarRecibo();
 }
 

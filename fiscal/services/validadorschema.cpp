@@ -10,25 +10,13 @@
 #include <mutex>
 
 #include "fiscal/services/assinaturaxml.h"
+#include "fiscal/services/donos.h"
 
 namespace zorv::fiscal::detail {
 
 namespace {
 
-struct DocFree {
-    void operator()(xmlDoc* d) const noexcept { xmlFreeDoc(d); }
-};
-using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
-struct SchemaFree {
-    void operator()(xmlSchema* s) const noexcept { xmlSchemaFree(s); }
-};
 using SchemaPtr = std::shared_ptr<xmlSchema>;
-struct ParserCtxFree {
-    void operator()(xmlSchemaParserCtxt* c) const noexcept { xmlSchemaFreeParserCtxt(c); }
-};
-struct ValidCtxFree {
-    void operator()(xmlSchemaValidCtxt* c) const noexcept { xmlSchemaFreeValidCtxt(c); }
-};
 
 struct SchemaCompilado {
     std::filesystem::file_time_type alterado;
@@ -69,18 +57,18 @@ SchemaPtr compilar(const std::string& arqSchema, std::string& msgErro) {
         if (it != cache().end() && !ec && it->second.alterado == alterado && it->second.tamanho == tamanho)
             return it->second.schema;
     }
-    DocPtr doc(xmlReadFile(arqSchema.c_str(), nullptr, XML_PARSE_NOENT | XML_PARSE_NONET));
+    XmlDocPtr doc(xmlReadFile(arqSchema.c_str(), nullptr, XML_PARSE_NOENT | XML_PARSE_NONET));
     if (!doc) {
         msgErro = "Erro: Schema não pode ser carregado ou está corrompido";
         return nullptr;
     }
-    std::unique_ptr<xmlSchemaParserCtxt, ParserCtxFree> parser(xmlSchemaNewDocParserCtxt(doc.get()));
+    XmlSchemaParserCtxtPtr parser(xmlSchemaNewDocParserCtxt(doc.get()));
     if (!parser) {
         msgErro = "Erro: unable to create a parser context for the schema";
         return nullptr;
     }
     xmlSchemaSetParserStructuredErrors(parser.get(), ignorarErro, nullptr);
-    SchemaPtr schema(xmlSchemaParse(parser.get()), SchemaFree());
+    SchemaPtr schema(XmlSchemaPtr(xmlSchemaParse(parser.get())));
     if (!schema) {
         msgErro = "Error: the schema itself is not valid";
         return nullptr;
@@ -96,7 +84,7 @@ bool ValidarComSchema(const std::string& xml, const std::string& arqSchema, std:
     msgErro.clear();
     IniciarBibliotecasXML();
     // The tree is only read: small texts are kept inside their nodes.
-    DocPtr doc(
+    XmlDocPtr doc(
         xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_COMPACT));
     if (!doc || !xmlDocGetRootElement(doc.get())) {
         msgErro = "Erro: unable to parse";
@@ -104,7 +92,7 @@ bool ValidarComSchema(const std::string& xml, const std::string& arqSchema, std:
     }
     SchemaPtr schema = compilar(arqSchema, msgErro);
     if (!schema) return false;
-    std::unique_ptr<xmlSchemaValidCtxt, ValidCtxFree> valid(xmlSchemaNewValidCtxt(schema.get()));
+    XmlSchemaValidCtxtPtr valid(xmlSchemaNewValidCtxt(schema.get()));
     if (!valid) {
         msgErro = "Error: unable to create a validation context for the schema";
         return false;

@@ -11,8 +11,10 @@
 #include "fiscal/model/util/zorvutil_data.h"
 #include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/services/configuracoes.h"
+#include "fiscal/services/donos.h"
 #include "fiscal/services/ezorvnfeexception.h"
 #include "fiscal/services/zorvdfe.h"
+#include "platform/aosair.h"
 #include "platform/datetime.h"
 #include "platform/texto.h"
 
@@ -20,10 +22,15 @@ namespace zorv::fiscal {
 
 namespace {
 
-struct XmlDocFree {
-    void operator()(xmlDoc* d) const noexcept { xmlFreeDoc(d); }
-};
-using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
+using detail::XmlDocPtr;
+
+bool iniciaComHttps(const std::string& url) {
+    static const std::string esquema = "https://";
+    if (url.size() <= esquema.size()) return false;
+    for (std::size_t i = 0; i < esquema.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != esquema[i]) return false;
+    return true;
+}
 
 xmlNode* procurar(xmlNode* no, const std::vector<std::string>& nomes) {
     for (xmlNode* n = no; n; n = n->next) {
@@ -42,37 +49,54 @@ xmlNode* primeiroElemento(xmlNode* no) {
 }
 
 std::string conteudoTexto(xmlNode* no) {
-    xmlChar* t = xmlNodeGetContent(no);
-    std::string r = t ? reinterpret_cast<const char*>(t) : "";
-    xmlFree(t);
-    return r;
+    const detail::XmlCharPtr t(xmlNodeGetContent(no));
+    return t ? reinterpret_cast<const char*>(t.get()) : "";
 }
 
-// What went wrong in the post, in words, from the facade's codes.
-std::string descreverFalha(int interno, int http, int timeOut, const std::string& servico, const std::string& url) {
+}  // namespace
+
+std::string DescreverFalhaEnvio(int interno, int http, const std::string& textoInterno, int timeOut,
+                                const std::string& servico, const std::string& url) {
+    std::string r;
     switch (interno) {
         case 0:
             return "O serviço " + servico + " respondeu com o erro HTTP " + std::to_string(http) + " (" + url + ")";
         case 28:
-            return "Tempo limite de " + std::to_string(timeOut) + " ms esgotado sem resposta do serviço " + servico +
-                   " (" + url + ")";
+            r = "Tempo limite de " + std::to_string(timeOut) + " ms esgotado sem resposta do serviço " + servico;
+            break;
+        case 1:
+            r = "Endereço do serviço " + servico + " com protocolo não permitido";
+            break;
+        case 6:
         case 7:
-            return "Não foi possível conectar ao serviço " + servico + " (" + url + ")";
+            r = "Não foi possível conectar ao serviço " + servico;
+            break;
+        case 58:
+        case 59:
         case 60:
         case 77:
-            return "Certificado do servidor do serviço " + servico +
-                   " não reconhecido pelo repositório de confiança (" + url + ")";
+        case 83:
+        case 90:
+        case 91:
+            r = "Certificado do servidor do serviço " + servico + " recusado";
+            break;
         case 35:
         case 52:
         case 55:
         case 56:
-            return "Conexão com o serviço " + servico + " interrompida sem resposta (" + url + ")";
+            r = "Conexão com o serviço " + servico + " interrompida sem resposta";
+            break;
+        case 63:
+            r = "Resposta do serviço " + servico + " excede o tamanho máximo";
+            break;
         default:
-            return "Falha de comunicação com o serviço " + servico + " (" + url + ")";
+            r = "Falha de comunicação com o serviço " + servico;
+            break;
     }
+    r += " (" + url + ")";
+    if (!textoInterno.empty()) r += ": " + textoInterno;
+    return r;
 }
-
-}  // namespace
 
 TExibirLogServico& ExibirLogServico() {
     static TExibirLogServico gancho;
@@ -126,31 +150,26 @@ void TDFeWebService::GerarException(const std::string& msg, const std::exception
 bool TDFeWebService::Executar() {
     Inicializar();
     bool resultado = false;
+    platform::AoSair fim([this] { Finalizar(); });
+    DefinirDadosMsg();
+    DefinirEnvelopeSoap();
+    SalvarEnvio();
     try {
-        DefinirDadosMsg();
-        DefinirEnvelopeSoap();
-        SalvarEnvio();
-        try {
-            EnviarDados();
-            resultado = TratarResposta();
-            FazerLog(GerarMsgLog(), true);
-            SalvarResposta();
-        } catch (const EZorvNFeException&) {
-            // The NF-e checks (digest, environment) keep their own type and text.
-            throw;
-        } catch (const std::exception& e) {
-            resultado = false;
-            const std::string texto = GerarMsgErro(e);
-            if (texto.empty())
-                GerarException(e.what());
-            else
-                GerarException(texto, &e);
-        }
-    } catch (...) {
-        Finalizar();
+        EnviarDados();
+        resultado = TratarResposta();
+        FazerLog(GerarMsgLog(), true);
+        SalvarResposta();
+    } catch (const EZorvNFeException&) {
+        // The NF-e checks (digest, environment) keep their own type and text.
         throw;
+    } catch (const std::exception& e) {
+        resultado = false;
+        const std::string texto = GerarMsgErro(e);
+        if (texto.empty())
+            GerarException(e.what());
+        else
+            GerarException(texto, &e);
     }
-    Finalizar();
     return resultado;
 }
 
@@ -158,6 +177,10 @@ void TDFeWebService::Inicializar() {
     Clear();
     DefinirURL();
     if (URL.empty()) GerarException("URL não definida para: " + NomeClasse());
+    // Signed documents and the certificate's session never travel in clear.
+    if (!iniciaComHttps(URL))
+        GerarException("O endereço do serviço " + NomeClasse() + " não usa https: " + URL +
+                       "\r\nCorrija o endereço no arquivo de serviços.");
     DefinirServicoEAction();
     if (Servico.empty()) GerarException("Servico não definido para: " + NomeClasse());
     if (SoapAction.empty()) GerarException("SoapAction não definido para: " + NomeClasse());
@@ -249,8 +272,9 @@ void TDFeWebService::EnviarDados() {
                 owner_.OnTransmitError(http, interno, URL, Envelope, SoapAction, retentar, tratado);
             if (retentar) continue;
             if (!tratado)
-                throw EZorvDFeException(descreverFalha(interno, http, ssl.TimeOut(), NomeServico(), URL) + "\r\n" +
-                                        e.what());
+                throw EZorvDFeException(
+                    DescreverFalhaEnvio(interno, http, ssl.InternalErrorText(), ssl.TimeOut(), NomeServico(), URL) +
+                    "\r\n" + e.what());
             RespostaBruta.clear();
         }
     }
@@ -271,8 +295,10 @@ std::string TDFeWebService::ExtrairResultado(const std::vector<std::string>& ele
     const std::string servico = NomeServico();
     XmlDocPtr doc(xmlReadMemory(RespostaBruta.data(), static_cast<int>(RespostaBruta.size()), nullptr, nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (!doc)
-        throw EZorvDFeException("Resposta do serviço " + servico + " não é um XML válido (mal formado ou incompleto)");
+    // A reply never carries a DTD: one that does could define entities of its own.
+    if (!doc || doc->intSubset || doc->extSubset)
+        throw EZorvDFeException("Resposta do serviço " + servico + " não é um XML válido (mal formado ou incompleto)" +
+                                (doc ? std::string(": contém DOCTYPE") : std::string()));
     xmlNode* raiz = xmlDocGetRootElement(doc.get());
     xmlNode* resultado = procurar(raiz, elementos);
     if (!resultado) {

@@ -17,6 +17,11 @@ TExibirLogServico& ExibirLogServico();
 // become '_', and a name made only of dots becomes "_".
 std::string NomeArquivoSeguro(const std::string& nome);
 
+// The failed post in words: what failed (from libcurl's code, or the HTTP status when the code is 0),
+// the service, the address, and the transport's own text when there is one.
+std::string DescreverFalhaEnvio(int interno, int http, const std::string& textoInterno, int timeOut,
+                                const std::string& servico, const std::string& url);
+
 // One call to a tax-authority web service: the template Executar runs the virtual steps
 // (address and action, request, SOAP 1.2 envelope, request files, post, reply, log, reply files).
 class TDFeWebService {

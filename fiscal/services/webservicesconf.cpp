@@ -53,6 +53,11 @@ void TWebServicesConf::SetTimeOut(int v) {
     owner_.Owner().SSL().SetTimeOut(v);
 }
 
+void TWebServicesConf::SetTamanhoMaximoResposta(std::size_t v) {
+    tamanhoMaximoResposta_ = v;
+    owner_.Owner().SSL().SetLimiteResposta(v);
+}
+
 void TWebServicesConf::SetArquivoCAs(const std::string& v) {
     arquivoCAs_ = v;
     owner_.Owner().SSL().SetArquivoCAs(v);
@@ -85,6 +90,7 @@ void TWebServicesConf::Assign(const TWebServicesConf& outra) {
     SetAjustaAguardaConsultaRet(outra.AjustaAguardaConsultaRet());
     SetSalvar(outra.Salvar());
     SetParams(outra.Params());
+    SetTamanhoMaximoResposta(outra.TamanhoMaximoResposta());
 }
 
 void TWebServicesConf::CarregarParams() {

@@ -53,6 +53,9 @@ public:
     // Milliseconds.
     int TimeOut() const { return timeOut_; }
     void SetTimeOut(int v);
+    // Largest answer read from a service, in bytes (0: the default of 8 MiB).
+    std::size_t TamanhoMaximoResposta() const { return tamanhoMaximoResposta_; }
+    void SetTamanhoMaximoResposta(std::size_t v);
     const std::string& QuebradeLinha() const { return quebradeLinha_; }
     void SetQuebradeLinha(const std::string& v) { quebradeLinha_ = v; }
     TTimeZoneConf& TimeZoneConf() { return timeZoneConf_; }
@@ -86,6 +89,7 @@ private:
     bool salvar_ = false;
     std::string params_;
     int timeOut_ = 5000;
+    std::size_t tamanhoMaximoResposta_ = 0;
     std::string quebradeLinha_ = "|";
     TTimeZoneConf timeZoneConf_;
     std::string arquivoCAs_;

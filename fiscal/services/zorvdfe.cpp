@@ -26,6 +26,10 @@ TZorvDFe::~TZorvDFe() = default;
 
 void TZorvDFe::inicializar() {
     configuracoes_ = CriarConfiguracoes();
+    ssl_.OnRelatorio = [this](const std::string& relatorio) {
+        bool tratado = false;
+        FazerLog(relatorio, tratado);
+    };
     const auto& cert = configuracoes_->Certificados();
     const auto& ws = configuracoes_->WebServices();
     ssl_.SetArquivoPFX(cert.ArquivoPFX());
@@ -38,6 +42,7 @@ void TZorvDFe::inicializar() {
     ssl_.SetProxyPort(ws.ProxyPort());
     ssl_.SetProxyUser(ws.ProxyUser());
     ssl_.SetTimeOut(ws.TimeOut());
+    ssl_.SetLimiteResposta(ws.TamanhoMaximoResposta());
     ssl_.SetArquivoCAs(ws.ArquivoCAs());
     ssl_.SetSSLLib(configuracoes_->Geral().SSLLib());
 }

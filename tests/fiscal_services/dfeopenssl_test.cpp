@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "fiscal/model/util/excecoes.h"
 #include "fiscal/model/util/zorvutil_texto.h"
@@ -188,6 +189,42 @@ TEST(TDFeOpenSSLTest, SigningRefusesADocumentWithItsOwnDoctype) {
     xml.insert(xml.find("?>") + 2, "<!DOCTYPE NFe [<!ATTLIST ide Id ID #IMPLIED>]>");
     EXPECT_EQ(MensagemDe([&] { ssl.Assinar(xml, "NFe", "infNFe"); }),
               "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+}
+
+// The raised messages stay fixed; what OpenSSL, libxml2 and xmlsec said goes to the log beside them.
+TEST(TDFeOpenSSLTest, LibraryReportsGoToTheLogBesideTheFixedMessage) {
+    std::vector<std::string> log;
+    auto relatorio = [&](TDFeSSL& ssl) { ssl.OnRelatorio = [&](const std::string& r) { log.push_back(r); }; };
+
+    TDFeSSL senhaErrada;
+    configurar(senhaErrada, "shop.pfx", "errada");
+    relatorio(senhaErrada);
+    EXPECT_EQ(MensagemDe([&] { senhaErrada.CertCNPJ(); }),
+              "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("Erro ao ler informações do Certificado.", 0), 0u) << log[0];
+    EXPECT_NE(log[0].find("OpenSSL error:"), std::string::npos) << log[0];
+
+    TDFeSSL ssl;
+    configurar(ssl, "shop.pfx", Certificados().senha);
+    relatorio(ssl);
+    std::string xml = nfceSemAssinatura();
+    xml.insert(xml.find("?>") + 2, "<!DOCTYPE NFe [<!ATTLIST ide Id ID #IMPLIED>]>");
+    EXPECT_EQ(MensagemDe([&] { ssl.Assinar(xml, "NFe", "infNFe"); }),
+              "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+    std::string quebrado = nfceSemAssinatura();
+    quebrado.replace(quebrado.find("<nNF>175</nNF>"), 14, "<nNF>175</nNX>");
+    EXPECT_EQ(MensagemDe([&] { ssl.Assinar(quebrado, "NFe", "infNFe"); }),
+              "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[1].find("libxml2 "), std::string::npos) << log[1];
+
+    std::string assinado = ssl.Assinar(nfceSemAssinatura(), "NFe", "infNFe");
+    assinado.replace(assinado.find("<nNF>175</nNF>"), 14, "<nNF>176</nNF>");
+    std::string msg;
+    EXPECT_FALSE(ssl.SSLClass().ValidarAssinatura(assinado, msg, "infNFe"));
+    EXPECT_EQ(msg, "Erro: Assinatura é inválida");
+    ASSERT_EQ(log.size(), 2u) << "an invalid signature is an answer, not a library failure";
 }
 
 TEST(TDFeOpenSSLTest, SignedTextKeepsTheInputDeclaration) {

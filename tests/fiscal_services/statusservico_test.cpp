@@ -1,6 +1,11 @@
 #include "fiscal/services/statusservico.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -8,6 +13,7 @@
 #include <regex>
 #include <vector>
 
+#include "fiscal/services/clientehttps.h"
 #include "fiscal/services/zorvnfe.h"
 #include "tests/fiscal_services/testesimulador.h"
 #include "tests/support/fiscal/certificadosteste.h"
@@ -185,8 +191,11 @@ TEST_F(TNFeStatusServicoTest, ServerOutsideTheTrustStoreIsRefused) {
     nfe_.Configuracoes().WebServices().SetArquivoCAs(zorv::test::Certificados().arquivo("other.pem"));
     TNFeStatusServico st(nfe_);
     const std::string msg = MensagemDe([&] { st.Executar(); });
-    EXPECT_NE(msg.find("Certificado do servidor do serviço NfeStatusServico2 não reconhecido"), std::string::npos)
+    EXPECT_NE(msg.find("Certificado do servidor do serviço NfeStatusServico2 recusado (" +
+                       sim_->url("NfeStatusServico2") + "): SSL certificate problem"),
+              std::string::npos)
         << msg;
+    EXPECT_NE(msg.find("Erro Interno: 60\r\nErro HTTP: 0"), std::string::npos) << msg;
     EXPECT_EQ(sim_->pedidos("NfeStatusServico2"), 0);
 }
 
@@ -197,6 +206,115 @@ TEST_F(TNFeStatusServicoTest, MissingEndpointRaisesBeforeWritingFiles) {
     EXPECT_EQ(MensagemDe([&] { st.Executar(); }), "URL não definida para: TNFeStatusServico");
     EXPECT_TRUE(arquivos(docs_).empty());
     EXPECT_EQ(sim_->pedidos("NfeStatusServico2"), 0);
+}
+
+// The status service of SP homologation at this address only.
+std::string tabelaCom(const std::string& url) { return "[NFCe_SP_H]\nNfeStatusServico_3.10=" + url + "\n"; }
+
+void apontarStatus(TZorvNFe& nfe, const std::string& url) {
+    nfe.Configuracoes().WebServices().SetParams(tabelaCom(url));
+    nfe.LerParamsIniServicos(false);
+}
+
+TEST_F(TNFeStatusServicoTest, NameMismatchAndUntrustedChainReadDifferently) {
+    std::vector<std::string> log;
+    nfe_.OnGerarLog = [&](const std::string& l, bool&) { log.push_back(l); };
+    // Signed by the trusted CA, but for another host name.
+    zorv::test::ServidorTLS outroNome(200, "<x/>", "elsewhere");
+    apontarStatus(nfe_, outroNome.url());
+    TNFeStatusServico st(nfe_);
+    const std::string nome = MensagemDe([&] { st.Executar(); });
+    EXPECT_NE(nome.find("Certificado do servidor do serviço NfeStatusServico2 recusado (" + outroNome.url() + "): "),
+              std::string::npos)
+        << nome;
+    EXPECT_NE(nome.find("127.0.0.1"), std::string::npos) << nome;
+    EXPECT_NE(nome.find("Erro Interno: 60\r\nErro HTTP: 0"), std::string::npos) << nome;
+    EXPECT_EQ(nome.find("certificate problem"), std::string::npos) << nome;
+    bool logado = false;
+    for (const auto& l : log) logado = logado || l.find("libcurl 60: ") != std::string::npos;
+    EXPECT_TRUE(logado);
+
+    // The right name, but a chain the trust store does not hold.
+    apontarStatus(nfe_, sim_->url("NfeStatusServico2"));
+    nfe_.Configuracoes().WebServices().SetArquivoCAs(zorv::test::Certificados().arquivo("other.pem"));
+    TNFeStatusServico st2(nfe_);
+    const std::string cadeia = MensagemDe([&] { st2.Executar(); });
+    EXPECT_NE(cadeia.find("SSL certificate problem"), std::string::npos) << cadeia;
+    EXPECT_NE(cadeia.find("Erro Interno: 60"), std::string::npos) << cadeia;
+}
+
+// A reply that defines entities of its own is refused before anything of it is read.
+TEST_F(TNFeStatusServicoTest, ReplyWithADoctypeIsRefusedNamingTheService) {
+    const std::string resposta =
+        "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY xxe \"injetado\">]>"
+        "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
+        "<nfeStatusServicoNF2Result xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NfeStatusServico2\">"
+        "<retConsStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"3.10\"><tpAmb>2</tpAmb>"
+        "<verAplic>X</verAplic><cStat>107</cStat><xMotivo>Em operacao &xxe;</xMotivo><cUF>35</cUF>"
+        "<dhRecbto>2026-12-21T10:00:00-03:00</dhRecbto></retConsStatServ></nfeStatusServicoNF2Result>"
+        "</soap12:Body></soap12:Envelope>";
+    zorv::test::ServidorTLS hostil(200, resposta);
+    apontarStatus(nfe_, hostil.url());
+    TNFeStatusServico st(nfe_);
+    const std::string msg = MensagemDe([&] { st.Executar(); });
+    EXPECT_NE(msg.find("Resposta do serviço NfeStatusServico2 não é um XML válido"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("DOCTYPE"), std::string::npos) << msg;
+    EXPECT_NE(st.cStat, 107);
+    EXPECT_EQ(st.xMotivo.find("injetado"), std::string::npos);
+}
+
+TEST_F(TNFeStatusServicoTest, ReplyOverTheSizeLimitIsRefusedNamingTheService) {
+    EXPECT_EQ(nfe_.Configuracoes().WebServices().TamanhoMaximoResposta(), 0u);
+    EXPECT_EQ(detail::ClienteHTTPS().limiteResposta(), std::size_t{8} << 20);
+    nfe_.Configuracoes().WebServices().SetTamanhoMaximoResposta(4096);
+    zorv::test::ServidorTLS grande(200, std::string(4097, 'x'));
+    apontarStatus(nfe_, grande.url());
+    TNFeStatusServico st(nfe_);
+    const std::string msg = MensagemDe([&] { st.Executar(); });
+    EXPECT_NE(msg.find("Resposta do serviço NfeStatusServico2 excede o tamanho máximo (" + grande.url() +
+                       "): resposta maior que o limite de 4096 bytes"),
+              std::string::npos)
+        << msg;
+    EXPECT_NE(msg.find("Erro Interno: 63"), std::string::npos) << msg;
+    EXPECT_TRUE(st.RespostaBruta.empty());
+
+    // At the limit the answer is read (and then found not to be XML).
+    zorv::test::ServidorTLS justo(200, std::string(4096, 'x'));
+    apontarStatus(nfe_, justo.url());
+    TNFeStatusServico st2(nfe_);
+    const std::string lido = MensagemDe([&] { st2.Executar(); });
+    EXPECT_NE(lido.find("não é um XML válido"), std::string::npos) << lido;
+}
+
+// An http address in the override file: nothing is sent, the message names the address.
+TEST_F(TNFeStatusServicoTest, PlainHttpAddressIsRefusedBeforeSending) {
+    const int escuta = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(escuta, 0);
+    sockaddr_in end{};
+    end.sin_family = AF_INET;
+    end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(escuta, reinterpret_cast<sockaddr*>(&end), sizeof end), 0);
+    ASSERT_EQ(listen(escuta, 4), 0);
+    socklen_t tamanho = sizeof end;
+    getsockname(escuta, reinterpret_cast<sockaddr*>(&end), &tamanho);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(end.sin_port)) + "/ws/NfeStatusServico2.asmx";
+    TempDir pasta;
+    zorv::test::WriteFile(pasta / "ZorvNFeServicos.ini", tabelaCom(url));
+    nfe_.Configuracoes().WebServices().SetParams("");
+    nfe_.Configuracoes().Arquivos().SetIniServicos((pasta / "ZorvNFeServicos.ini").string());
+    nfe_.LerParamsIniServicos(false);
+    TNFeStatusServico st(nfe_);
+    const std::string msg = MensagemDe([&] { st.Executar(); });
+    EXPECT_NE(msg.find("não usa https: " + url), std::string::npos) << msg;
+    pollfd p{escuta, POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 100), 0) << "a connection reached the listener";
+
+    // The transport itself refuses http unless its caller allows it.
+    detail::ClienteHTTPS cliente;
+    EXPECT_FALSE(cliente.post(url, "<x/>", {}));
+    EXPECT_EQ(cliente.codigoInterno(), 1);
+    EXPECT_EQ(poll(&p, 1, 50), 0);
+    close(escuta);
 }
 
 TEST(NomeArquivoSeguroTest, KeepsOnePathComponent) {

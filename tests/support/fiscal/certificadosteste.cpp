@@ -44,7 +44,7 @@ namespace {
 
 constexpr const char* kServidor = R"PY(
 import http.server, ssl, sys, os
-pasta, status, ca = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+pasta, status, ca, nome = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 corpo = open(os.path.join(pasta, 'resposta.txt'), 'rb').read()
 class H(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
@@ -61,7 +61,7 @@ class H(http.server.BaseHTTPRequestHandler):
     def log_message(self, *a):
         pass
 ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-ctx.load_cert_chain(os.path.join(ca, 'server.pem'), os.path.join(ca, 'server.key'))
+ctx.load_cert_chain(os.path.join(ca, nome + '.pem'), os.path.join(ca, nome + '.key'))
 ctx.load_verify_locations(os.path.join(ca, 'ca.pem'))
 ctx.verify_mode = ssl.CERT_REQUIRED
 srv = http.server.HTTPServer(('127.0.0.1', 0), H)
@@ -74,7 +74,7 @@ srv.serve_forever()
 
 }  // namespace
 
-ServidorTLS::ServidorTLS(int status, const std::string& corpo) {
+ServidorTLS::ServidorTLS(int status, const std::string& corpo, const std::string& certificado) {
     const auto& certs = Certificados();
     char modelo[] = "/tmp/zorv-tls-XXXXXX";
     if (!mkdtemp(modelo)) throw std::runtime_error("mkdtemp");
@@ -85,7 +85,7 @@ ServidorTLS::ServidorTLS(int status, const std::string& corpo) {
     pid_ = fork();
     if (pid_ == 0) {
         execl("/usr/bin/python3", "python3", (pasta_ + "/servidor.py").c_str(), pasta_.c_str(), st.c_str(),
-              certs.pasta.c_str(), static_cast<char*>(nullptr));
+              certs.pasta.c_str(), certificado.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     for (int i = 0; i < 200 && porta_ == 0; ++i) {

@@ -21,7 +21,8 @@ const CertificadosTeste& Certificados();
 // answers every POST with the status and body given; stopped by the destructor.
 class ServidorTLS {
 public:
-    ServidorTLS(int status, const std::string& corpo);
+    // certificado: the stem of the server's certificate and key among the test certificates.
+    ServidorTLS(int status, const std::string& corpo, const std::string& certificado = "server");
     ~ServidorTLS();
     ServidorTLS(const ServidorTLS&) = delete;
     ServidorTLS& operator=(const ServidorTLS&) = delete;
