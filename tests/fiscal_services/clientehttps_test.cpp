@@ -1,8 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 
@@ -83,23 +79,14 @@ TEST(TDFeOpenSSLEnviarTest, FailuresRaiseTheInternalAndHttpCodes) {
 
 TEST(TDFeOpenSSLEnviarTest, TimeOutEndsTheWait) {
     // A listener that never answers: the connection is made by the kernel, the TLS handshake never ends.
-    const int escuta = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(escuta, 0);
-    sockaddr_in end{};
-    end.sin_family = AF_INET;
-    end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(escuta, reinterpret_cast<sockaddr*>(&end), sizeof end), 0);
-    ASSERT_EQ(listen(escuta, 4), 0);
-    socklen_t tamanho = sizeof end;
-    getsockname(escuta, reinterpret_cast<sockaddr*>(&end), &tamanho);
+    zorv::test::EscutaMuda escuta;
     TDFeSSL ssl;
     configurar(ssl);
     ssl.SetTimeOut(300);
     const auto inicio = std::chrono::steady_clock::now();
-    EXPECT_EQ(falhaDe(ssl, "https://127.0.0.1:" + std::to_string(ntohs(end.sin_port)) + "/ws"),
+    EXPECT_EQ(falhaDe(ssl, "https://127.0.0.1:" + std::to_string(escuta.porta()) + "/ws"),
               "Erro Interno: 28\r\nErro HTTP: 0");
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(3));
-    close(escuta);
 }
 
 }  // namespace

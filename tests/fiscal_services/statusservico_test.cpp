@@ -1,11 +1,6 @@
 #include "fiscal/services/statusservico.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -288,16 +283,8 @@ TEST_F(TNFeStatusServicoTest, ReplyOverTheSizeLimitIsRefusedNamingTheService) {
 
 // An http address in the override file: nothing is sent, the message names the address.
 TEST_F(TNFeStatusServicoTest, PlainHttpAddressIsRefusedBeforeSending) {
-    const int escuta = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(escuta, 0);
-    sockaddr_in end{};
-    end.sin_family = AF_INET;
-    end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(escuta, reinterpret_cast<sockaddr*>(&end), sizeof end), 0);
-    ASSERT_EQ(listen(escuta, 4), 0);
-    socklen_t tamanho = sizeof end;
-    getsockname(escuta, reinterpret_cast<sockaddr*>(&end), &tamanho);
-    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(end.sin_port)) + "/ws/NfeStatusServico2.asmx";
+    zorv::test::EscutaMuda escuta;
+    const std::string url = "http://127.0.0.1:" + std::to_string(escuta.porta()) + "/ws/NfeStatusServico2.asmx";
     TempDir pasta;
     zorv::test::WriteFile(pasta / "ZorvNFeServicos.ini", tabelaCom(url));
     nfe_.Configuracoes().WebServices().SetParams("");
@@ -306,15 +293,13 @@ TEST_F(TNFeStatusServicoTest, PlainHttpAddressIsRefusedBeforeSending) {
     TNFeStatusServico st(nfe_);
     const std::string msg = MensagemDe([&] { st.Executar(); });
     EXPECT_NE(msg.find("não usa https: " + url), std::string::npos) << msg;
-    pollfd p{escuta, POLLIN, 0};
-    EXPECT_EQ(poll(&p, 1, 100), 0) << "a connection reached the listener";
+    EXPECT_FALSE(escuta.temConexao(100)) << "a connection reached the listener";
 
     // The transport itself refuses http unless its caller allows it.
     detail::ClienteHTTPS cliente;
     EXPECT_FALSE(cliente.post(url, "<x/>", {}));
     EXPECT_EQ(cliente.codigoInterno(), 1);
-    EXPECT_EQ(poll(&p, 1, 50), 0);
-    close(escuta);
+    EXPECT_FALSE(escuta.temConexao(50));
 }
 
 TEST(NomeArquivoSeguroTest, KeepsOnePathComponent) {

@@ -1,5 +1,9 @@
 #include "tests/support/fiscal/certificadosteste.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,6 +106,27 @@ ServidorTLS::~ServidorTLS() {
     }
     std::error_code ec;
     std::filesystem::remove_all(pasta_, ec);
+}
+
+EscutaMuda::EscutaMuda() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    if (fd_ < 0) throw std::runtime_error("socket");
+    sockaddr_in end{};
+    end.sin_family = AF_INET;
+    end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof end;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&end), sizeof end) != 0 || listen(fd_, 4) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&end), &tamanho) != 0) {
+        close(fd_);
+        throw std::runtime_error("listen on 127.0.0.1");
+    }
+    porta_ = ntohs(end.sin_port);
+}
+
+EscutaMuda::~EscutaMuda() { close(fd_); }
+
+bool EscutaMuda::temConexao(int milissegundos) const {
+    pollfd p{fd_, POLLIN, 0};
+    return poll(&p, 1, milissegundos) > 0;
 }
 
 std::string ServidorTLS::ultimaRequisicao() const {

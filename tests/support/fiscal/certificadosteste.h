@@ -37,4 +37,21 @@ private:
     std::string pasta_;
 };
 
+// A TCP listener on 127.0.0.1 that never accepts nor answers (the kernel completes connections);
+// closed by the destructor.
+class EscutaMuda {
+public:
+    EscutaMuda();
+    ~EscutaMuda();
+    EscutaMuda(const EscutaMuda&) = delete;
+    EscutaMuda& operator=(const EscutaMuda&) = delete;
+    int porta() const { return porta_; }
+    // A connection is waiting to be accepted (within the milliseconds given).
+    bool temConexao(int milissegundos) const;
+
+private:
+    int fd_ = -1;
+    int porta_ = 0;
+};
+
 }  // namespace zorv::test
