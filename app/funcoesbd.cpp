@@ -335,6 +335,9 @@ bool ExecutaSQL(platform::Conexao& c, const InstrucaoSQL& instrucao, bool mostra
         return true;
     } catch (const std::exception& e) {
         ultimoErro = e.what();
+        // Inside a transaction the failure belongs to its owner: a deadlock must reach the retry
+        // loop, and nothing after a failed statement may run and be committed.
+        if (c.InTransaction()) throw;
         if (mostraErro)
             Mensagem("A seguinte instrução não conseguiu ser executada: \r\r" + textoPara(instrucao.sql.toStdString()) +
                          "\rErro: \r" + ultimoErro,

@@ -113,14 +113,16 @@ inline constexpr const char* kMsgCondicaoVazia =
     "Instrução recusada: sem condição ela alteraria todos os registros da tabela ";
 
 // Inserts one row; false on failure (no message but the list mismatch); the driver's message is
-// then in UltimoErroSQL().
+// then in UltimoErroSQL(). Inside a transaction a failed statement throws EDatabaseError instead
+// (as do AlteraRegistro and ExecutaSQL), so its owner rolls back or runs it again.
 bool InsereRegistro(platform::Conexao& c, const std::string& tabela, const std::vector<std::string>& campos,
                     const std::vector<Valor>& valores);
 // Updates the rows of the condition; refuses an empty condition; on failure shows the error text
 // (kind tmErro) unless blank; false on failure.
 bool AlteraRegistro(platform::Conexao& c, const std::string& tabela, const std::vector<std::string>& campos,
                     const std::vector<Valor>& valores, const SqlCond& condicao, const std::string& textoErro);
-// Runs a statement without result rows; on failure, when asked, shows it with the driver's message.
+// Runs a statement without result rows; on failure, when asked, shows it with the driver's message
+// (inside a transaction: throws EDatabaseError, shows nothing).
 bool ExecutaSQL(platform::Conexao& c, const InstrucaoSQL& instrucao, bool mostraErro);
 bool ExecutaSQL(platform::Conexao& c, const SqlCond& instrucao, bool mostraErro);
 // The text of a column of the first row the condition selects; empty for no row or NULL.

@@ -1,0 +1,41 @@
+#pragma once
+#include <QSqlQuery>
+#include <string>
+
+#include "app/globais.h"
+#include "tests/registries/bancoregistros.h"
+
+namespace zorv::test {
+
+// The demo database as the program's connection, with the running company and user of the
+// demo; helpers to read single values back.
+class Registros : public BancoRegistros {
+protected:
+    void SetUp() override {
+        BancoRegistros::SetUp();
+        if (IsSkipped()) return;
+        app::IdEmpresa = "1";
+        app::IdAlmoxarifado = "1";
+        app::IdUsuario = "1";
+        app::CadastroCompartilhado = false;
+    }
+    void TearDown() override {
+        app::IdUsuario.clear();
+        app::IdEmpresa = "1";
+        app::IdAlmoxarifado = "1";
+        app::CadastroCompartilhado = false;
+        BancoRegistros::TearDown();
+    }
+    // The first column of the first row as text ("NULL" for a null value, "" for no row).
+    std::string valor(const std::string& sql, const std::vector<QVariant>& params = {}) {
+        QSqlQuery q = c().Consultar(QString::fromStdString(sql), params);
+        if (!q.next()) return {};
+        return q.value(0).isNull() ? "NULL" : q.value(0).toString().toStdString();
+    }
+    long long contagem(const std::string& tabela) { return std::stoll(valor("select count(*) from " + tabela)); }
+    void ok(int n = 1) {
+        for (int i = 0; i < n; ++i) platform::ui::teste::ResponderBotao(platform::ui::idOK);
+    }
+};
+
+}  // namespace zorv::test
