@@ -11,9 +11,9 @@
 #include "app/mensagens.h"
 #include "app/planocontas.h"
 #include "app/rotinas.h"
-#include "app/textosql.h"
 #include "platform/datetime.h"
 #include "platform/db/conexao.h"
+#include "platform/texto.h"
 
 namespace zorv::app {
 
@@ -27,7 +27,7 @@ QVariant nulo() { return QVariant(QMetaType::fromType<QString>()); }
 QVariant texto(const std::string& s) { return s.empty() ? QVariant(QStringLiteral("")) : QString::fromStdString(s); }
 // A code of another table or a number: NULL when blank.
 QVariant codigo(const std::string& s) {
-    const std::string t = Apara(s);
+    const std::string t = platform::trimControles(s);
     return t.empty() ? nulo() : QVariant(QString::fromStdString(t));
 }
 // A displayed date: NULL when empty, blank-masked or not a date.
@@ -150,11 +150,11 @@ bool EhCliente(int idTipo) { return idTipo == 1 || idTipo == 2 || idTipo == 4; }
 std::string InsereCliente(platform::Conexao& c, DadosCliente& d) {
     const bool propria = !c.InTransaction();
     try {
-        QSqlQuery r = c.Consultar(
-            QStringLiteral("Select id_nivelcli1, id_nivelcli2, id_nivelcli3, id_nivelcli4, id_nivelcli5, "
-                           "id_nivelfor1, id_nivelfor2, id_nivelfor3, id_nivelfor4, id_nivelfor5\r"
-                           "from EmpresaAlmoxarifado where id_empresa = ? and id_almoxarifado = ?"),
-            {QString::fromStdString(IdEmpresa), QString::fromStdString(IdAlmoxarifado)});
+        QSqlQuery r =
+            c.Consultar(QStringLiteral("Select id_nivelcli1, id_nivelcli2, id_nivelcli3, id_nivelcli4, id_nivelcli5, "
+                                       "id_nivelfor1, id_nivelfor2, id_nivelfor3, id_nivelfor4, id_nivelfor5\r"
+                                       "from EmpresaAlmoxarifado where id_empresa = ? and id_almoxarifado = ?"),
+                        {QString::fromStdString(IdEmpresa), QString::fromStdString(IdAlmoxarifado)});
         if (!r.next()) {
             Mensagem(kMsgSemEmpresa, tmErro);
             return {};
@@ -163,13 +163,13 @@ std::string InsereCliente(platform::Conexao& c, DadosCliente& d) {
         const int desloca = EhCliente(d.id_tipo) ? 0 : 5;
         for (int i = 0; i < 5; ++i) niveis[static_cast<std::size_t>(i)] = r.value(i + desloca).toString().toStdString();
 
-        const std::string contaDada = Apara(d.id_contacx);
+        const std::string contaDada = platform::trimControles(d.id_contacx);
         std::string codigoCliente, conta;
         bool falhaConta = false;
         platform::ExecutarTransacao(c, [&] {
             falhaConta = false;
             conta = contaDada;
-            codigoCliente = Apara(d.id_clifor);
+            codigoCliente = platform::trimControles(d.id_clifor);
             if (codigoCliente.empty()) codigoCliente = std::to_string(GeraCodigo(c, "Cli_For", "id_clifor"));
             const int n = conta.empty() && IntegraClienteCaixa(c) ? NivelContabil(c) : 0;
             // Levels 0, 1 and 7 to 10 have no parent table here: the client gets no account.
@@ -252,7 +252,7 @@ bool AlteraCliente(platform::Conexao& c, const DadosCliente& d) {
             i.params.push_back(colunas[n].second);
         }
         i.sql = QString::fromStdString("UPDATE Cli_For SET\r" + sets + "Where id_clifor = ?");
-        i.params.push_back(QString::fromStdString(Apara(d.id_clifor)));
+        i.params.push_back(QString::fromStdString(platform::trimControles(d.id_clifor)));
         return ExecutaSQL(c, i, false);
     } catch (const platform::EConvertError&) {
         return false;
@@ -262,9 +262,9 @@ bool AlteraCliente(platform::Conexao& c, const DadosCliente& d) {
 bool VerificaCGCCPF(platform::Conexao& c, const std::string& cgcCpf, const std::string& cliente, bool mostra) {
     QString sql = QStringLiteral("Select id_clifor, nm_cliente, id_tipo from cli_for where cgc_cpf = ?");
     std::vector<QVariant> params = {QString::fromStdString(cgcCpf)};
-    if (!Apara(cliente).empty()) {
+    if (!platform::trimControles(cliente).empty()) {
         sql += QStringLiteral(" and id_clifor <> ?");
-        params.push_back(QString::fromStdString(Apara(cliente)));
+        params.push_back(QString::fromStdString(platform::trimControles(cliente)));
     }
     QSqlQuery r = c.Consultar(sql + QStringLiteral(" order by id_clifor"), params);
     std::string linhas;
@@ -279,7 +279,7 @@ bool VerificaCGCCPF(platform::Conexao& c, const std::string& cgcCpf, const std::
 }
 
 bool ExcluiCliente(platform::Conexao& c, const std::string& cliente, const std::string& conta) {
-    const std::string codigoCliente = Apara(cliente);
+    const std::string codigoCliente = platform::trimControles(cliente);
     if (codigoCliente.empty()) return false;
     for (const auto& dep : kDependentes) {
         const SqlCond cond = dep.daEmpresa ? SqlCond("id_empresa = ? and id_almoxarifado = ? and id_clifor = ?",
@@ -292,10 +292,9 @@ bool ExcluiCliente(platform::Conexao& c, const std::string& cliente, const std::
         }
     }
     const std::string nome = BuscaCampo(c, "Cli_For", "nm_cliente", SqlCond("id_clifor = ?", {codigoCliente}));
-    if (!Confirma("Confirma a Exclusão do Registro ?\r\r" + codigoCliente + " - " + nome, tmPergunta, 2))
-        return false;
+    if (!Confirma("Confirma a Exclusão do Registro ?\r\r" + codigoCliente + " - " + nome, tmPergunta, 2)) return false;
 
-    const std::string contaCliente = Apara(conta);
+    const std::string contaCliente = platform::trimControles(conta);
     const bool propria = !c.InTransaction();
     std::string tabelaFalha;
     bool falhaLog = false, falhaConta = false;

@@ -1,13 +1,12 @@
 #include "app/exclusao.h"
 
 #include <array>
-#include <cctype>
 
 #include "app/geracodigo.h"
 #include "app/mensagens.h"
-#include "app/textosql.h"
 #include "platform/datetime.h"
 #include "platform/db/conexao.h"
+#include "platform/texto.h"
 
 namespace zorv::app {
 
@@ -51,30 +50,10 @@ constexpr std::array<Movimento, 5> kMovimentos = {{
 }};
 
 const Movimento* movimento(const std::string& tabela) {
-    const std::string t = MaiusculasAscii(tabela);
+    const std::string t = platform::upper(tabela);
     for (const auto& m : kMovimentos)
         if (t == m.tabela) return &m;
     return nullptr;
-}
-
-std::string minusculas(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
-}
-
-std::string trocaTodos(std::string s, const std::string& de, const std::string& para) {
-    for (std::size_t p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size()))
-        s.replace(p, de.size(), para);
-    return s;
-}
-
-// The condition's text without a leading "where", for "(cond) AND (extra)".
-SqlCond semWhere(const SqlCond& cond) {
-    std::string t = Apara(cond.texto);
-    if (t.size() >= 5 && MaiusculasAscii(t.substr(0, 5)) == "WHERE" &&
-        (t.size() == 5 || static_cast<unsigned char>(t[5]) <= ' '))
-        t = Apara(t.substr(5));
-    return SqlCond(t, cond.valores);
 }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -92,29 +71,27 @@ void gravaLog(platform::Conexao& c, const std::string& tabela, const SqlCond& co
     const SqlCond daEmpresa("id_empresa = ? and id_almoxarifado = ?", {IdEmpresa, IdAlmoxarifado});
     const long long idLog = GeraCodigo(c, "Log_gerais", "id_log", daEmpresa);
     const bool ok = InsereRegistro(c, "Log_gerais",
-                   {"id_empresa", "id_almoxarifado", "id_log", "dt_data", "hr_hora", "id_usuario", "ds_tabela",
-                    "nm_computador", "ds_criterioexclusao"},
-                   {IdEmpresa, IdAlmoxarifado, idLog, hoje(), agora(), IdUsuario, tabela, NomeComputador(),
-                    CriterioExclusao(condicao)});
+                                   {"id_empresa", "id_almoxarifado", "id_log", "dt_data", "hr_hora", "id_usuario",
+                                    "ds_tabela", "nm_computador", "ds_criterioexclusao"},
+                                   {IdEmpresa, IdAlmoxarifado, idLog, hoje(), agora(), IdUsuario, tabela,
+                                    NomeComputador(), CriterioExclusao(condicao)});
     if (!ok) throw platform::EDatabaseError(UltimoErroSQL(), 0);
 }
 
 void gravaExclusaoMovimento(platform::Conexao& c, const Movimento& m, const SqlCond& condicao) {
-    const SqlCond cond = semWhere(condicao).E(SqlCond("id_banco is not null"));
+    const SqlCond cond = condicao.SemWhere().E(SqlCond("id_banco is not null"));
     const std::string sql = std::string("INSERT INTO BANCOCONTAMOVIMENTOEXCLUSAO (") + m.destino +
                             ", tp_documento, dt_exclusao, hr_exclusao, id_usuarioexclusao, nm_computadorexclusao)\r"
                             "SELECT " +
                             m.origem + ", ?, ?, ?, ?, ?\rFROM " + m.tabela + "\rWhere " + cond.texto;
-    std::vector<QVariant> params = {q(m.documento), q(hoje()), q(agora()),
-                                    IdUsuario.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(q(IdUsuario)),
-                                    q(NomeComputador())};
+    std::vector<QVariant> params = {
+        q(m.documento), q(hoje()), q(agora()),
+        IdUsuario.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(q(IdUsuario)), q(NomeComputador())};
     for (auto& p : parametros(cond)) params.push_back(std::move(p));
     c.Executar(q(sql), params);
 }
 
-void refusaVazia(const std::string& tabela) {
-    Mensagem(kMsgCondicaoVazia + tabela + ".", tmErro);
-}
+void refusaVazia(const std::string& tabela) { Mensagem(kMsgCondicaoVazia + tabela + ".", tmErro); }
 
 }  // namespace
 
@@ -126,7 +103,7 @@ bool Repetivel(const platform::Exception& e) {
 }
 
 void ExcluiNaTransacao(platform::Conexao& c, const std::string& tabela, const SqlCond& condicao) {
-    const std::string t = MaiusculasAscii(tabela);
+    const std::string t = platform::upper(tabela);
     ConfereNomeSQL(t);
     const Movimento* m = movimento(t);
     try {
@@ -151,14 +128,14 @@ void ExcluiNaTransacao(platform::Conexao& c, const std::string& tabela, const Sq
 bool TabelaMovimento(const std::string& tabela) { return movimento(tabela) != nullptr; }
 
 std::string CriterioExclusao(const SqlCond& condicao) {
-    std::string t = minusculas(condicao.Legivel());
-    t = trocaTodos(t, "where", "");
-    t = trocaTodos(t, "'", "\"");
+    std::string t = platform::lower(condicao.Legivel());
+    t = SubstituiTexto(t, "where", "");
+    t = SubstituiTexto(t, "'", "\"");
     return Esquerda(t, 255);
 }
 
 bool ExcluiRegistro(platform::Conexao& c, const std::string& tabela, const SqlCond& condicao) {
-    const std::string t = MaiusculasAscii(tabela);
+    const std::string t = platform::upper(tabela);
     ConfereNomeSQL(t);
     if (condicao.vazia()) {
         refusaVazia(t);

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/textosql.h"
+#include "platform/texto.h"
 
 namespace zorv::app {
 
@@ -10,15 +10,13 @@ namespace {
 bool existe(platform::Conexao& c, const char* tabela, const char* coluna, const SqlCond& cond) {
     return !BuscaCampo(c, tabela, coluna, cond).empty();
 }
-SqlCond igual(const char* coluna, const std::string& codigo) {
-    return SqlCond(std::string(coluna) + " = ?", {codigo});
-}
+SqlCond igual(const char* coluna, const std::string& codigo) { return SqlCond(std::string(coluna) + " = ?", {codigo}); }
 }  // namespace
 
 bool ExisteClasse(platform::Conexao& c, const std::string& codigo) {
-    return existe(c, "CLASSE", "ID_CLASSE",
-                  SqlCond("ID_EMPRESA = ? and ID_ALMOXARIFADO = ? and ID_CLASSE = ?",
-                          {IdEmpresa, IdAlmoxarifado, codigo}));
+    return existe(
+        c, "CLASSE", "ID_CLASSE",
+        SqlCond("ID_EMPRESA = ? and ID_ALMOXARIFADO = ? and ID_CLASSE = ?", {IdEmpresa, IdAlmoxarifado, codigo}));
 }
 
 bool ExisteProfissao(platform::Conexao& c, const std::string& codigo) {
@@ -42,7 +40,7 @@ bool ExisteCliente(platform::Conexao& c, const std::string& codigo) {
 }
 
 bool ExisteContato(platform::Conexao& c, const std::string& codigo) {
-    const std::string t = Apara(codigo);
+    const std::string t = platform::trimControles(codigo);
     long long n = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), n);
     if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;

@@ -194,6 +194,14 @@ std::string SqlCond::Legivel() const {
     return r;
 }
 
+SqlCond SqlCond::SemWhere() const {
+    std::string t = platform::trimControles(texto);
+    if (t.size() >= 5 && platform::upper(t.substr(0, 5)) == "WHERE" &&
+        (t.size() == 5 || static_cast<unsigned char>(t[5]) <= ' '))
+        t = platform::trimControles(t.substr(5));
+    return SqlCond(t, valores);
+}
+
 void ConfereNomeSQL(const std::string& nome) {
     bool ok = !nome.empty();
     for (unsigned char ch : nome)

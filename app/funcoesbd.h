@@ -77,6 +77,8 @@ struct SqlCond {
     SqlCond E(const SqlCond& extra) const;
     // The text with each '?' replaced by its value as an escaped literal (for logs; never run).
     std::string Legivel() const;
+    // The same condition without a leading "where" (so it can be combined or prefixed).
+    SqlCond SemWhere() const;
 };
 
 // One statement: SQL text with '?' placeholders and the values bound to them.

@@ -1,36 +1,17 @@
 #include "app/geracodigo.h"
 
 #include <QCryptographicHash>
-#include <cctype>
 
-#include "app/textosql.h"
 #include "platform/db/conexao.h"
+#include "platform/texto.h"
 
 namespace zorv::app {
-
-namespace {
-
-std::string minusculas(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
-}
-
-// The condition's text without a leading "where", so "id = ?" and "Where id = ?" share a counter.
-SqlCond semWhere(const SqlCond& cond) {
-    std::string t = Apara(cond.texto);
-    if (t.size() >= 5 && MaiusculasAscii(t.substr(0, 5)) == "WHERE" &&
-        (t.size() == 5 || static_cast<unsigned char>(t[5]) <= ' '))
-        t = Apara(t.substr(5));
-    return SqlCond(t, cond.valores);
-}
-
-}  // namespace
 
 long long GeraCodigo(platform::Conexao& c, const std::string& tabela, const std::string& coluna,
                      const SqlCond& condicao) {
     ConfereNomeSQL(tabela);
     ConfereNomeSQL(coluna);
-    const SqlCond cond = semWhere(condicao);
+    const SqlCond cond = condicao.SemWhere();
     const std::string legivel = cond.Legivel();
     const QByteArray hash =
         QCryptographicHash::hash(QByteArray::fromStdString(legivel), QCryptographicHash::Sha256).toHex();
@@ -41,8 +22,8 @@ long long GeraCodigo(platform::Conexao& c, const std::string& tabela, const std:
                       "INSERT INTO contadorcodigo (nm_tabela, nm_coluna, ds_hashcondicao, ds_condicao, id_ultimo)\r"
                       "SELECT ?, ?, ?, ?, LAST_INSERT_ID(COALESCE(MAX(%1), 0) + 1) FROM %2")
                       .arg(QString::fromStdString(coluna), QString::fromStdString(tabela));
-    std::vector<QVariant> params = {QString::fromStdString(minusculas(tabela)),
-                                    QString::fromStdString(minusculas(coluna)), QString::fromLatin1(hash),
+    std::vector<QVariant> params = {QString::fromStdString(platform::lower(tabela)),
+                                    QString::fromStdString(platform::lower(coluna)), QString::fromLatin1(hash),
                                     QString::fromStdString(legivel)};
     if (!cond.vazia()) {
         sql += QStringLiteral("\rWhere ") + QString::fromStdString(cond.texto);
@@ -63,11 +44,10 @@ long long GeraCodigo(platform::Conexao& c, const std::string& tabela, const std:
 std::string ProximoNumeroEmpresa(platform::Conexao& c, const std::string& coluna) {
     ConfereNomeSQL(coluna);
     const QString col = QString::fromStdString(coluna);
-    const QString sql =
-        QStringLiteral(
-            "UPDATE EmpresaAlmoxarifado SET %1 = LAST_INSERT_ID(COALESCE(%1, 0) + 1)\r"
-            "Where id_empresa = ? and id_almoxarifado = ?")
-            .arg(col);
+    const QString sql = QStringLiteral(
+                            "UPDATE EmpresaAlmoxarifado SET %1 = LAST_INSERT_ID(COALESCE(%1, 0) + 1)\r"
+                            "Where id_empresa = ? and id_almoxarifado = ?")
+                            .arg(col);
     long long numero = 1;
     platform::ExecutarTransacao(c, [&] {
         numero = 1;

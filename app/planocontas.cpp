@@ -2,8 +2,8 @@
 
 #include <QSqlQuery>
 
-#include "app/textosql.h"
 #include "platform/db/conexao.h"
+#include "platform/texto.h"
 
 namespace zorv::app {
 
@@ -44,12 +44,12 @@ std::string TabelaNivelContabil(platform::Conexao& c) {
 
 int MascaraPlano(platform::Conexao& c, const std::string& empresa, const std::string& almoxarifado,
                  const std::string& nivel) {
-    const std::string coluna = "no_charplano" + Apara(nivel);
+    const std::string coluna = "no_charplano" + platform::trimControles(nivel);
     ConfereNomeSQL(coluna);
-    QSqlQuery r = c.Consultar(
-        QStringLiteral("Select %1 from EmpresaAlmoxarifado where id_empresa = ? and id_almoxarifado = ?")
-            .arg(QString::fromStdString(coluna)),
-        {QString::fromStdString(empresa), QString::fromStdString(almoxarifado)});
+    QSqlQuery r =
+        c.Consultar(QStringLiteral("Select %1 from EmpresaAlmoxarifado where id_empresa = ? and id_almoxarifado = ?")
+                        .arg(QString::fromStdString(coluna)),
+                    {QString::fromStdString(empresa), QString::fromStdString(almoxarifado)});
     if (!r.next()) return 1;
     return r.value(0).isNull() ? 0 : r.value(0).toInt();
 }
@@ -57,7 +57,7 @@ int MascaraPlano(platform::Conexao& c, const std::string& empresa, const std::st
 bool IntegraClienteCaixa(platform::Conexao& c) { return configuracao(c, "sn_cliintegracaixa") == "S"; }
 
 bool ExisteContaPlano(platform::Conexao& c, const std::string& nivel, const std::array<std::string, 6>& codigos) {
-    const std::string n = Apara(nivel);
+    const std::string n = platform::trimControles(nivel);
     if (n.size() != 1 || n[0] < '1' || n[0] > '6') return false;
     const int k = n[0] - '0';
     SqlCond cond;

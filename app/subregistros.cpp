@@ -3,8 +3,8 @@
 #include "app/existencia.h"
 #include "app/mensagens.h"
 #include "app/rotinas.h"
-#include "app/textosql.h"
 #include "platform/formatos.h"
+#include "platform/texto.h"
 
 namespace zorv::app {
 
@@ -29,7 +29,7 @@ bool confereAdministradora(platform::Conexao& c, const std::string& adm) {
 }
 
 bool confereProfissao(platform::Conexao& c, const std::string& profissao) {
-    if (Apara(profissao).empty() || ExisteProfissao(c, profissao)) return true;
+    if (platform::trimControles(profissao).empty() || ExisteProfissao(c, profissao)) return true;
     Mensagem("'" + profissao + "' não é uma profissão válida !!!", tmErro);
     return false;
 }
@@ -60,8 +60,7 @@ bool grava(platform::Conexao& c, bool insere, const char* tabela, const std::vec
         return InsereRegistro(c, tabela, cs, vs);
     }
     SqlCond cond;
-    for (std::size_t i = 0; i < chaves.size(); ++i)
-        cond = cond.E(SqlCond(chaves[i] + " = ?", {valoresChave[i]}));
+    for (std::size_t i = 0; i < chaves.size(); ++i) cond = cond.E(SqlCond(chaves[i] + " = ?", {valoresChave[i]}));
     return AlteraRegistro(c, tabela, campos, valores, cond, "");
 }
 
@@ -86,19 +85,18 @@ bool cartao(platform::Conexao& c, const CartaoCliente& t, bool insere) {
 
 bool carreira(platform::Conexao& c, const CarreiraCliente& t, bool insere) {
     if (!confereProfissao(c, t.profissao) || !confereCliente(c, t.cliente)) return false;
-    return grava(c, insere, "CLI_FORCARREIRA", {"ID_CLIFOR", "ID_CARREIRA"}, {t.cliente, t.sequencia},
-                 {"ID_PROFISSAO", "DS_RAZAOSOCIAL", "NM_FANTASIA", "DS_ENDERECO", "NO_NUMERO", "DS_COMPLEMENTO",
-                  "DS_BAIRRO", "NO_CEP", "DS_CIDADE", "DS_ESTADO", "NM_CONTATO", "NO_FONE", "DT_ADMISSAO",
-                  "VLR_SALARIO"},
-                 {t.profissao, t.razaoSocial, t.fantasia, t.endereco, t.numero, t.complemento, t.bairro, t.cep,
-                  t.cidade, t.estado, t.contato, t.fone, data(t.admissao), salario(t.salario)});
+    return grava(
+        c, insere, "CLI_FORCARREIRA", {"ID_CLIFOR", "ID_CARREIRA"}, {t.cliente, t.sequencia},
+        {"ID_PROFISSAO", "DS_RAZAOSOCIAL", "NM_FANTASIA", "DS_ENDERECO", "NO_NUMERO", "DS_COMPLEMENTO", "DS_BAIRRO",
+         "NO_CEP", "DS_CIDADE", "DS_ESTADO", "NM_CONTATO", "NO_FONE", "DT_ADMISSAO", "VLR_SALARIO"},
+        {t.profissao, t.razaoSocial, t.fantasia, t.endereco, t.numero, t.complemento, t.bairro, t.cep, t.cidade,
+         t.estado, t.contato, t.fone, data(t.admissao), salario(t.salario)});
 }
 
 bool referencia(platform::Conexao& c, const ReferenciaCliente& t, bool insere) {
     if (!confereReferencia(c, t.referencia) || !confereCliente(c, t.cliente)) return false;
     return grava(c, insere, "CLI_FORREFERENCIA", {"ID_CLIFOR", "SEQUENCIAL_DO_CLIENTE"}, {t.cliente, t.sequencia},
-                 {"DT_DATA", "ID_REFERENCIA", "NM_CONTATO", "DS_OBS"},
-                 {data(t.data), t.referencia, t.contato, t.obs});
+                 {"DT_DATA", "ID_REFERENCIA", "NM_CONTATO", "DS_OBS"}, {data(t.data), t.referencia, t.contato, t.obs});
 }
 
 bool enderecoAnterior(platform::Conexao& c, const EnderecoAnterior& t, bool insere) {

@@ -23,15 +23,14 @@ struct CartaoCliente {
     std::string cliente, administradora, cartao /* ID_CARTAO */, controle, validade;
 };
 struct CarreiraCliente {
-    std::string cliente, sequencia /* ID_CARREIRA */, razaoSocial, fantasia, endereco, numero, complemento, cep,
-        bairro, cidade, estado, admissao, salario /* "1.500,50" */, profissao, fone, contato;
+    std::string cliente, sequencia /* ID_CARREIRA */, razaoSocial, fantasia, endereco, numero, complemento, cep, bairro,
+        cidade, estado, admissao, salario /* "1.500,50" */, profissao, fone, contato;
 };
 struct ReferenciaCliente {
     std::string cliente, sequencia /* SEQUENCIAL_DO_CLIENTE */, data, referencia, contato, obs;
 };
 struct EnderecoAnterior {
-    std::string cliente, sequencia /* ID_ENDERECOANT */, endereco, numero, complemento, bairro, cep, cidade, uf,
-        tempo;
+    std::string cliente, sequencia /* ID_ENDERECOANT */, endereco, numero, complemento, bairro, cep, cidade, uf, tempo;
 };
 
 bool InsereTelefone(platform::Conexao& c, const TelefoneCliente& t);

@@ -43,10 +43,10 @@ struct CasoConta {
     int niveis;
     bool integra;
     int tipo;
-    bool pai;                 // parents 1/5 and 2/8 exist in Plano2
-    const char* contaDada;    // account typed by the user
-    const char* contaGravada; // id_contacx of the new client
-    const char* no;           // the Plano3 node's codes, or "" for none
+    bool pai;                  // parents 1/5 and 2/8 exist in Plano2
+    const char* contaDada;     // account typed by the user
+    const char* contaGravada;  // id_contacx of the new client
+    const char* no;            // the Plano3 node's codes, or "" for none
 };
 
 class ContaClienteDb : public ClienteDb, public ::testing::WithParamInterface<CasoConta> {};
@@ -101,8 +101,7 @@ TEST_F(ClienteDb, InsertWritesTheFieldsAsTheyAreMeant) {
     d.sn_empreiteiro = "S";
     d.id_cidade = 4106902;
     ASSERT_EQ(zorv::app::InsereCliente(c(), d), "5");
-    EXPECT_EQ(valor("select concat_ws('|', sn_empreiteiro, id_cidade) from cli_for where id_clifor = 5"),
-              "S|4106902");
+    EXPECT_EQ(valor("select concat_ws('|', sn_empreiteiro, id_cidade) from cli_for where id_clifor = 5"), "S|4106902");
 }
 
 TEST_F(ClienteDb, InsertNeedsTheCompanyRow) {
@@ -135,8 +134,9 @@ TEST_F(ClienteDb, FailingClientRowLeavesNoAccountNode) {
 TEST_F(ClienteDb, FailingNodeLeavesTheClientWithoutAccount) {
     plano(3);
     noPai(1, 5);
-    c().Executar(QStringLiteral("insert into plano3 (id_empresa, id_almoxarifado, id_plano1, id_plano2, id_plano3, "
-                                "ds_plano3, id_contacx) values (1, 1, 1, 5, 77, 'OUTRO', 3)"));
+    c().Executar(
+        QStringLiteral("insert into plano3 (id_empresa, id_almoxarifado, id_plano1, id_plano2, id_plano3, "
+                       "ds_plano3, id_contacx) values (1, 1, 1, 5, 77, 'OUTRO', 3)"));
     ok();
     DadosCliente d = cliente("77");
     ASSERT_EQ(zorv::app::InsereCliente(c(), d), "77");
@@ -250,8 +250,9 @@ TEST_F(ExcluiClienteDb, AccountStaysWhileSomethingUsesIt) {
     for (const auto& caso : casos) {
         db_->ExecutarScript(std::string("DELETE FROM bancoconta; DELETE FROM receberquitado;") + caso.uso);
         c().Executar(QStringLiteral("delete from plano3"));
-        c().Executar(QStringLiteral("insert into plano3 (id_empresa, id_almoxarifado, id_plano1, id_plano2, "
-                                    "id_plano3, id_contacx) values (1, 1, 1, 5, 77, 11)"));
+        c().Executar(
+            QStringLiteral("insert into plano3 (id_empresa, id_almoxarifado, id_plano1, id_plano2, "
+                           "id_plano3, id_contacx) values (1, 1, 1, 5, 77, 11)"));
         c().Executar(QStringLiteral("insert ignore into cli_for (id_clifor, nm_cliente) values (77, 'X')"));
         EXPECT_EQ(zorv::app::ContaPossuiVinculo(c(), "11"), caso.nos == 1) << caso.uso;
         confirma(true);
@@ -268,12 +269,14 @@ TEST_F(ExcluiClienteDb, RefusedByAReferenceOrTheAnswer) {
               std::vector<std::string>{"Não é possível realizar a exclusão \rpois existe vínculo em 'Telefone'."});
     db_->ExecutarScript("DELETE FROM cli_forfone;");
     // Another company's order does not hold the client; this company's does.
-    db_->ExecutarScript("INSERT INTO pedidovenda (id_empresa, id_almoxarifado, id_pedidovenda, id_clifor) "
-                        "VALUES (2, 1, 1, 77);");
+    db_->ExecutarScript(
+        "INSERT INTO pedidovenda (id_empresa, id_almoxarifado, id_pedidovenda, id_clifor) "
+        "VALUES (2, 1, 1, 77);");
     confirma(false);
     EXPECT_FALSE(zorv::app::ExcluiCliente(c(), "77", conta_));
-    db_->ExecutarScript("INSERT INTO pedidovenda (id_empresa, id_almoxarifado, id_pedidovenda, id_clifor) "
-                        "VALUES (1, 1, 1, 77);");
+    db_->ExecutarScript(
+        "INSERT INTO pedidovenda (id_empresa, id_almoxarifado, id_pedidovenda, id_clifor) "
+        "VALUES (1, 1, 1, 77);");
     ok();
     EXPECT_FALSE(zorv::app::ExcluiCliente(c(), "77", conta_));
     EXPECT_EQ(mostrados().back(), "Não é possível realizar a exclusão \rpois existe vínculo em 'Pedido Venda'.");
@@ -284,8 +287,9 @@ TEST_F(ExcluiClienteDb, RefusedByAReferenceOrTheAnswer) {
 }
 
 TEST_F(ExcluiClienteDb, FailurePartWayRestoresEveryRowAndLogRow) {
-    db_->ExecutarScript("CREATE TRIGGER recusa BEFORE DELETE ON cli_for FOR EACH ROW "
-                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado';");
+    db_->ExecutarScript(
+        "CREATE TRIGGER recusa BEFORE DELETE ON cli_for FOR EACH ROW "
+        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado';");
     confirma(true);
     ok();
     EXPECT_FALSE(zorv::app::ExcluiCliente(c(), "77", conta_));
@@ -296,8 +300,9 @@ TEST_F(ExcluiClienteDb, FailurePartWayRestoresEveryRowAndLogRow) {
     EXPECT_EQ(contagem("log_gerais"), 0);
     EXPECT_EQ(contagem("plano3"), 1);
     // A node that cannot be deleted takes the client's deletion back too.
-    db_->ExecutarScript("DROP TRIGGER recusa; CREATE TRIGGER recusa BEFORE DELETE ON plano3 FOR EACH ROW "
-                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado';");
+    db_->ExecutarScript(
+        "DROP TRIGGER recusa; CREATE TRIGGER recusa BEFORE DELETE ON plano3 FOR EACH ROW "
+        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado';");
     confirma(true);
     ok();
     EXPECT_FALSE(zorv::app::ExcluiCliente(c(), "77", conta_));
@@ -312,8 +317,8 @@ TEST_F(ClienteDb, ChartChecks) {
         const char* tabela;
     } casos[] = {{"4", "Plano4"}, {"0", ""}, {"11", ""}, {"NULL", ""}, {"10", "Plano10"}};
     for (const auto& caso : casos) {
-        c().Executar(QString::fromStdString(std::string("update empresaalmoxarifado set id_nivelcontabil = ") +
-                                            caso.niveis));
+        c().Executar(
+            QString::fromStdString(std::string("update empresaalmoxarifado set id_nivelcontabil = ") + caso.niveis));
         EXPECT_EQ(zorv::app::TabelaNivelContabil(c()), caso.tabela) << caso.niveis;
     }
     c().Executar(QStringLiteral("update empresaalmoxarifado set no_charplano3 = 4"));
@@ -323,8 +328,9 @@ TEST_F(ClienteDb, ChartChecks) {
     EXPECT_THROW(zorv::app::MascaraPlano(c(), "1", "1", "3 or 1"), zorv::platform::Exception);
     EXPECT_FALSE(zorv::app::IntegraClienteCaixa(c()));
     // A node of another company counts only when registries are shared.
-    c().Executar(QStringLiteral("insert into plano2 (id_empresa, id_almoxarifado, id_plano1, id_plano2) "
-                                "values (2, 1, 1, 5)"));
+    c().Executar(
+        QStringLiteral("insert into plano2 (id_empresa, id_almoxarifado, id_plano1, id_plano2) "
+                       "values (2, 1, 1, 5)"));
     const std::array<std::string, 6> codigos = {"1", "5", "", "", "", ""};
     EXPECT_FALSE(zorv::app::ExisteContaPlano(c(), "2", codigos));
     zorv::app::CadastroCompartilhado = true;

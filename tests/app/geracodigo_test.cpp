@@ -18,8 +18,9 @@ class GeraCodigoDb : public zorv::test::Registros {};
 
 TEST_F(GeraCodigoDb, GreatestPlusOneUnderTheCondition) {
     EXPECT_EQ(GeraCodigo(c(), "Classe", "id_classe"), 1);  // a table without rows
-    c().Executar(QStringLiteral("insert into classe (id_empresa, id_almoxarifado, id_classe) values "
-                                "(1, 1, 41), (2, 1, 7), (2, 1, 9)"));
+    c().Executar(
+        QStringLiteral("insert into classe (id_empresa, id_almoxarifado, id_classe) values "
+                       "(1, 1, 41), (2, 1, 7), (2, 1, 9)"));
     EXPECT_EQ(GeraCodigo(c(), "Classe", "id_classe"), 42);
     // A condition looks only at its rows, with or without a leading "where".
     EXPECT_EQ(GeraCodigo(c(), "Classe", "id_classe", SqlCond("id_empresa = ?", {2})), 10);

@@ -30,15 +30,30 @@ TEST_F(SubRegistrosDb, ChecksRefuseMissingCodesWithTheirMessages) {
         std::function<bool()> grava;
         const char* mensagem;
     } casos[] = {
-        {"contato", [&] { return app::InsereTelefone(c(), {"1", "1", "3333", "", "", "99"}); },
+        {"contato",
+         [&] {
+             return app::InsereTelefone(c(), {"1", "1", "3333", "", "", "99"});
+         },
          "Contato inválido !!!\rOperação Cancelada."},
-        {"contato vazio", [&] { return app::InsereTelefone(c(), {"1", "1", "3333", "", "", ""}); },
+        {"contato vazio",
+         [&] {
+             return app::InsereTelefone(c(), {"1", "1", "3333", "", "", ""});
+         },
          "Contato inválido !!!\rOperação Cancelada."},
-        {"cliente", [&] { return app::InsereTelefone(c(), {"999", "1", "3333", "", "", "3"}); },
+        {"cliente",
+         [&] {
+             return app::InsereTelefone(c(), {"999", "1", "3333", "", "", "3"});
+         },
          "'999' não é um cliente válido !!!"},
-        {"administradora", [&] { return app::InsereCartao(c(), {"1", "5", "4111", "", "31/12/2030"}); },
+        {"administradora",
+         [&] {
+             return app::InsereCartao(c(), {"1", "5", "4111", "", "31/12/2030"});
+         },
          "'5' não é uma administradora válida !!!"},
-        {"validade", [&] { return app::InsereCartao(c(), {"1", "2", "4111", "", "31/02/2030"}); },
+        {"validade",
+         [&] {
+             return app::InsereCartao(c(), {"1", "2", "4111", "", "31/02/2030"});
+         },
          "'31/02/2030' não é uma data válida !!!"},
         {"profissao",
          [&] {
@@ -49,9 +64,15 @@ TEST_F(SubRegistrosDb, ChecksRefuseMissingCodesWithTheirMessages) {
              return app::InsereCarreira(c(), t);
          },
          "'7' não é uma profissão válida !!!"},
-        {"referencia", [&] { return app::AlteraReferencia(c(), {"1", "1", "", "", "", ""}); },
+        {"referencia",
+         [&] {
+             return app::AlteraReferencia(c(), {"1", "1", "", "", "", ""});
+         },
          "'' não é uma referência válida !!!"},
-        {"endereco", [&] { return app::InsereEnderecoAnterior(c(), {"12", "1", "", "", "", "", "", "", "", ""}); },
+        {"endereco",
+         [&] {
+             return app::InsereEnderecoAnterior(c(), {"12", "1", "", "", "", "", "", "", "", ""});
+         },
          "'12' não é um cliente válido !!!"},
     };
     for (auto& caso : casos) {
@@ -77,11 +98,9 @@ TEST_F(SubRegistrosDb, TelephoneAndCard) {
     EXPECT_FALSE(app::ExisteTelefone(c(), "2", "5555"));
 
     ASSERT_TRUE(app::InsereCartao(c(), {"1", "2", "4111", "77", "31/12/2030"}));
-    EXPECT_EQ(valor("select concat_ws('|', no_controle, dt_validade, sn_ativo) from cli_forcartao"),
-              "77|2030-12-31|S");
+    EXPECT_EQ(valor("select concat_ws('|', no_controle, dt_validade, sn_ativo) from cli_forcartao"), "77|2030-12-31|S");
     ASSERT_TRUE(app::AlteraCartao(c(), {"1", "2", "4111", "78", "01/01/2031"}));
-    EXPECT_EQ(valor("select concat_ws('|', no_controle, dt_validade, sn_ativo) from cli_forcartao"),
-              "78|2031-01-01|S");
+    EXPECT_EQ(valor("select concat_ws('|', no_controle, dt_validade, sn_ativo) from cli_forcartao"), "78|2031-01-01|S");
     EXPECT_TRUE(mostrados().empty());
 }
 
