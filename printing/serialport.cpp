@@ -89,7 +89,7 @@ void SerialPort::open(const std::string& caminho) {
     int f = ::open(caminho.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (f < 0)
         throw platform::Exception("Não foi possível abrir a porta serial: " + caminho + " (" +
-                                  detail::descreverErro(errno) + ")");
+                                  platform::detail::descreverErro(errno) + ")");
     fd_.reset(f);
     caminho_ = caminho;
 }
@@ -121,8 +121,8 @@ void SerialPort::configure(int baud, int dataBits, char parity, int stopCode, bo
     if (v == 0) throw platform::Exception("Velocidade não suportada pela porta serial: " + std::to_string(baud));
     termios t{};
     if (::tcgetattr(fd_.get(), &t) != 0)
-        throw platform::Exception("A porta não é uma porta serial: " + caminho_ + " (" + detail::descreverErro(errno) +
-                                  ")");
+        throw platform::Exception("A porta não é uma porta serial: " + caminho_ + " (" +
+                                  platform::detail::descreverErro(errno) + ")");
     ::cfmakeraw(&t);
     ::cfsetispeed(&t, v);
     ::cfsetospeed(&t, v);
@@ -166,7 +166,7 @@ void SerialPort::configure(int baud, int dataBits, char parity, int stopCode, bo
     t.c_cc[VTIME] = 0;
     if (::tcsetattr(fd_.get(), TCSANOW, &t) != 0)
         throw platform::Exception("Não foi possível configurar a porta serial: " + caminho_ + " (" +
-                                  detail::descreverErro(errno) + ")");
+                                  platform::detail::descreverErro(errno) + ")");
 }
 
 void SerialPort::setRTS(bool on) noexcept {
@@ -187,7 +187,7 @@ void SerialPort::purge() noexcept {
 
 std::size_t SerialPort::write(const char* dados, std::size_t n, int timeoutMs) {
     if (!isOpen()) throw platform::Exception("Porta serial fechada");
-    return detail::escreverAte(fd_.get(), dados, n, timeoutMs, false);
+    return platform::detail::escreverAte(fd_.get(), dados, n, timeoutMs, false);
 }
 
 }  // namespace zorv::printing

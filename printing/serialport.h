@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "printing/fdio.h"
+#include "platform/fdio.h"
 
 namespace zorv::printing {
 
@@ -28,7 +28,7 @@ public:
     int fd() const { return fd_.get(); }
 
 private:
-    detail::FdHandle fd_;
+    platform::detail::FdHandle fd_;
     std::string caminho_;
 };
 

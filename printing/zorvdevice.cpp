@@ -155,7 +155,7 @@ void TZorvDevice::Ativar() {
             PartesTCP(porta_, host, numero);
             tcp_.close();
             tcp_.connect(host, numero, TimeOut * 1000);
-            detail::descartarEntrada(tcp_.fd());
+            platform::detail::descartarEntrada(tcp_.fd());
             break;
         }
         case TipoPorta::Serial:
@@ -254,10 +254,10 @@ void TZorvDevice::enviaArquivo(const std::string& texto) {
     bool anexar = Tipo() == TipoPorta::Texto && std::filesystem::exists(porta_);
     // Non-blocking, so a printer device that stops taking bytes fails within TimeOut instead of hanging.
     int modo = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (anexar ? O_APPEND : O_TRUNC);
-    detail::FdHandle f(::open(porta_.c_str(), modo, 0644));
+    platform::detail::FdHandle f(::open(porta_.c_str(), modo, 0644));
     if (!f.valid())
-        throw platform::Exception("Não foi possível abrir a porta: " + porta_ + " (" + detail::descreverErro(errno) +
-                                  ")");
+        throw platform::Exception("Não foi possível abrir a porta: " + porta_ + " (" +
+                                  platform::detail::descreverErro(errno) + ")");
     std::size_t bloco = tamanhoBloco(texto.size());
     for (std::size_t pos = 0; pos < texto.size(); pos += bloco) {
         std::size_t n = std::min(bloco, texto.size() - pos);
@@ -267,17 +267,18 @@ void TZorvDevice::enviaArquivo(const std::string& texto) {
             if (r > 0) {
                 feito += static_cast<std::size_t>(r);
             } else if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (!detail::esperarDescritor(f.get(), POLLOUT, TimeOut * 1000))
+                if (!platform::detail::esperarDescritor(f.get(), POLLOUT, TimeOut * 1000))
                     throw platform::Exception("Tempo esgotado ao gravar na porta: " + porta_);
             } else if (r < 0 && errno != EINTR) {
-                throw platform::Exception("Erro ao gravar na porta: " + porta_ + " (" + detail::descreverErro(errno) +
-                                          ")");
+                throw platform::Exception("Erro ao gravar na porta: " + porta_ + " (" +
+                                          platform::detail::descreverErro(errno) + ")");
             }
         }
         pausa(n);
     }
     if (::close(f.release()) != 0)
-        throw platform::Exception("Erro ao gravar na porta: " + porta_ + " (" + detail::descreverErro(errno) + ")");
+        throw platform::Exception("Erro ao gravar na porta: " + porta_ + " (" + platform::detail::descreverErro(errno) +
+                                  ")");
 }
 
 std::string TZorvDevice::LeString(int ATimeOut, int NumBytes, const std::string& Terminador) {
@@ -287,9 +288,9 @@ std::string TZorvDevice::LeString(int ATimeOut, int NumBytes, const std::string&
     if (Tipo() == TipoPorta::Tcp && tcp_.isOpen()) fd = tcp_.fd();
     if (Tipo() == TipoPorta::Serial && serial_.isOpen()) fd = serial_.fd();
     if (fd >= 0) {
-        if (NumBytes > 0) return detail::lerExato(fd, static_cast<std::size_t>(NumBytes), ms, porta_);
-        if (!Terminador.empty()) return detail::lerAteTerminador(fd, Terminador, ms, porta_);
-        return detail::lerDisponivel(fd, ms, porta_);
+        if (NumBytes > 0) return platform::detail::lerExato(fd, static_cast<std::size_t>(NumBytes), ms, porta_);
+        if (!Terminador.empty()) return platform::detail::lerAteTerminador(fd, Terminador, ms, porta_);
+        return platform::detail::lerDisponivel(fd, ms, porta_);
     }
     if ((Tipo() == TipoPorta::Tcp || Tipo() == TipoPorta::Serial))
         throw platform::Exception("A porta não está aberta: " + porta_);
@@ -312,7 +313,7 @@ void TZorvDevice::Limpar() {
     if (Tipo() == TipoPorta::Serial)
         serial_.purge();
     else if (Tipo() == TipoPorta::Tcp && tcp_.isOpen())
-        detail::descartarEntrada(tcp_.fd());
+        platform::detail::descartarEntrada(tcp_.fd());
 }
 
 std::string TZorvDevice::DeviceToString(bool OnlyException) const {

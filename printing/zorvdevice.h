@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/soquete.h"
 #include "printing/serialport.h"
-#include "printing/tcpsocket.h"
 
 namespace zorv::printing {
 
@@ -116,7 +116,7 @@ private:
     std::string porta_;
     bool ativo_ = false;
     SerialPort serial_;
-    TcpSocket tcp_;
+    platform::SoqueteTcp tcp_{"a impressora"};
 };
 
 }  // namespace zorv::printing

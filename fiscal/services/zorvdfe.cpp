@@ -10,6 +10,7 @@
 #include "fiscal/model/util/zorvutil_numero.h"
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/util/zorvutil_xml.h"
+#include "fiscal/services/zorvmail.h"
 #include "platform/texto.h"
 
 namespace zorv::fiscal {
@@ -22,7 +23,60 @@ std::string versaoTexto(double v) { return FloatParaTexto(v, '.', "0.00"); }
 
 TZorvDFe::TZorvDFe() { inicializar(); }
 
-TZorvDFe::~TZorvDFe() = default;
+TZorvDFe::~TZorvDFe() { SetMAIL(nullptr); }
+
+void TZorvDFe::SetMAIL(TZorvMail* mail) {
+    if (mail == mail_) return;
+    if (mail_) std::erase(mail_->ligados_, this);
+    mail_ = mail;
+    if (mail_) mail_->ligados_.push_back(this);
+}
+
+void TZorvDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                           const std::vector<std::string>* sMensagem, const std::vector<std::string>* sCC,
+                           const std::vector<std::string>* Anexos, std::istream* StreamNFe,
+                           const std::string& NomeArq) {
+    if (!mail_) throw EZorvDFeException("Componente ZorvMail não associado");
+    TZorvMail& m = *mail_;
+    m.Clear();
+    // A delimiter inside double quotes (a display name) does not split; the quotes stay.
+    const char delimitador = sPara.find(';') != std::string::npos ? ';' : ',';
+    std::string destino;
+    bool entreAspas = false;
+    for (std::size_t i = 0; i <= sPara.size(); ++i) {
+        const char c = i < sPara.size() ? sPara[i] : delimitador;
+        if (c == '"') entreAspas = !entreAspas;
+        if (c == delimitador && (!entreAspas || i == sPara.size())) {
+            const std::string d = platform::trim(destino);
+            if (!d.empty()) m.AddAddress(d);
+            destino.clear();
+        } else {
+            destino += c;
+        }
+    }
+    m.Subject = sAssunto;
+    if (sMensagem) {
+        m.Body = *sMensagem;
+        std::string texto;
+        for (std::size_t i = 0; i < sMensagem->size(); ++i) texto += (i ? "\r\n" : "") + (*sMensagem)[i];
+        std::string semTags = RemoverTags(texto);
+        m.AltBody.clear();
+        std::size_t inicio = 0;
+        for (;;) {
+            std::size_t p = semTags.find("\r\n", inicio);
+            m.AltBody.push_back(semTags.substr(inicio, p == std::string::npos ? std::string::npos : p - inicio));
+            if (p == std::string::npos) break;
+            inicio = p + 2;
+        }
+    }
+    m.ClearAttachments();
+    if (StreamNFe) m.AddAttachment(StreamNFe, NomeArq);
+    if (Anexos)
+        for (const auto& a : *Anexos) m.AddAttachment(a);
+    if (sCC)
+        for (const auto& c : *sCC) m.AddCC(c);
+    m.Send();
+}
 
 void TZorvDFe::inicializar() {
     configuracoes_ = CriarConfiguracoes();

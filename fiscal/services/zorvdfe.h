@@ -1,6 +1,7 @@
 #pragma once
 #include <exception>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/inifile.h"
 
 namespace zorv::fiscal {
+
+class TZorvMail;
 
 // Log event: the line, and whether the handler took it (a handled failure raises nothing).
 using TZorvGravarLog = std::function<void(const std::string& ALogLine, bool& Tratado)>;
@@ -35,6 +38,19 @@ public:
     std::function<void(TZorvDFe&)> OnStatusChange;
 
     virtual std::string About() const { return "ZorvDFe Ver: 0.1.0a"; }
+    // The linked e-mail sender (none when unlinked); destroying the sender clears the link.
+    TZorvMail* MAIL() const { return mail_; }
+    void SetMAIL(TZorvMail* mail);
+    // Mails through the linked sender: recipients split at ";" (else ",") honouring double
+    // quotes; the lines as body and, without tags, as the plain-text alternative; the stream
+    // attached under nomeArq, then the files; the copies as CC. Raises "Componente ZorvMail não
+    // associado" without a sender; send failures reach the caller.
+    virtual void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                             const std::vector<std::string>* sMensagem = nullptr,
+                             const std::vector<std::string>* sCC = nullptr,
+                             const std::vector<std::string>* Anexos = nullptr, std::istream* StreamNFe = nullptr,
+                             const std::string& NomeArq = "");
+
     // Model prefix of the endpoint sections ("NFe", "NFCe"); empty here.
     virtual std::string GetNomeModeloDFe() const { return {}; }
     // Namespace of the documents; empty here.
@@ -74,6 +90,8 @@ protected:
     virtual std::unique_ptr<TConfiguracoes> CriarConfiguracoes();
 
 private:
+    friend class TZorvMail;
+    TZorvMail* mail_ = nullptr;
     TDFeSSL ssl_;
     std::unique_ptr<TConfiguracoes> configuracoes_;
     platform::IniText ini_;

@@ -48,6 +48,24 @@ void TZorvNFe::SetStatus(TStatusNFe valor) {
     if (OnStatusChange) OnStatusChange(*this);
 }
 
+void TZorvNFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                           const std::vector<std::string>* sMensagem, const std::vector<std::string>* sCC,
+                           const std::vector<std::string>* Anexos, std::istream* StreamNFe,
+                           const std::string& NomeArq) {
+    struct VoltaOcioso {
+        TZorvNFe& nfe;
+        ~VoltaOcioso() {
+            try {
+                nfe.SetStatus(stIdle);
+            } catch (...) {
+            }
+        }
+    };
+    SetStatus(stNFeEmail);
+    VoltaOcioso volta{*this};
+    TZorvDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq);
+}
+
 void TZorvNFe::SetDANFE(DANFEInterface* valor) {
     if (valor == danfe_) return;
     if (danfe_ && danfe_->zorvNFe_ == this) danfe_->zorvNFe_ = nullptr;

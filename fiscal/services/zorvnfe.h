@@ -60,6 +60,11 @@ public:
     void SetDANFE(DANFEInterface* valor);
 
     std::string About() const override { return "ZorvNFe Ver: 2.0.0a"; }
+    // The inherited send with status stNFeEmail during it and idle after (also on failure).
+    void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                     const std::vector<std::string>* sMensagem = nullptr, const std::vector<std::string>* sCC = nullptr,
+                     const std::vector<std::string>* Anexos = nullptr, std::istream* StreamNFe = nullptr,
+                     const std::string& NomeArq = "") override;
     // "NFe" or "NFCe" by Geral.ModeloDF.
     std::string GetNomeModeloDFe() const override;
     std::string GetNameSpaceURI() const override { return "http://www.portalfiscal.inf.br/nfe"; }

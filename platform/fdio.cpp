@@ -1,4 +1,4 @@
-#include "printing/fdio.h"
+#include "platform/fdio.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -10,7 +10,7 @@
 
 #include "platform/exception.h"
 
-namespace zorv::printing::detail {
+namespace zorv::platform::detail {
 
 namespace {
 
@@ -26,12 +26,12 @@ std::size_t lerAgora(int fd, char* buf, std::size_t n, const std::string& porta)
     ssize_t r = ::read(fd, buf, n);
     if (r > 0) return static_cast<std::size_t>(r);
     if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
-    if (r == 0) throw platform::Exception("Conexão encerrada pela porta: " + porta);
-    throw platform::Exception("Erro ao ler dados da porta: " + porta + " (" + descreverErro(errno) + ")");
+    if (r == 0) throw Exception("Conexão encerrada pela porta: " + porta);
+    throw Exception("Erro ao ler dados da porta: " + porta + " (" + descreverErro(errno) + ")");
 }
 
 [[noreturn]] void tempoEsgotado(const std::string& porta) {
-    throw platform::Exception("Tempo esgotado aguardando resposta da porta: " + porta);
+    throw Exception("Tempo esgotado aguardando resposta da porta: " + porta);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ bool esperarDescritor(int fd, short eventos, int timeoutMs) {
         int r = ::poll(&p, 1, restanteMs(prazo));
         if (r > 0) return true;
         if (r == 0) return false;
-        if (errno != EINTR) throw platform::Exception("Erro ao aguardar a porta (" + descreverErro(errno) + ")");
+        if (errno != EINTR) throw Exception("Erro ao aguardar a porta (" + descreverErro(errno) + ")");
     }
 }
 
@@ -87,7 +87,7 @@ std::size_t escreverAte(int fd, const char* dados, std::size_t n, int timeoutMs,
     ssize_t r = socket ? ::send(fd, dados, n, MSG_NOSIGNAL) : ::write(fd, dados, n);
     if (r >= 0) return static_cast<std::size_t>(r);
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
-    throw platform::Exception("Erro ao enviar dados (" + descreverErro(errno) + ")");
+    throw Exception("Erro ao enviar dados (" + descreverErro(errno) + ")");
 }
 
 std::string lerExato(int fd, std::size_t n, int timeoutMs, const std::string& porta) {
@@ -129,7 +129,7 @@ std::string lerDisponivel(int fd, int timeoutMs, const std::string& porta) {
         std::size_t k = 0;
         try {
             k = lerAgora(fd, buf, sizeof buf, porta);
-        } catch (const platform::Exception&) {
+        } catch (const Exception&) {
             break;
         }
         if (k == 0) break;
@@ -148,4 +148,4 @@ void descartarEntrada(int fd) {
     }
 }
 
-}  // namespace zorv::printing::detail
+}  // namespace zorv::platform::detail

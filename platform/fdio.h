@@ -1,9 +1,9 @@
 #pragma once
-// File-descriptor ownership and bounded reads and writes shared by the serial and TCP transports.
+// File-descriptor ownership and bounded reads and writes shared by the serial, TCP and TLS transports.
 #include <cstddef>
 #include <string>
 
-namespace zorv::printing::detail {
+namespace zorv::platform::detail {
 
 // Owns a POSIX descriptor; move-only; closes on destruction.
 class FdHandle {
@@ -49,4 +49,4 @@ void descartarEntrada(int fd);
 // Portuguese text for an errno value.
 std::string descreverErro(int erro);
 
-}  // namespace zorv::printing::detail
+}  // namespace zorv::platform::detail
