@@ -1,8 +1,13 @@
 #include "main/registro.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
 #include "app/frmadministradorbd.h"
 #include "app/mensagens.h"
 #include "fiscal/services/webservice.h"
+#include "fiscal/services/zorvmailthread.h"
 #include "pos/emitenfce.h"
 #include "pos/frmconfiguranfce.h"
 #include "pos/frmvenda.h"
@@ -20,6 +25,14 @@ void RegistraModulos() {
     pos::RegistraEmissaoNFCe();
     // The services' log, shown when the settings ask to see it.
     fiscal::ExibirLogServico() = [](const std::string& texto) { app::Mensagem(texto, app::tmAviso); };
+    // Events of threaded e-mail sends run on the main thread, the worker waiting for them.
+    fiscal::SetDespachanteMail([](const std::function<void()>& tarefa) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() == app->thread())
+            tarefa();
+        else
+            QMetaObject::invokeMethod(app, tarefa, Qt::BlockingQueuedConnection);
+    });
 }
 
 }  // namespace zorv::vendas

@@ -197,7 +197,8 @@ void SoqueteTcp::iniciarTls(const std::string& arquivoCA, const std::string& nom
     if (!t->ssl || SSL_set_fd(t->ssl.get(), fd_.get()) != 1) throw Exception(contexto + " (" + errosOpenSSL() + ")");
     SSL_set_mode(t->ssl.get(), SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
     unsigned char ip[16];
-    const bool ehIP = inet_pton(AF_INET, nomeServidor.c_str(), ip) == 1 || inet_pton(AF_INET6, nomeServidor.c_str(), ip) == 1;
+    const bool ehIP =
+        inet_pton(AF_INET, nomeServidor.c_str(), ip) == 1 || inet_pton(AF_INET6, nomeServidor.c_str(), ip) == 1;
     if (ehIP) {
         if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(t->ssl.get()), nomeServidor.c_str()) != 1)
             throw Exception(contexto + " (endereço inválido: " + nomeServidor + ")");
@@ -211,7 +212,8 @@ void SoqueteTcp::iniciarTls(const std::string& arquivoCA, const std::string& nom
     int r;
     try {
         SemSigpipe semSinal;
-        r = t->executar(fd_.get(), prazo, [](SSL* s) { return SSL_connect(s); }, contexto);
+        r = t->executar(
+            fd_.get(), prazo, [](SSL* s) { return SSL_connect(s); }, contexto);
     } catch (const Exception&) {
         long v = SSL_get_verify_result(t->ssl.get());
         if (v != X509_V_OK)

@@ -97,8 +97,8 @@ bool ClienteSmtp::autenticar() {
         return comando("AUTH PLAIN " + platform::Base64Encode(credencial)) && codigo_ == 235;
     }
     if (mecanismos.find(" LOGIN ") != std::string::npos) {
-        return comando("AUTH LOGIN") && codigo_ == 334 && comando(platform::Base64Encode(Username)) &&
-               codigo_ == 334 && comando(platform::Base64Encode(Password)) && codigo_ == 235;
+        return comando("AUTH LOGIN") && codigo_ == 334 && comando(platform::Base64Encode(Username)) && codigo_ == 334 &&
+               comando(platform::Base64Encode(Password)) && codigo_ == 235;
     }
     return falha("O servidor SMTP não oferece um método de autenticação conhecido");
 }

@@ -73,8 +73,8 @@ std::string dataRFC5322() {
     if (off < 0) off = -off;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s, %d %s %04d %02d:%02d:%02d %c%02ld%02ld", dias[local.tm_wday], local.tm_mday,
-                  meses[local.tm_mon], local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, sinal,
-                  off / 60, off % 60);
+                  meses[local.tm_mon], local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, sinal, off / 60,
+                  off % 60);
     return buf;
 }
 
@@ -163,8 +163,8 @@ std::string parametro(const std::string& valor, TMimeChar c) {
 
 std::string parteAnexo(const ParteAnexo& a, TMimeChar c) {
     const std::string nome = parametro(a.descricao, c);
-    std::string r = "Content-Type: " + TipoMimeDe(a.descricao) + "; name=" + nome +
-                    "\r\nContent-Transfer-Encoding: base64\r\n";
+    std::string r =
+        "Content-Type: " + TipoMimeDe(a.descricao) + "; name=" + nome + "\r\nContent-Transfer-Encoding: base64\r\n";
     if (a.emLinha)
         r += "Content-Disposition: inline; filename=" + nome + "\r\nContent-ID: <" + a.descricao + ">\r\n";
     else
@@ -244,9 +244,9 @@ std::string TipoMimeDe(std::string_view nome) {
     if (ponto != std::string_view::npos)
         for (char ch : nome.substr(ponto + 1)) ext += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     static const char* const tipos[][2] = {
-        {"xml", "text/xml"},   {"pdf", "application/pdf"}, {"png", "image/png"},    {"jpg", "image/jpeg"},
-        {"jpeg", "image/jpeg"}, {"gif", "image/gif"},      {"txt", "text/plain"},   {"htm", "text/html"},
-        {"html", "text/html"}, {"zip", "application/zip"}, {"bmp", "image/bmp"},    {"csv", "text/csv"},
+        {"xml", "text/xml"},    {"pdf", "application/pdf"}, {"png", "image/png"},  {"jpg", "image/jpeg"},
+        {"jpeg", "image/jpeg"}, {"gif", "image/gif"},       {"txt", "text/plain"}, {"htm", "text/html"},
+        {"html", "text/html"},  {"zip", "application/zip"}, {"bmp", "image/bmp"},  {"csv", "text/csv"},
     };
     for (const auto& t : tipos)
         if (ext == t[0]) return t[1];

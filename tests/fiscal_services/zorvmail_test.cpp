@@ -79,8 +79,7 @@ TEST_F(ZorvMailTest, StartTlsSendDeliversMessageWithAttachmentsByteIdentical) {
     ASSERT_EQ(s.mensagens(), 1) << s.log();
     EXPECT_EQ(s.linhasLog("AUTH "), std::vector<std::string>{"AUTH PLAIN loja tls=1"});
     EXPECT_EQ(s.linhasLog("DATA "), std::vector<std::string>{"DATA 1 tls=1"});
-    EXPECT_EQ(s.linhasLog("MAIL "),
-              std::vector<std::string>{"MAIL loja@example.com SIZE=" + std::to_string(tamanho)});
+    EXPECT_EQ(s.linhasLog("MAIL "), std::vector<std::string>{"MAIL loja@example.com SIZE=" + std::to_string(tamanho)});
     // Reply-To gets no RCPT; BCC gets one but no header.
     EXPECT_EQ(s.linhasLog("RCPT "), (std::vector<std::string>{"RCPT cliente@example.com", "RCPT outro@example.com",
                                                               "RCPT copia@example.com", "RCPT oculto@example.com"}));
@@ -163,9 +162,17 @@ TEST_F(ZorvMailTest, HtmlBodiesAndInlineAttachmentsMakeTheirParts) {
          "logo.png",
          {"multipart/alternative|||", "text/plain|inline||", "multipart/related|||", "text/html|inline||",
           "image/png|inline|logo.png|<logo.png>"}},
-        {"html sem texto", true, {"<p>Nota</p>"}, {}, "logo.png",
+        {"html sem texto",
+         true,
+         {"<p>Nota</p>"},
+         {},
+         "logo.png",
          {"multipart/mixed|||", "text/html|inline||", "image/png|attachment|logo.png|"}},
-        {"sem html só com Body", false, {"<p>Nota</p> cid:logo.png"}, {}, "logo.png",
+        {"sem html só com Body",
+         false,
+         {"<p>Nota</p> cid:logo.png"},
+         {},
+         "logo.png",
          {"multipart/mixed|||", "image/png|attachment|logo.png|"}},
     };
     int n = 0;
@@ -440,13 +447,13 @@ TEST_F(ZorvMailTest, FiscalComponentMailsThroughItsLink) {
         const std::vector<std::string> linhas{"<b>Nota</b> emitida", "obrigado"};
         const std::vector<std::string> copias{"copia@example.com"};
         std::istringstream xml("<nfeProc/>");
-        nfe.EnviarEmail("\"Silva; Filhos\" <a@example.com>;b@example.com", "Sua NFC-e", &linhas, &copias, nullptr,
-                        &xml, "nota.xml");
+        nfe.EnviarEmail("\"Silva; Filhos\" <a@example.com>;b@example.com", "Sua NFC-e", &linhas, &copias, nullptr, &xml,
+                        "nota.xml");
         EXPECT_EQ(s.linhasLog("RCPT "),
                   (std::vector<std::string>{"RCPT a@example.com", "RCPT b@example.com", "RCPT copia@example.com"}));
         TempDir leitura;
-        EXPECT_EQ(s.partes(1, leitura),
-                  (std::vector<std::string>{"multipart/mixed|||", "text/plain|inline||", "text/xml|attachment|nota.xml|"}));
+        EXPECT_EQ(s.partes(1, leitura), (std::vector<std::string>{"multipart/mixed|||", "text/plain|inline||",
+                                                                  "text/xml|attachment|nota.xml|"}));
         EXPECT_EQ(ReadFile(leitura / "parte-1"), "Nota emitida\nobrigado\n");
         EXPECT_EQ(ReadFile(leitura / "parte-2"), "<nfeProc/>");
         EXPECT_EQ(estados, (std::vector<int>{stNFeEmail, stIdle}));

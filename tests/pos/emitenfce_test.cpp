@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <thread>
 
+#include "fiscal/services/zorvmail.h"
 #include "fiscal/services/zorvnfe.h"
 #include "pos/consumidor.h"
 #include "printing/nfedanfeescpos.h"
@@ -14,6 +16,7 @@
 #include "tests/pos/bancovenda.h"
 #include "tests/pos/montanfcevenda.h"
 #include "tests/support/fiscal/certificadosteste.h"
+#include "tests/support/fiscal/servidorsmtp.h"
 #include "tests/support/fiscal/simulador.h"
 #include "tests/support/testsupport.h"
 
@@ -141,6 +144,41 @@ TEST_F(EmiteNFCeTest, AuthorisedSaleStoresItsNfeProcNumberAndPrints) {
     ASSERT_EQ(nfce_.NotasFiscais().Count(), 1u);
     EXPECT_EQ(nfce_.NotasFiscais().Items(0).NumID(), chave);
     EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 1);
+}
+
+TEST_F(EmiteNFCeTest, AuthorisedNfeProcIsMailedByteIdenticalOverStartTlsAndImplicitTls) {
+    const std::string id = venda();
+    ASSERT_TRUE(emite(id)) << ::testing::PrintToString(mostrados());
+    const std::string xml = coluna(c(), "ds_xmlnfce", id);
+    ASSERT_NE(xml.find("<nfeProc"), std::string::npos);
+    const std::string nome = coluna(c(), "ds_chave", id) + "-nfe.xml";
+    for (auto modo : {ServidorSmtp::Modo::StartTls, ServidorSmtp::Modo::TlsImplicito}) {
+        SCOPED_TRACE(static_cast<int>(modo));
+        ServidorSmtp smtp(modo);
+        TZorvMail mail;
+        mail.SetHost("127.0.0.1");
+        mail.SetPort(smtp.porta());
+        mail.SetSSL = modo == ServidorSmtp::Modo::TlsImplicito;
+        mail.ArquivoCA = Certificados().arquivo("ca.pem");
+        mail.TimeOut = 5;
+        mail.SetUsername("loja");
+        mail.SetPassword("segredo");
+        mail.From = "loja@example.com";
+        nfce_.SetMAIL(&mail);
+        const std::vector<std::string> corpo{"Segue a sua <b>NFC-e</b>."};
+        std::istringstream fluxo(xml);
+        nfce_.EnviarEmail("consumidor@example.com", "NFC-e", &corpo, nullptr, nullptr, &fluxo, nome);
+        nfce_.SetMAIL(nullptr);
+        EXPECT_EQ(nfce_.Status(), stIdle);
+        ASSERT_EQ(smtp.mensagens(), 1) << smtp.log();
+        EXPECT_EQ(smtp.linhasLog("DATA "), std::vector<std::string>{"DATA 1 tls=1"});
+        TempDir leitura;
+        const auto partes = smtp.partes(1, leitura);
+        ASSERT_EQ(partes.size(), 3u) << ::testing::PrintToString(partes);
+        EXPECT_EQ(partes[2], "text/xml|attachment|" + nome + "|");
+        EXPECT_EQ(ReadFile(leitura / "parte-2"), xml);
+        EXPECT_EQ(ReadFile(leitura / "parte-1"), "Segue a sua NFC-e.\n");
+    }
 }
 
 TEST_F(EmiteNFCeTest, ReplyNotStoredIsRecoveredByConsultingTheKey) {

@@ -123,9 +123,10 @@ int PortaLivre() {
 
 void CertificadoAutoAssinado(const TempDir& pasta) {
     std::string saida;
-    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext "
-                            "subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout '" +
-                            (pasta / "key.pem").string() + "' -out '" + (pasta / "cert.pem").string() + "' 2>&1";
+    const std::string cmd =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext "
+        "subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout '" +
+        (pasta / "key.pem").string() + "' -out '" + (pasta / "cert.pem").string() + "' 2>&1";
     if (RunCommand(cmd, &saida) != 0) throw std::runtime_error("openssl req falhou: " + saida);
 }
 
