@@ -22,15 +22,6 @@ namespace {
 using namespace zorv::fiscal;
 using Modo = ServidorSmtp::Modo;
 
-std::string mensagemDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(nada)";
-}
-
 bool contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
 // A mail pointed at the server, with the test CA as trust store and the shop's login.
@@ -246,7 +237,7 @@ TEST_F(ZorvMailTest, FailuresGiveTheFailingStepsText) {
         m.AddAddress("cliente@example.com");
         std::vector<TMailStatus> passos;
         m.OnMailProcess = [&](TZorvMail&, TMailStatus st) { passos.push_back(st); };
-        EXPECT_EQ(mensagemDe([&] { m.Send(); }), c.erro);
+        EXPECT_EQ(MensagemDaExcecao([&] { m.Send(); }), c.erro);
         EXPECT_EQ(m.LastError(), c.erro);
         ASSERT_FALSE(passos.empty());
         EXPECT_EQ(passos.back(), pmsError);
@@ -255,12 +246,12 @@ TEST_F(ZorvMailTest, FailuresGiveTheFailingStepsText) {
     EXPECT_TRUE(estranho.linhasLog("AUTH ").empty());
 
     TZorvMail m;
-    EXPECT_EQ(mensagemDe([&] { m.AddAttachment((pasta_ / "nao-existe.xml").string()); }),
+    EXPECT_EQ(MensagemDaExcecao([&] { m.AddAttachment((pasta_ / "nao-existe.xml").string()); }),
               "Add Attachment: File not Exists.");
-    EXPECT_EQ(mensagemDe([&] { m.AddAttachment(static_cast<std::istream*>(nullptr), "x"); }),
+    EXPECT_EQ(MensagemDaExcecao([&] { m.AddAttachment(static_cast<std::istream*>(nullptr), "x"); }),
               "Add Attachment: Access Violation.");
-    EXPECT_EQ(mensagemDe([&] { m.Assign(nullptr); }), "Source must be TZorvMail");
-    EXPECT_EQ(mensagemDe([&] { TZorvMailThread::Iniciar(nullptr); }), "MailToClone not specified");
+    EXPECT_EQ(MensagemDaExcecao([&] { m.Assign(nullptr); }), "Source must be TZorvMail");
+    EXPECT_EQ(MensagemDaExcecao([&] { TZorvMailThread::Iniciar(nullptr); }), "MailToClone not specified");
 }
 
 TEST_F(ZorvMailTest, PasswordGoesOverPlainConnectionOnlyWhenAllowed) {
@@ -271,7 +262,7 @@ TEST_F(ZorvMailTest, PasswordGoesOverPlainConnectionOnlyWhenAllowed) {
     TZorvMail m;
     configurar(m, s);
     m.AddAddress("cliente@example.com");
-    EXPECT_EQ(mensagemDe([&] { m.Send(); }), "SMTP Error: Unable to Login.");
+    EXPECT_EQ(MensagemDaExcecao([&] { m.Send(); }), "SMTP Error: Unable to Login.");
     EXPECT_TRUE(s.linhasLog("AUTH ").empty()) << s.log();
     EXPECT_EQ(s.mensagens(), 0);
 
@@ -295,7 +286,7 @@ TEST_F(ZorvMailTest, EachStepIsTriedAttemptsTimesAndAtLeastOnce) {
         m.SetPassword("errada");
         m.Attempts = static_cast<std::uint8_t>(c.attempts);
         m.AddAddress("cliente@example.com");
-        EXPECT_EQ(mensagemDe([&] { m.Send(); }), "SMTP Error: Unable to Login.");
+        EXPECT_EQ(MensagemDaExcecao([&] { m.Send(); }), "SMTP Error: Unable to Login.");
         const auto auths = s.linhasLog("AUTH ").size();
         EXPECT_EQ(auths - antes, c.tentativas);
         antes = auths;
@@ -436,7 +427,7 @@ TEST_F(ZorvMailTest, ThreadedSendsReportOnTheMainThreadOneAfterTheOther) {
 
 TEST_F(ZorvMailTest, FiscalComponentMailsThroughItsLink) {
     TZorvNFe nfe;
-    EXPECT_EQ(mensagemDe([&] { nfe.EnviarEmail("a@example.com", "x"); }), "Componente ZorvMail não associado");
+    EXPECT_EQ(MensagemDaExcecao([&] { nfe.EnviarEmail("a@example.com", "x"); }), "Componente ZorvMail não associado");
     ServidorSmtp s(Modo::StartTls);
     std::vector<int> estados;
     nfe.OnStatusChange = [&](TZorvDFe&) { estados.push_back(nfe.Status()); };

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/exception.h"
+#include "tests/support/testsupport.h"
 
 namespace zorv::platform {
 namespace {
@@ -42,15 +43,6 @@ private:
     std::thread t_;
 };
 
-std::string erroDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "(nada)";
-}
-
 TEST(SoqueteTcpTest, ReadsLinesThenTimesOutThenSeesThePeerClose) {
     Ouvinte o("220 pronto\r\n250-a\r\n250 b\r\nparcial", 300);
     SoqueteTcp s("o servidor SMTP");
@@ -59,8 +51,9 @@ TEST(SoqueteTcpTest, ReadsLinesThenTimesOutThenSeesThePeerClose) {
     EXPECT_EQ(s.lerLinha(2000), "250-a\r\n");
     EXPECT_EQ(s.lerLinha(2000), "250 b\r\n");
     const std::string destino = "127.0.0.1:" + o.porta();
-    EXPECT_EQ(erroDe([&] { s.lerLinha(50); }), "Tempo esgotado aguardando resposta do servidor SMTP em " + destino);
-    EXPECT_EQ(erroDe([&] { s.lerLinha(3000); }), "Conexão encerrada pelo servidor SMTP em " + destino);
+    EXPECT_EQ(test::MensagemDaExcecao([&] { s.lerLinha(50); }),
+              "Tempo esgotado aguardando resposta do servidor SMTP em " + destino);
+    EXPECT_EQ(test::MensagemDaExcecao([&] { s.lerLinha(3000); }), "Conexão encerrada pelo servidor SMTP em " + destino);
 }
 
 TEST(SoqueteTcpTest, RefusedConnectionAndTlsOnAClosedSocketNameThePeer) {
@@ -72,11 +65,11 @@ TEST(SoqueteTcpTest, RefusedConnectionAndTlsOnAClosedSocketNameThePeer) {
         s.connect("127.0.0.1", porta, 2000);
     }
     SoqueteTcp impressora("a impressora");
-    EXPECT_EQ(erroDe([&] {
+    EXPECT_EQ(test::MensagemDaExcecao([&] {
                   impressora.connect("127.0.0.1", porta, 2000);
               }).rfind("Não foi possível conectar à impressora em 127.0.0.1:" + porta + " (", 0),
               0u);
-    EXPECT_EQ(erroDe([&] { impressora.iniciarTls("/nao/existe.pem", "127.0.0.1", 100); }),
+    EXPECT_EQ(test::MensagemDaExcecao([&] { impressora.iniciarTls("/nao/existe.pem", "127.0.0.1", 100); }),
               "Conexão com a impressora fechada");
 }
 

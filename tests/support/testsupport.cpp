@@ -75,6 +75,15 @@ void WriteFile(const std::filesystem::path& p, const std::string& content) {
     out << content;
 }
 
+std::string MensagemDaExcecao(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(nada)";
+}
+
 int RunCommand(const std::string& command, std::string* output) {
     FILE* f = popen(command.c_str(), "r");
     if (!f) return -1;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace zorv::test {
@@ -56,5 +57,7 @@ void WriteFile(const std::filesystem::path& p, const std::string& content);
 
 // Runs a shell command, returning its exit status and, when asked, its standard output.
 int RunCommand(const std::string& command, std::string* output = nullptr);
+// The message of the std::exception the call raises; "(nada)" when it raises none.
+std::string MensagemDaExcecao(const std::function<void()>& f);
 
 }  // namespace zorv::test
