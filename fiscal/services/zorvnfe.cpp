@@ -12,6 +12,7 @@
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/xml/textoxml.h"
 #include "fiscal/services/nfewebservices.h"
+#include "platform/aosair.h"
 #include "platform/texto.h"
 
 namespace zorv::fiscal {
@@ -52,17 +53,13 @@ void TZorvNFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto
                            const std::vector<std::string>* sMensagem, const std::vector<std::string>* sCC,
                            const std::vector<std::string>* Anexos, std::istream* StreamNFe,
                            const std::string& NomeArq) {
-    struct VoltaOcioso {
-        TZorvNFe& nfe;
-        ~VoltaOcioso() {
-            try {
-                nfe.SetStatus(stIdle);
-            } catch (...) {
-            }
-        }
-    };
     SetStatus(stNFeEmail);
-    VoltaOcioso volta{*this};
+    platform::AoSair volta([this]() noexcept {
+        try {
+            SetStatus(stIdle);
+        } catch (...) {
+        }
+    });
     TZorvDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq);
 }
 
