@@ -41,7 +41,7 @@ int casasDecimais() {
 }  // namespace
 
 std::unique_ptr<rp::Relatorio> MontaRelServicoCliFor(platform::Conexao& c, bool clientes, const std::string& codigo,
-                                    const QString& empresa, const QString& almoxarifado) {
+                                                     const QString& empresa, const QString& almoxarifado) {
     QString sql = QStringLiteral(
                       "select C.id_clifor, C.nm_cliente, PDVS.ds_servico, round(PDVC.vlr_valor, %1) as vlr_valor, "
                       "F.numero from Cli_For C left join Cli_ForFone F on F.id_clifor = C.id_clifor "
@@ -93,8 +93,8 @@ std::unique_ptr<rp::Relatorio> MontaRelServicoCliFor(platform::Conexao& c, bool 
     titulos.tipo = rp::TipoBanda::Filha;
     titulos.pai = QStringLiteral("PageHeaderBand1");
     titulos.altura = 20;
-    titulos.adiciona(texto(QStringLiteral("lblCliFor"), clientes ? QStringLiteral("Cliente") : QStringLiteral("Fornecedor"),
-                           5, 2, 200, true));
+    titulos.adiciona(texto(QStringLiteral("lblCliFor"),
+                           clientes ? QStringLiteral("Cliente") : QStringLiteral("Fornecedor"), 5, 2, 200, true));
     titulos.adiciona(texto(QStringLiteral("QRLabel5"), QStringLiteral("Fone"), 289, 2, 120, true));
     titulos.adiciona(texto(QStringLiteral("QRLabel6"), QStringLiteral("Serviço"), 423, 2, 100, true));
     rp::Controle valor = texto(QStringLiteral("QRLabel7"), QStringLiteral("Valor"), 481, 2, 100, true);

@@ -65,7 +65,7 @@ TEST_F(RelServicoCliForDb, ClientsWithEachServiceOnceAndACountPerClient) {
     EXPECT_NE(t.find("1 - MARIA DA SILVA"), std::string::npos);
     EXPECT_NE(t.find("2 - COMERCIO BOA VISTA LTDA"), std::string::npos);
     EXPECT_EQ(t.find("DISTRIBUIDORA"), std::string::npos);  // kind 3 is a supplier only
-    EXPECT_EQ(conta(t, "ENTREGA"), 2);                     // two phones: still once for client 1
+    EXPECT_EQ(conta(t, "ENTREGA"), 2);                      // two phones: still once for client 1
     EXPECT_EQ(conta(t, "MONTAGEM"), 1);
     EXPECT_EQ(t.find("GARANTIA"), std::string::npos);  // the other store's service
     EXPECT_NE(t.find("1.234,50"), std::string::npos);
