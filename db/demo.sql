@@ -54,3 +54,33 @@ UPDATE empresaalmoxarifado SET ds_almoxarifado = 'LOJA DEMO CENTRO', ds_endereco
   no_numero = '120', ds_bairro = 'CENTRO', ds_cidade = 'SAO PAULO', ds_uf = 'SP', id_cidade = 3550308,
   no_cep = '01013001', no_fone = '1133224455', no_cnpj = '45723174000110', no_ie = '110042490114'
 WHERE id_empresa = 1 AND id_almoxarifado = 1;
+
+-- A chart of accounts of three levels (digits 1, 2 and 3: "1.02.003"), with its reduced codes;
+-- new clients and suppliers get no account of their own unless sn_cliintegracaixa is 'S'.
+UPDATE empresaalmoxarifado SET id_nivelcontabil = 3, no_charplano1 = 1, no_charplano2 = 2, no_charplano3 = 3,
+  id_contacx = 13, sn_cliintegracaixa = 'N', id_nivelcli1 = 1, id_nivelcli2 = 2, id_nivelfor1 = 2,
+  id_nivelfor2 = 1
+WHERE id_empresa = 1 AND id_almoxarifado = 1;
+
+INSERT INTO plano1 (id_empresa, id_almoxarifado, id_plano1, ds_plano1, id_contacx, sn_exiberelatorio, sn_estrutura,
+  sn_oculta, ds_classe) VALUES
+  (1, 1, 1, 'ATIVO', 1, 'S', 'S', 'S', NULL), (1, 1, 2, 'PASSIVO', 2, 'S', 'S', 'S', NULL),
+  (1, 1, 3, 'RECEITAS', 3, 'S', 'S', 'S', 'RC'), (1, 1, 4, 'DESPESAS', 4, 'S', 'S', 'S', NULL);
+INSERT INTO plano2 (id_empresa, id_almoxarifado, id_plano1, id_plano2, ds_plano2, id_contacx, sn_exiberelatorio,
+  sn_estrutura, sn_oculta, ds_classe) VALUES
+  (1, 1, 1, 1, 'CAIXA E BANCOS', 5, 'S', 'S', 'S', NULL), (1, 1, 1, 2, 'CLIENTES', 6, 'S', 'S', 'S', NULL),
+  (1, 1, 2, 1, 'FORNECEDORES', 7, 'S', 'S', 'S', NULL), (1, 1, 3, 1, 'VENDAS', 8, 'S', 'S', 'S', 'RC'),
+  (1, 1, 4, 1, 'DESPESAS FIXAS', 9, 'S', 'S', 'S', 'DF');
+INSERT INTO plano3 (id_empresa, id_almoxarifado, id_plano1, id_plano2, id_plano3, ds_plano3, id_contacx,
+  sn_exiberelatorio, sn_estrutura, sn_oculta, ds_classe) VALUES
+  (1, 1, 1, 1, 1, 'CAIXA GERAL', 10, 'S', 'S', 'N', NULL),
+  (1, 1, 1, 1, 2, 'BANCO CONTA MOVIMENTO', 11, 'S', 'S', 'N', NULL),
+  (1, 1, 3, 1, 1, 'VENDAS A VISTA', 12, 'S', 'S', 'N', 'RC'),
+  (1, 1, 4, 1, 1, 'ALUGUEL', 13, 'S', 'N', 'N', 'DF');
+
+-- Cost centres sharing the rent account.
+INSERT INTO centrocusto (id_empresa, id_almoxarifado, id_centrocusto, ds_centrocusto) VALUES
+  (1, 1, 1, 'LOJA'), (1, 1, 2, 'ADMINISTRACAO');
+INSERT INTO centrocustorateio (id_empresa, id_almoxarifado, id_centrocusto, id_centrocustorateio, id_plano1,
+  id_plano2, id_plano3, id_plano4, id_plano5, id_plano6, id_contacx, per_rateio) VALUES
+  (1, 1, 1, 1, 4, 1, 1, 0, 0, 0, 13, 70.00), (1, 1, 2, 1, 4, 1, 1, 0, 0, 0, 13, 30.00);

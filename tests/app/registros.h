@@ -7,8 +7,8 @@
 
 namespace zorv::test {
 
-// The demo database as the program's connection, with the running company and user of the
-// demo; helpers to read single values back.
+// The demo database, without its chart of accounts, as the program's connection, with the
+// running company and user of the demo; helpers to read single values back.
 class Registros : public BancoRegistros {
 protected:
     void SetUp() override {
@@ -18,6 +18,12 @@ protected:
         app::IdAlmoxarifado = "1";
         app::IdUsuario = "1";
         app::CadastroCompartilhado = false;
+        // These tests set up their own chart: the demo's is taken away.
+        db_->ExecutarScript(
+            "DELETE FROM plano1; DELETE FROM plano2; DELETE FROM plano3; DELETE FROM centrocustorateio;"
+            "UPDATE empresaalmoxarifado SET id_nivelcontabil = NULL, no_charplano1 = NULL, no_charplano2 = NULL, "
+            "no_charplano3 = NULL, id_contacx = NULL, sn_cliintegracaixa = NULL, id_nivelcli1 = NULL, "
+            "id_nivelcli2 = NULL, id_nivelfor1 = NULL, id_nivelfor2 = NULL;");
     }
     void TearDown() override {
         app::IdUsuario.clear();
