@@ -25,6 +25,15 @@ std::optional<std::string> headerName(const std::string& line) {
     return std::nullopt;
 }
 
+// Drops the index when the text has changed (at the end of the writing call).
+template <class T>
+struct Invalida {
+    std::optional<T>& indice;
+    ~Invalida() { indice.reset(); }
+};
+template <class T>
+Invalida(std::optional<T>&) -> Invalida<T>;
+
 bool isComment(const std::string& t) { return t.empty() || t[0] == ';' || t[0] == '#'; }
 
 std::optional<std::pair<std::string, std::string>> keyValue(const std::string& line) {
@@ -40,26 +49,37 @@ IniText::IniText(std::string text) {
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
         static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
         text.erase(0, 3);
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines_.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            line += c;
+    lines_ = linhas(text);
+}
+
+const IniText::Indice& IniText::indice() const {
+    if (indice_) return *indice_;
+    Indice ind;
+    Secao* atual = nullptr;  // the section being read, when it is the first of its name
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (auto h = headerName(lines_[i])) {
+            if (atual) atual->fim = i;
+            auto [it, nova] = ind.try_emplace(lower(*h));
+            atual = nova ? &it->second : nullptr;
+            if (atual) atual->cabecalho = i;
+        } else if (atual) {
+            if (auto kv = keyValue(lines_[i])) atual->chaves.try_emplace(lower(kv->first), i);
         }
     }
-    if (!line.empty()) lines_.push_back(line);
+    if (atual) atual->fim = lines_.size();
+    indice_ = std::move(ind);
+    return *indice_;
+}
+
+const IniText::Secao* IniText::secao(const std::string& section) const {
+    const auto& ind = indice();
+    const auto it = ind.find(lower(section));
+    return it == ind.end() ? nullptr : &it->second;
 }
 
 std::size_t IniText::findSection(const std::string& section) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        auto h = headerName(lines_[i]);
-        if (h && iguaisSemCaixa(*h, section)) return i;
-    }
-    return npos;
+    const Secao* s = secao(section);
+    return s ? s->cabecalho : npos;
 }
 
 std::size_t IniText::sectionEnd(std::size_t header) const {
@@ -69,14 +89,10 @@ std::size_t IniText::sectionEnd(std::size_t header) const {
 }
 
 std::size_t IniText::findKey(const std::string& section, const std::string& key) const {
-    std::size_t h = findSection(section);
-    if (h == npos) return npos;
-    std::size_t end = sectionEnd(h);
-    for (std::size_t i = h + 1; i < end; ++i) {
-        auto kv = keyValue(lines_[i]);
-        if (kv && iguaisSemCaixa(kv->first, key)) return i;
-    }
-    return npos;
+    const Secao* s = secao(section);
+    if (!s) return npos;
+    const auto it = s->chaves.find(lower(key));
+    return it == s->chaves.end() ? npos : it->second;
 }
 
 std::optional<std::string> IniText::Ler(const std::string& section, const std::string& key) const {
@@ -90,6 +106,7 @@ void IniText::Gravar(const std::string& section, const std::string& key, const s
     std::string v = value;
     std::replace(v.begin(), v.end(), '\r', ' ');
     std::replace(v.begin(), v.end(), '\n', ' ');
+    const Invalida invalida{indice_};
     std::size_t i = findKey(section, key);
     if (i != npos) {
         lines_[i] = keyValue(lines_[i])->first + "=" + v;
@@ -110,11 +127,13 @@ void IniText::Gravar(const std::string& section, const std::string& key, const s
 }
 
 void IniText::ApagarChave(const std::string& section, const std::string& key) {
+    const Invalida invalida{indice_};
     std::size_t i = findKey(section, key);
     if (i != npos) lines_.erase(lines_.begin() + static_cast<long>(i));
 }
 
 void IniText::ApagarSecao(const std::string& section) {
+    const Invalida invalida{indice_};
     std::size_t h = findSection(section);
     if (h == npos) return;
     lines_.erase(lines_.begin() + static_cast<long>(h), lines_.begin() + static_cast<long>(sectionEnd(h)));
@@ -131,19 +150,14 @@ std::vector<std::string> IniText::Secoes() const {
 
 std::vector<std::string> IniText::Chaves(const std::string& section) const {
     std::vector<std::string> out;
-    std::size_t h = findSection(section);
-    if (h == npos) return out;
-    std::size_t end = sectionEnd(h);
-    for (std::size_t i = h + 1; i < end; ++i)
+    const Secao* s = secao(section);
+    if (!s) return out;
+    for (std::size_t i = s->cabecalho + 1; i < s->fim; ++i)
         if (auto kv = keyValue(lines_[i])) out.push_back(kv->first);
     return out;
 }
 
-std::string IniText::Texto() const {
-    std::string out;
-    for (const auto& l : lines_) out += l + "\r\n";
-    return out;
-}
+std::string IniText::Texto() const { return juntaLinhas(lines_); }
 
 IniText TIniFile::load() const {
     std::ifstream in(fileName_, std::ios::binary);

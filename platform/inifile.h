@@ -1,13 +1,15 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zorv::platform {
 
 // A Windows-format INI text: "[section]" lines and "key=value" lines; sections and keys are compared
 // without regard to case; a write changes only its own line and keeps every other line, comment and
-// order. Values are taken as they stand after the first "=" (no quotes, no escapes).
+// order. Values are taken as they stand after the first "=" (no quotes, no escapes). Lookups go
+// through an index of sections and keys built on the first one and dropped by every write.
 class IniText {
 public:
     IniText() = default;
@@ -25,7 +27,17 @@ public:
     std::string Texto() const;
 
 private:
+    struct Secao {
+        std::size_t cabecalho = 0;
+        std::size_t fim = 0;                                  // the next header line, or the line count
+        std::unordered_map<std::string, std::size_t> chaves;  // lower-case key -> its first line
+    };
+    using Indice = std::unordered_map<std::string, Secao>;  // lower-case section -> its first header
+
     std::vector<std::string> lines_;
+    mutable std::optional<Indice> indice_;
+    const Indice& indice() const;
+    const Secao* secao(const std::string& section) const;
     // Index of the section's header line, or npos.
     std::size_t findSection(const std::string& section) const;
     std::size_t sectionEnd(std::size_t header) const;

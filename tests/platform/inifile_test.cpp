@@ -82,3 +82,23 @@ TEST(TIniFileTest, PythonConfigParserReadsWhatWeWrite) {
               "Certificado|NumSerie|1A2B\nCertificado|Caminho|/tmp/a b.pfx\nGeral|PathSchemas|/usr/share/schemas\n"
               "Geral|FormatoAlerta|TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.\nGaveta|Abre|1\n");
 }
+
+// Lookups go through the index; it follows every write and keeps the first of repeated names.
+TEST(IniTextTest, IndexFollowsWritesAndKeepsFirstOfRepeatedNames) {
+    zorv::platform::IniText ini("x=0\r\n[A]\r\nk=1\r\nK=2\r\n[b]\r\nz=9\r\n[a]\r\nk=3\r\nm=4\r\n");
+    EXPECT_FALSE(ini.Ler("", "x"));
+    EXPECT_EQ(ini.Ler("a", "K"), "1");
+    EXPECT_FALSE(ini.Ler("A", "m"));  // only the first [A] is read
+    EXPECT_EQ(ini.Chaves("A"), (std::vector<std::string>{"k", "K"}));
+    ini.Gravar("B", "novo", "5");
+    EXPECT_EQ(ini.Ler("b", "NOVO"), "5");
+    EXPECT_EQ(ini.Ler("b", "z"), "9");
+    EXPECT_EQ(ini.Ler("A", "k"), "1");
+    ini.ApagarChave("a", "k");
+    EXPECT_EQ(ini.Ler("A", "k"), "2");
+    ini.ApagarSecao("A");
+    EXPECT_EQ(ini.Ler("A", "k"), "3");  // the second [a] is now the first
+    ini.Gravar("C", "c", "1");
+    EXPECT_TRUE(ini.ExisteSecao("c"));
+    EXPECT_EQ(ini.Secoes(), (std::vector<std::string>{"b", "a", "C"}));
+}
