@@ -1,8 +1,7 @@
 // A 1,000-row band report (groups, sums, page header and footer) prepared and written as PDF.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
+#include "bench/aplicacao.h"
 #include "platform/report/exportacao.h"
 #include "platform/report/relatorio.h"
 #include "tests/support/testsupport.h"
@@ -59,18 +58,8 @@ void Monta(Relatorio& r, int linhas) {
     r.adiciona(std::move(p));
 }
 
-// Fonts and the PDF writer need a GUI application; the benchmarks run without a display.
-void Aplicacao() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nome[] = "zorv_bench";
-    static char* argv[] = {nome, nullptr};
-    static QGuiApplication app(argc, argv);
-}
-
 void BM_RelatorioPdf(benchmark::State& state) {
-    Aplicacao();
+    zorv::bench::AplicacaoGrafica();
     zorv::test::TempDir dir;
     QString caminho = QString::fromStdString((dir / "r.pdf").string());
     for (auto _ : state) {

@@ -12,6 +12,8 @@ ComponentePosPrinter::ComponentePosPrinter() {
 void RegistraComponentesNFCe() {
     app::RegistraComponente(app::TipoComponente::NFCe, [] { return std::make_unique<ComponenteNFCe>(); });
     app::RegistraComponente(app::TipoComponente::DANFeESCPOS, [] { return std::make_unique<ComponenteDANFeESCPOS>(); });
+    app::RegistraComponente(app::TipoComponente::DANFCeFortes,
+                            [] { return std::make_unique<ComponenteDANFCeFortes>(); });
     app::RegistraComponente(app::TipoComponente::PosPrinter, [] { return std::make_unique<ComponentePosPrinter>(); });
 }
 
@@ -23,6 +25,9 @@ DestinoNFCe DestinoPrincipal() {
     if (auto* c =
             dynamic_cast<ComponenteDANFeESCPOS*>(app::frmPrincipal->ComponenteDe(app::TipoComponente::DANFeESCPOS)))
         d.DANFeESCPOS = &c->ZorvNFeDANFeESCPOS1;
+    if (auto* c =
+            dynamic_cast<ComponenteDANFCeFortes*>(app::frmPrincipal->ComponenteDe(app::TipoComponente::DANFCeFortes)))
+        d.DANFCeFortes = &c->ZorvNFeDANFCeFortes1;
     if (auto* c = dynamic_cast<ComponentePosPrinter*>(app::frmPrincipal->ComponenteDe(app::TipoComponente::PosPrinter)))
         d.PosPrinter = &c->FPosPrinter;
     return d;

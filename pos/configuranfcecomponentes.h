@@ -3,6 +3,7 @@
 #include "fiscal/services/zorvnfe.h"
 #include "pos/configuranfce.h"
 #include "printing/nfedanfeescpos.h"
+#include "printing/page/zorvdanfcefortes.h"
 #include "printing/zorvposprinter.h"
 
 namespace zorv::pos {
@@ -17,6 +18,11 @@ class ComponenteDANFeESCPOS : public app::Componente {
 public:
     printing::TZorvNFeDANFeESCPOS ZorvNFeDANFeESCPOS1;
 };
+// The DANFCe as a page report, `ZorvNFeDANFCeFortes1`.
+class ComponenteDANFCeFortes : public app::Componente {
+public:
+    printing::TZorvNFeDANFCeFortes ZorvNFeDANFCeFortes1;
+};
 // The receipt-printer driver `FPosPrinter` (design model ppEscBematech).
 class ComponentePosPrinter : public app::Componente {
 public:
@@ -24,7 +30,7 @@ public:
     printing::TZorvPosPrinter FPosPrinter;
 };
 
-// Registers the three holders above as the main window's components (program entry).
+// Registers the four holders above as the main window's components (program entry).
 void RegistraComponentesNFCe();
 // The components of the main window `frmPrincipal`; a member is null when the window or the
 // component is absent.

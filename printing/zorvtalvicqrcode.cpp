@@ -83,7 +83,8 @@ public:
             int fator = d ^ resto[0];
             resto.erase(resto.begin());
             resto.push_back(0);
-            for (int i = 0; i < nEc; ++i) resto[static_cast<std::size_t>(i)] ^= gf.multiplica(g.coef[static_cast<std::size_t>(i + 1)], fator);
+            for (int i = 0; i < nEc; ++i)
+                resto[static_cast<std::size_t>(i)] ^= gf.multiplica(g.coef[static_cast<std::size_t>(i + 1)], fator);
         }
         return {resto.begin(), resto.end()};
     }
@@ -93,9 +94,8 @@ public:
 constexpr std::array<int, 40> kEcPorBloco = {7,  10, 15, 20, 26, 18, 20, 24, 30, 18, 20, 24, 26, 30,
                                              22, 24, 28, 30, 28, 28, 28, 28, 30, 30, 26, 28, 30, 30,
                                              30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30};
-constexpr std::array<int, 40> kBlocos = {1,  1,  1,  1,  1,  2,  2,  2,  2,  4,  4,  4,  4,  4,
-                                         6,  6,  6,  6,  7,  8,  8,  9,  9,  10, 12, 12, 12, 13,
-                                         14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 24, 25};
+constexpr std::array<int, 40> kBlocos = {1, 1, 1, 1,  1,  2,  2,  2,  2,  4,  4,  4,  4,  4,  6,  6,  6,  6,  7,  8,
+                                         8, 9, 9, 10, 12, 12, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 24, 25};
 
 enum class TErrorCorrectionLevel { L = 1 };  // format bits 01
 
@@ -141,18 +141,21 @@ struct TVersion {
         if (curtos < nb) b.grupos.push_back({nb - curtos, curto + 1});
         return b;
     }
-    int dadosCodewords() const { return totalCodewords() - kEcPorBloco[static_cast<std::size_t>(numero - 1)] * kBlocos[static_cast<std::size_t>(numero - 1)]; }
+    int dadosCodewords() const {
+        return totalCodewords() -
+               kEcPorBloco[static_cast<std::size_t>(numero - 1)] * kBlocos[static_cast<std::size_t>(numero - 1)];
+    }
 };
 
 int BitsContagem(TModo modo, int versao) {
     int g = versao <= 9 ? 0 : versao <= 26 ? 1 : 2;
     switch (modo) {
-    case TModo::Numerico:
-        return std::array{10, 12, 14}[static_cast<std::size_t>(g)];
-    case TModo::Alfanumerico:
-        return std::array{9, 11, 13}[static_cast<std::size_t>(g)];
-    default:
-        return std::array{8, 16, 16}[static_cast<std::size_t>(g)];
+        case TModo::Numerico:
+            return std::array{10, 12, 14}[static_cast<std::size_t>(g)];
+        case TModo::Alfanumerico:
+            return std::array{9, 11, 13}[static_cast<std::size_t>(g)];
+        default:
+            return std::array{8, 16, 16}[static_cast<std::size_t>(g)];
     }
 }
 
@@ -287,22 +290,22 @@ struct TMatrixUtil {
 
     static bool TMaskUtil_condicao(int mascara, int i, int j) {
         switch (mascara) {
-        case 0:
-            return (i + j) % 2 == 0;
-        case 1:
-            return i % 2 == 0;
-        case 2:
-            return j % 3 == 0;
-        case 3:
-            return (i + j) % 3 == 0;
-        case 4:
-            return (i / 2 + j / 3) % 2 == 0;
-        case 5:
-            return (i * j) % 2 + (i * j) % 3 == 0;
-        case 6:
-            return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-        default:
-            return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+            case 0:
+                return (i + j) % 2 == 0;
+            case 1:
+                return i % 2 == 0;
+            case 2:
+                return j % 3 == 0;
+            case 3:
+                return (i + j) % 3 == 0;
+            case 4:
+                return (i / 2 + j / 3) % 2 == 0;
+            case 5:
+                return (i * j) % 2 + (i * j) % 3 == 0;
+            case 6:
+                return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+            default:
+                return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
         }
     }
 };
@@ -329,7 +332,8 @@ public:
             else if (todos([](char32_t c) { return ValorAlfanumerico(c) >= 0; }))
                 modo = TModo::Alfanumerico;
             else
-                indice = std::all_of(cps.begin(), cps.end(), [](char32_t c) { return c < 256; }) && !cps.empty() ? 3 : 4;
+                indice =
+                    std::all_of(cps.begin(), cps.end(), [](char32_t c) { return c < 256; }) && !cps.empty() ? 3 : 4;
         } else if (encoding == 1) {
             modo = TModo::Numerico;
         } else if (encoding == 2) {
@@ -430,7 +434,8 @@ public:
         auto linhas = [](const TByteMatrix& m) {
             std::vector<bool> l(static_cast<std::size_t>(m.tamanho() * m.tamanho()));
             for (int r = 0; r < m.tamanho(); ++r)
-                for (int c = 0; c < m.tamanho(); ++c) l[static_cast<std::size_t>(r * m.tamanho() + c)] = m.get(r, c) == 1;
+                for (int c = 0; c < m.tamanho(); ++c)
+                    l[static_cast<std::size_t>(r * m.tamanho() + c)] = m.get(r, c) == 1;
             return l;
         };
         for (int k = 0; k < 8; ++k) {
@@ -445,10 +450,10 @@ public:
         qr.tamanho = m.tamanho();
         qr.modulos.assign(static_cast<std::size_t>(qr.tamanho * qr.tamanho), false);
         for (int r = 0; r < qr.tamanho; ++r)
-            for (int c = 0; c < qr.tamanho; ++c) qr.modulos[static_cast<std::size_t>(c * qr.tamanho + r)] = m.get(r, c) == 1;
+            for (int c = 0; c < qr.tamanho; ++c)
+                qr.modulos[static_cast<std::size_t>(c * qr.tamanho + r)] = m.get(r, c) == 1;
         return qr;
     }
-
 };
 
 }  // namespace

@@ -13,9 +13,9 @@ enum class TModo { Numerico, Alfanumerico, Byte };
 
 struct TQRCode {
     TModo modo = TModo::Byte;
-    int versao = 0;       // 1..40; 0 when the text fits no version
-    int mascara = -1;     // 0..7
-    int contagem = 0;     // the character-count field's value
+    int versao = 0;                   // 1..40; 0 when the text fits no version
+    int mascara = -1;                 // 0..7
+    int contagem = 0;                 // the character-count field's value
     std::vector<std::uint8_t> bytes;  // byte mode: the bytes encoded
     int tamanho = 0;                  // modules per side (17 + 4 x version)
     std::vector<bool> modulos;        // [column][row] flattened: column * tamanho + row; true = dark

@@ -4,10 +4,13 @@
 
 #include <functional>
 
+#include "app/registro_janelas.h"
 #include "fiscal/services/zorvnfe.h"
 #include "platform/inifile.h"
 #include "platform/protecao.h"
+#include "pos/configuranfcecomponentes.h"
 #include "printing/nfedanfeescpos.h"
+#include "printing/page/zorvdanfcefortes.h"
 #include "printing/zorvposprinter.h"
 #include "tests/support/testsupport.h"
 
@@ -368,4 +371,29 @@ TEST_F(ConfiguraNFCe, EmailMemoIsKeptInBinaryForm) {
     TIniFile ini(arquivo());
     EXPECT_EQ(ini.ReadBinary("Email", "Mensagem"), "linha 1\r\n\r\nç = ;\r\n");
     EXPECT_EQ(pos::LeConfiguracaoNFCe(arquivo()).EmailMensagem, c.EmailMensagem);
+}
+
+TEST_F(ConfiguraNFCe, TipoImpressaoOneLinksThePageDANFCe) {
+    zorv::printing::TZorvNFeDANFCeFortes fortes;
+    TIniFile ini(arquivo());
+    ini.WriteString("Impressora", "Porta", portaTxt());
+    ini.WriteString("DANFE", "TipoImpressao", "1");
+    ini.WriteString("DANFE", "LogoMarca", "/l.bmp");
+    ConfiguracaoNFCe cfg = pos::LeConfiguracaoNFCe(arquivo());
+    ASSERT_EQ(mensagem([&] {
+                  pos::AplicaConfiguracaoNFCe(cfg, {&nfce_, &danfe_, &fortes, &printer_}, true);
+              }),
+              "(nada)");
+    EXPECT_EQ(nfce_.DANFE(), &fortes);
+    EXPECT_EQ(fortes.ZorvNFe(), &nfce_);
+    EXPECT_EQ(fortes.Logo, "/l.bmp");
+    EXPECT_EQ(fortes.Sistema, "PDV - Keldra");
+}
+
+TEST(RegistraComponentesNFCeTest, RegistersThePageDANFCe) {
+    zorv::app::LimpaRegistro();
+    pos::RegistraComponentesNFCe();
+    auto c = zorv::app::CriaComponente(zorv::app::TipoComponente::DANFCeFortes);
+    EXPECT_NE(dynamic_cast<pos::ComponenteDANFCeFortes*>(c.get()), nullptr);
+    zorv::app::LimpaRegistro();
 }

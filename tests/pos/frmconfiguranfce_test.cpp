@@ -21,6 +21,7 @@
 #include "pos/finalizavenda.h"
 #include "pos/frmvenda.h"
 #include "printing/nfedanfeescpos.h"
+#include "printing/page/zorvdanfcefortes.h"
 #include "printing/zorvposprinter.h"
 #include "tests/pos/janelas_apoio.h"
 #include "tests/support/testsupport.h"
@@ -266,4 +267,19 @@ TEST_F(FrmConfiguraNFCe, RegisteredHooksOpenTheWindowAndReloadTheDrawersPrinter)
     zorv::pos::AbreConfiguraNFCe = nullptr;
     zorv::pos::ConfiguraNFCe = nullptr;
     zorv::app::LimpaRegistro();
+}
+
+TEST_F(FrmConfiguraNFCe, KeepsThePageLayoutWhenItIsThere) {
+    zorv::platform::TIniFile(arquivo()).WriteString("Impressora", "Porta", portaTxt());
+    zorv::printing::TZorvNFeDANFCeFortes fortes;
+    zorv::pos::DestinoNFCe d{&nfce_, &danfe_, &fortes, &printer_};
+    TfrmConfiguraNFCe f(nullptr, &d, arquivo());
+    Filho<QRadioButton>(f, "rgTipoImpressao1")->click();
+    EXPECT_TRUE(MensagensMostradas().empty());
+    EXPECT_TRUE(Filho<QRadioButton>(f, "rgTipoImpressao1")->isChecked());
+    ui::teste::ResponderBotao(ui::idOK);
+    Filho<QPushButton>(f, "btnSalvarConfig")->click();
+    EXPECT_EQ(MensagensMostradas(), V{"Gravado com sucesso."});
+    EXPECT_EQ(zorv::platform::TIniFile(arquivo()).ReadString("DANFE", "TipoImpressao", ""), "1");
+    EXPECT_EQ(nfce_.DANFE(), &fortes);
 }

@@ -1,0 +1,16 @@
+#include "bench/aplicacao.h"
+
+#include <QGuiApplication>
+
+namespace zorv::bench {
+
+void AplicacaoGrafica() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nome[] = "zorv_bench";
+    static char* argv[] = {nome, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+}  // namespace zorv::bench
