@@ -10,6 +10,7 @@
 #include "platform/texto.h"
 #include "printing/nfedanfeclass.h"
 #include "printing/nfedanfeescpos.h"
+#include "printing/page/zorvdanfcefortes.h"
 #include "printing/zorvposprinter.h"
 
 namespace zorv::pos {
@@ -173,6 +174,7 @@ const std::vector<Chave>& chaves() {
         i("DANFE", "Tipo", &C::DanfeTipo),
         i("DANFE", "TipoImpressao", &C::DanfeTipoImpressao),
         t("DANFE", "LogoMarca", &C::LogoMarca),
+        t("DANFE", "ArquivoPDF", &C::DanfeArquivoPDF),
         t("Impressora", "Porta", &C::Porta),
         b("Gaveta", "Abre", &C::GavetaAbre),
     };
@@ -317,6 +319,8 @@ void AplicaConfiguracaoNFCe(ConfiguracaoNFCe& c, const DestinoNFCe& destino, boo
         bool ok = false;
         danfe->SetTipoDANFE(fiscal::StrToTipoImpressao(ok, std::to_string(tipo + 1)));
         danfe->Logo = c.LogoMarca;
+        if (auto* pagina = dynamic_cast<printing::TZorvNFeDANFCeFortes*>(danfe))
+            pagina->ArquivoImpressao = c.DanfeArquivoPDF;
     }
 
     // Receipt printer.

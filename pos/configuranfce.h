@@ -70,6 +70,7 @@ struct ConfiguracaoNFCe {
     int DanfeTipo = 0;           // 0 "Retrato", 1 "Paisagem"
     int DanfeTipoImpressao = 0;  // 0 ESC/POS, other the page layout
     std::string LogoMarca;
+    std::string DanfeArquivoPDF;  // the page layout prints into this PDF file instead of a printer
     // [Impressora]
     std::string Porta = "COM3";
     // [Gaveta]

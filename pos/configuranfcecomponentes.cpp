@@ -9,6 +9,13 @@ ComponentePosPrinter::ComponentePosPrinter() {
     FPosPrinter.SetIgnorarTags(false);
 }
 
+ComponenteDANFCeFortes::ComponenteDANFCeFortes() {
+    ZorvNFeDANFCeFortes1.SetTipoDANFE(fiscal::tiNFCe);
+    // Quantities print with the three decimals the sale keeps.
+    ZorvNFeDANFCeFortes1.CasasDecimais().Set_qCom(3);
+    ZorvNFeDANFCeFortes1.CasasDecimais().Set_vUnCom(2);
+}
+
 void RegistraComponentesNFCe() {
     app::RegistraComponente(app::TipoComponente::NFCe, [] { return std::make_unique<ComponenteNFCe>(); });
     app::RegistraComponente(app::TipoComponente::DANFeESCPOS, [] { return std::make_unique<ComponenteDANFeESCPOS>(); });

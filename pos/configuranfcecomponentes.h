@@ -21,6 +21,7 @@ public:
 // The DANFCe as a page report, `ZorvNFeDANFCeFortes1`.
 class ComponenteDANFCeFortes : public app::Componente {
 public:
+    ComponenteDANFCeFortes();
     printing::TZorvNFeDANFCeFortes ZorvNFeDANFCeFortes1;
 };
 // The receipt-printer driver `FPosPrinter` (design model ppEscBematech).

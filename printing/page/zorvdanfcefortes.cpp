@@ -57,14 +57,18 @@ void TZorvNFeDANFCeFortes::ImprimirRelatorio(bool Resumido, int Filtro) {
     opcoes.dialogo = !MostrarPreview && Impressora.empty();
     if (Filtro == 0) {
         platform::report::Documento doc = fr.rlVenda.preparar();
-        if (MostrarPreview)
+        if (!ArquivoImpressao.empty()) {
+            platform::report::ExportarPdf(doc, QString::fromStdString(ArquivoImpressao));
+            ultimoArquivo_ = ArquivoImpressao;
+        } else if (MostrarPreview)
             platform::report::Visualizar(doc, opcoes);
         else
             platform::report::Imprimir(doc, opcoes);
     } else if (Filtro == 1 || Filtro == 2) {
         platform::report::Documento doc = fr.rlVenda.preparar();
         // The key's digits only: the name never leaves the folder.
-        std::string nome = PathPDF() + fiscal::SomenteNumeros(FpNFe->infNFe.ID) + (Filtro == 1 ? "-nfe.pdf" : "-nfe.html");
+        std::string nome =
+            PathPDF() + fiscal::SomenteNumeros(FpNFe->infNFe.ID) + (Filtro == 1 ? "-nfe.pdf" : "-nfe.html");
         if (Filtro == 1)
             platform::report::ExportarPdf(doc, QString::fromStdString(nome));
         else

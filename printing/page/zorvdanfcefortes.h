@@ -33,6 +33,8 @@ public:
     // Filtro: 0 preview or print, 1 PDF, 2 HTML; other values do nothing.
     void ImprimirRelatorio(bool Resumido, int Filtro);
 
+    // When set, a print (Filtro 0) writes this PDF file, without preview, in place of the printer.
+    std::string ArquivoImpressao;
     // The invoice being printed.
     const fiscal::TNFe* FpNFe = nullptr;
     // The file the last PDF (or HTML) print wrote.

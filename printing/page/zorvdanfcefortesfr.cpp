@@ -52,8 +52,8 @@ Fonte F(int px, bool negrito = false, bool italico = false, const char* familia 
     return f;
 }
 
-Controle Rotulo(const char* nome, const QString& texto, QRectF g, Fonte f = F(9),
-                Alinhamento a = Alinhamento::Centro, bool memo = false) {
+Controle Rotulo(const char* nome, const QString& texto, QRectF g, Fonte f = F(9), Alinhamento a = Alinhamento::Centro,
+                bool memo = false) {
     Controle c;
     c.nome = QString::fromLatin1(nome);
     c.texto = texto;
@@ -129,7 +129,8 @@ QImage TZorvNFeDANFCeFortesFr::PintarQRCode(const std::string& texto) {
         throw platform::Exception("QR Code da NFC-e não gerado: o texto não cabe em nenhuma versão do símbolo");
     QImage img(qr.Columns(), qr.Rows(), QImage::Format_RGB32);
     for (int r = 0; r < qr.Rows(); ++r)
-        for (int c = 0; c < qr.Columns(); ++c) img.setPixel(c, r, qr.IsBlack(r, c) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        for (int c = 0; c < qr.Columns(); ++c)
+            img.setPixel(c, r, qr.IsBlack(r, c) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
     return img;
 }
 
@@ -175,8 +176,8 @@ void TZorvNFeDANFCeFortesFr::montar() {
                         {0, 0, kLargura, 0}, F(11, true), Alinhamento::Centro, true));
     auto& legenda = cab.adiciona(NovaBanda("rlbLegenda", TipoBanda::Detalhe, 28, true));
     legenda.adiciona(Separador("rlsLegenda1"));
-    legenda.adiciona(Rotulo("lLegenda", QStringLiteral("#|COD|DESC|QTD|UN| VL UN R$|(VLTR R$)*| VL ITEM R$"),
-                            {0, 0, kLargura, 0}));
+    legenda.adiciona(
+        Rotulo("lLegenda", QStringLiteral("#|COD|DESC|QTD|UN| VL UN R$|(VLTR R$)*| VL ITEM R$"), {0, 0, kLargura, 0}));
     legenda.adiciona(Separador("rlsLegenda2"));
     legenda.antesImprimir = [this](Banda&, bool& imprimir) { imprimir = !Resumido; };
     rlVenda.adiciona(std::move(cab));
@@ -187,15 +188,16 @@ void TZorvNFeDANFCeFortesFr::montar() {
     itens.fonte = FonteVetor::Contagem(nfe.Det.Count());
     FonteDados* fItens = itens.fonte.get();
     auto& det = itens.adiciona(NovaBanda("rlbDetItem", TipoBanda::Detalhe, 24, true));
-    det.adiciona(Rotulo("mLinhaItem", {}, {0, 0, kLargura, 0}, F(9, true, false, "Courier New"), Alinhamento::Esquerda,
-                        true));
+    det.adiciona(
+        Rotulo("mLinhaItem", {}, {0, 0, kLargura, 0}, F(9, true, false, "Courier New"), Alinhamento::Esquerda, true));
     det.antesImprimir = [this, fItens](Banda& b, bool& imprimir) {
         imprimir = !Resumido;
         NumItem = fItens->registro() - 1;
         if (!imprimir) return;
         const auto& d = owner_.FpNFe->Det.Items(NumItem);
         const auto& p = d.Prod;
-        std::string l1 = InteiroComZeros(p.nItem, 3) + " " + owner_.ManterCodigo(p.cEAN, p.cProd) + " " + Aparar(p.xProd);
+        std::string l1 =
+            InteiroComZeros(p.nItem, 3) + " " + owner_.ManterCodigo(p.cEAN, p.cProd) + " " + Aparar(p.xProd);
         if (!Aparar(d.infAdProd).empty()) l1 += "-" + Trocar(d.infAdProd, ';', '\n');
         std::string l2 = fiscal::PreencherEsquerda(owner_.FormatarQuantidade(p.qCom.toDouble(), true), 12) +
                          fiscal::Centralizar(Aparar(p.uCom), 5) + " X " +
@@ -300,7 +302,8 @@ void TZorvNFeDANFCeFortesFr::montar() {
             id = "CNPJ/CPF/ID Estrangeiro -" + dest.idEstrangeiro + " " + dest.xNome;
         else
             id = "CNPJ/CPF/ID Estrangeiro -" +
-                 (Aparar(dest.CNPJCPF).size() < 12 ? fiscal::FormatarCPF(dest.CNPJCPF) : fiscal::FormatarCNPJ(dest.CNPJCPF)) +
+                 (Aparar(dest.CNPJCPF).size() < 12 ? fiscal::FormatarCPF(dest.CNPJCPF)
+                                                   : fiscal::FormatarCNPJ(dest.CNPJCPF)) +
                  " " + dest.xNome;
         b.controle(QStringLiteral("mCliente")).texto = Q(id);
         const auto& e = dest.EnderDest;

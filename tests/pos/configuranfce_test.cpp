@@ -111,6 +111,7 @@ ConfiguracaoNFCe todosAlterados(const std::string& porta) {
     c.DanfeTipo = 1;
     c.DanfeTipoImpressao = 0;
     c.LogoMarca = "/img/logo.bmp";
+    c.DanfeArquivoPDF = "/var/danfce.pdf";
     c.Porta = porta;
     c.GavetaAbre = false;
     return c;
@@ -194,7 +195,7 @@ TEST_F(ConfiguraNFCe, WrittenFileReadsBackIdenticallyAndByConfigparserWithSecret
         SCOPED_TRACE(l);
         EXPECT_EQ(valor, ini.ReadString(secao, chave, "<ausente>"));
     }
-    EXPECT_EQ(linhas, 68u);
+    EXPECT_EQ(linhas, 69u);
     EXPECT_NE(saida.find("Geral|FormatoAlerta|%TAG% = %MSG% ; 100% # [x]\n"), std::string::npos);
     EXPECT_NE(saida.find("Proxy|User|joão\n"), std::string::npos);
 }
@@ -379,6 +380,7 @@ TEST_F(ConfiguraNFCe, TipoImpressaoOneLinksThePageDANFCe) {
     ini.WriteString("Impressora", "Porta", portaTxt());
     ini.WriteString("DANFE", "TipoImpressao", "1");
     ini.WriteString("DANFE", "LogoMarca", "/l.bmp");
+    ini.WriteString("DANFE", "ArquivoPDF", "/var/danfce.pdf");
     ConfiguracaoNFCe cfg = pos::LeConfiguracaoNFCe(arquivo());
     ASSERT_EQ(mensagem([&] {
                   pos::AplicaConfiguracaoNFCe(cfg, {&nfce_, &danfe_, &fortes, &printer_}, true);
@@ -387,6 +389,7 @@ TEST_F(ConfiguraNFCe, TipoImpressaoOneLinksThePageDANFCe) {
     EXPECT_EQ(nfce_.DANFE(), &fortes);
     EXPECT_EQ(fortes.ZorvNFe(), &nfce_);
     EXPECT_EQ(fortes.Logo, "/l.bmp");
+    EXPECT_EQ(fortes.ArquivoImpressao, "/var/danfce.pdf");
     EXPECT_EQ(fortes.Sistema, "PDV - Keldra");
 }
 

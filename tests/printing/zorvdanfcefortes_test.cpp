@@ -92,16 +92,39 @@ TEST(TZorvNFeDANFCeFortesTest, AuthorisedPdfWithoutPreviewDecodesItsQRCode) {
     EXPECT_EQ(p.danfe.UltimoArquivo(), p.pdf().string());
     EXPECT_TRUE(platform::ui::teste::Mostrados().empty());
     std::string t = PdfTexto(p.pdf());
-    for (const char* parte :
-         {"Zorv Vendas", "Mercado Zorv Ltda", "CNPJ:12345678000195 IE:110042490114 IM:4455", "01310-100",
-          "DANFE NFC-e - Documento Auxiliar", "#|COD|DESC|QTD|UN| VL UN R$|(VLTR R$)*| VL ITEM R$", "Arroz Tipo 1 5kg",
-          "Desconto", "-0,49", "Valor Líquido", "QTD. TOTAL DE ITENS", "VALOR TOTAL R$", "56,80", "FORMA DE PAGAMENTO",
-          "Valor Pago", "Troco R$", "3,20", "Informação dos Tributos Totais Incidentes", "12,34",
-          "AREA DE MENSAGEM DE INTERESSE DO CONTRIBUINTE", "Obrigado pela preferência", "Volte sempre", "CONSUMIDOR",
-          "123.456.789-09 Maria da Silva", "Av. Paulista 1000 Bela Vista São Paulo", "ÁREA DE MENSAGEM FISCAL",
-          "Número 000001234 - Série 001", "Emissão 10/05/2017 14:30:15 - Via Consumidor", "CHAVE DE ACESSO",
-          "3517 0512 3456 7800 0195 6500 1000 0012 3410 0001 2344", "Consulta via leitor de QR Code",
-          "Protocolo de Autorização: 135170000123456 10/05/2017 14:30:20", "PDV - Keldra"})
+    for (const char* parte : {"Zorv Vendas",
+                              "Mercado Zorv Ltda",
+                              "CNPJ:12345678000195 IE:110042490114 IM:4455",
+                              "01310-100",
+                              "DANFE NFC-e - Documento Auxiliar",
+                              "#|COD|DESC|QTD|UN| VL UN R$|(VLTR R$)*| VL ITEM R$",
+                              "Arroz Tipo 1 5kg",
+                              "Desconto",
+                              "-0,49",
+                              "Valor Líquido",
+                              "QTD. TOTAL DE ITENS",
+                              "VALOR TOTAL R$",
+                              "56,80",
+                              "FORMA DE PAGAMENTO",
+                              "Valor Pago",
+                              "Troco R$",
+                              "3,20",
+                              "Informação dos Tributos Totais Incidentes",
+                              "12,34",
+                              "AREA DE MENSAGEM DE INTERESSE DO CONTRIBUINTE",
+                              "Obrigado pela preferência",
+                              "Volte sempre",
+                              "CONSUMIDOR",
+                              "123.456.789-09 Maria da Silva",
+                              "Av. Paulista 1000 Bela Vista São Paulo",
+                              "ÁREA DE MENSAGEM FISCAL",
+                              "Número 000001234 - Série 001",
+                              "Emissão 10/05/2017 14:30:15 - Via Consumidor",
+                              "CHAVE DE ACESSO",
+                              "3517 0512 3456 7800 0195 6500 1000 0012 3410 0001 2344",
+                              "Consulta via leitor de QR Code",
+                              "Protocolo de Autorização: 135170000123456 10/05/2017 14:30:20",
+                              "PDV - Keldra"})
         EXPECT_TRUE(Tem(t, parte)) << parte << "\n" << t;
     EXPECT_FALSE(Tem(t, "NÃO ENVIADA"));
     EXPECT_FALSE(Tem(t, "CANCELADA"));
@@ -120,12 +143,21 @@ TEST(TZorvNFeDANFCeFortesTest, StatesOfTheInvoiceOnPdf) {
         bool resumido;
         std::vector<std::string> tem, naoTem;
     } casos[] = {
-        {"homologacao", [](Pagina& p) { p.nota().Ide.tpAmb = fiscal::taHomologacao; }, false,
-         {"EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", "3517 0512"}, {"ÁREA DE MENSAGEM FISCAL"}},
-        {"nao enviada", [](Pagina& p) { p.nota().procNFe = {}; }, false, {"NFC-E NÃO ENVIADA PARA SEFAZ"},
+        {"homologacao",
+         [](Pagina& p) { p.nota().Ide.tpAmb = fiscal::taHomologacao; },
+         false,
+         {"EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", "3517 0512"},
+         {"ÁREA DE MENSAGEM FISCAL"}},
+        {"nao enviada",
+         [](Pagina& p) { p.nota().procNFe = {}; },
+         false,
+         {"NFC-E NÃO ENVIADA PARA SEFAZ"},
          {"3517 0512", "Protocolo de Autorização"}},
         {"cancelada", [](Pagina& p) { p.danfe.NFeCancelada = true; }, false, {"NF-e CANCELADA", "3517 0512"}, {}},
-        {"resumido", [](Pagina&) {}, true, {"VALOR TOTAL R$", "56,80", "Dinheiro", "CONSUMIDOR"},
+        {"resumido",
+         [](Pagina&) {},
+         true,
+         {"VALOR TOTAL R$", "56,80", "Dinheiro", "CONSUMIDOR"},
          {"Arroz", "#|COD|DESC", "Desconto"}},
     };
     for (auto& c : casos) {
@@ -244,7 +276,8 @@ TEST(TZorvNFeDANFCeFortesTest, Failures) {
         auto doc = p.preparar();
         bool imagem = false;
         for (const auto& it : doc.paginas.at(0).itens)
-            if (it.tipo == platform::report::ItemPagina::Tipo::Imagem && it.imagem.size() == QSize(40, 20)) imagem = true;
+            if (it.tipo == platform::report::ItemPagina::Tipo::Imagem && it.imagem.size() == QSize(40, 20))
+                imagem = true;
         EXPECT_TRUE(imagem);
     }
     {
@@ -272,7 +305,14 @@ TEST(TZorvNFeDANFCeFortesTest, PreviewAndPrinterByName) {
     p.danfe.ImprimirDANFE();
     EXPECT_EQ(paginas, 1u);
     EXPECT_EQ(platform::ui::teste::Pendentes(), 0u);
+    // A print file in place of the printer: written without preview.
+    p.danfe.ArquivoImpressao = (p.cupom.dir / "danfce.pdf").string();
+    p.danfe.ImprimirDANFE();
+    EXPECT_EQ(PdfTexto(p.cupom.dir / "danfce.pdf").find("DANFE NFC-e") != std::string::npos, true);
+    EXPECT_EQ(platform::ui::teste::Pendentes(), 0u);
+    p.danfe.ArquivoImpressao.clear();
     p.danfe.MostrarPreview = false;
     p.danfe.Impressora = "Impressora Inexistente";
-    EXPECT_EQ(printing::test::mensagemDe([&] { p.danfe.ImprimirDANFE(); }), "Impressora não encontrada: Impressora Inexistente");
+    EXPECT_EQ(printing::test::mensagemDe([&] { p.danfe.ImprimirDANFE(); }),
+              "Impressora não encontrada: Impressora Inexistente");
 }
