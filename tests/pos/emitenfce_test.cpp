@@ -12,6 +12,7 @@
 #include "fiscal/services/zorvnfe.h"
 #include "pos/consumidor.h"
 #include "printing/nfedanfeescpos.h"
+#include "printing/page/zorvdanfcefortes.h"
 #include "printing/zorvposprinter.h"
 #include "tests/pos/bancovenda.h"
 #include "tests/pos/montanfcevenda.h"
@@ -179,6 +180,32 @@ TEST_F(EmiteNFCeTest, AuthorisedNfeProcIsMailedByteIdenticalOverStartTlsAndImpli
         EXPECT_EQ(ReadFile(leitura / "parte-2"), xml);
         EXPECT_EQ(ReadFile(leitura / "parte-1"), "Segue a sua NFC-e.\n");
     }
+}
+
+TEST_F(EmiteNFCeTest, PageDANFCeOfAnIssuedSaleCarriesTheQrCodeOfItsXml) {
+    printing::TZorvNFeDANFCeFortes pagina;
+    pagina.ArquivoImpressao = (docs_ / "danfce.pdf").string();
+    auto configura = ctx_->configura;
+    ctx_->configura = [&, configura] {
+        configura();
+        nfce_.SetDANFE(&pagina);
+    };
+    const std::string id = venda();
+    ASSERT_TRUE(emite(id)) << ::testing::PrintToString(mostrados());
+    ASSERT_TRUE(std::filesystem::exists(docs_ / "danfce.pdf"));
+    const std::string xml = coluna(c(), "ds_xmlnfce", id);
+    auto ini = xml.find("<qrCode>"), fim = xml.find("</qrCode>");
+    ASSERT_NE(ini, std::string::npos);
+    std::string qr = xml.substr(ini + 8, fim - ini - 8);
+    if (qr.rfind("<![CDATA[", 0) == 0) qr = qr.substr(9, qr.size() - 12);
+    for (std::size_t p; (p = qr.find("&amp;")) != std::string::npos;) qr.replace(p, 5, "&");
+    const std::string png = (docs_ / "danfce").string();
+    ASSERT_EQ(RunCommand("pdftoppm -r 300 -png -singlefile '" + (docs_ / "danfce.pdf").string() + "' '" + png + "'"),
+              0);
+    std::string lido;
+    RunCommand("zbarimg --raw -q -Sbinary '" + png + ".png' 2>/dev/null", &lido);
+    EXPECT_EQ(lido, qr);
+    nfce_.SetDANFE(nullptr);
 }
 
 TEST_F(EmiteNFCeTest, ReplyNotStoredIsRecoveredByConsultingTheKey) {
