@@ -163,9 +163,7 @@ void TfrmPlContaCadastro::HabilitaGravar() {
     }
 }
 
-void TfrmPlContaCadastro::CarregaRateio() {
-    qryVinculo = LinhasRateio(conexao(), nivel(), IdPlano, IdContacx);
-}
+void TfrmPlContaCadastro::CarregaRateio() { qryVinculo = LinhasRateio(conexao(), nivel(), IdPlano, IdContacx); }
 
 bool TfrmPlContaCadastro::ValidaRateio() {
     if (RateioFechado(conexao(), nivel(), IdPlano)) return true;

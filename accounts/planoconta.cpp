@@ -19,13 +19,12 @@ namespace {
 std::string sn(bool v) { return v ? "S" : "N"; }
 
 std::string nivelTexto(int nivel) {
-    if (nivel < 1 || nivel > 6) throw platform::Exception("Nível do plano de contas inválido: " + std::to_string(nivel));
+    if (nivel < 1 || nivel > 6)
+        throw platform::Exception("Nível do plano de contas inválido: " + std::to_string(nivel));
     return std::to_string(nivel);
 }
 
-SqlCond daEmpresa() {
-    return SqlCond("id_empresa = ? and id_almoxarifado = ?", {app::IdEmpresa, app::IdAlmoxarifado});
-}
+SqlCond daEmpresa() { return SqlCond("id_empresa = ? and id_almoxarifado = ?", {app::IdEmpresa, app::IdAlmoxarifado}); }
 
 }  // namespace
 
@@ -107,7 +106,8 @@ SqlCond CondicaoCodigos(int ate, const CodigosPlano& codigos, bool comEmpresa) {
 
 long long ProximoCodigoNo(platform::Conexao& c, int nivel, const CodigosPlano& codigos) {
     const std::string n = nivelTexto(nivel);
-    return app::GeraCodigo(c, "Plano" + n, "id_plano" + n, CondicaoCodigos(nivel - 1, codigos, !app::CadastroCompartilhado));
+    return app::GeraCodigo(c, "Plano" + n, "id_plano" + n,
+                           CondicaoCodigos(nivel - 1, codigos, !app::CadastroCompartilhado));
 }
 
 std::string ProximaContaReduzida(platform::Conexao& c) { return app::ProximoNumeroEmpresa(c, "id_contacx"); }
@@ -121,8 +121,8 @@ bool InsereNo(platform::Conexao& c, NoPlano& no) {
         campos.push_back("id_plano" + std::to_string(i));
         valores.push_back(no.codigos[static_cast<std::size_t>(i - 1)]);
     }
-    campos.insert(campos.end(), {"ds_plano" + n, "id_contacx", "sn_exiberelatorio", "sn_estrutura", "sn_oculta",
-                                 "ds_classe"});
+    campos.insert(campos.end(),
+                  {"ds_plano" + n, "id_contacx", "sn_exiberelatorio", "sn_estrutura", "sn_oculta", "ds_classe"});
     valores.insert(valores.end(), {Valor(no.descricao), Valor(no.contacx), Valor(sn(no.relatorio)),
                                    Valor(sn(no.estrutura)), Valor(sn(no.oculta)), Valor(ClassePlano(no.classe))});
     return app::InsereRegistro(c, "Plano" + n, campos, valores);
@@ -131,10 +131,10 @@ bool InsereNo(platform::Conexao& c, NoPlano& no) {
 bool AlteraNo(platform::Conexao& c, const NoPlano& no) {
     const std::string n = nivelTexto(no.nivel);
     const std::string classe = ClassePlano(no.classe);
-    return app::AlteraRegistro(c, "Plano" + n, {"ds_plano" + n, "sn_exiberelatorio", "sn_estrutura", "sn_oculta", "ds_classe"},
-                               {no.descricao, sn(no.relatorio), sn(no.estrutura), sn(no.oculta),
-                                classe.empty() ? Valor() : Valor(classe)},
-                               daEmpresa().E(CondicaoCodigos(no.nivel, no.codigos, false)), "");
+    return app::AlteraRegistro(
+        c, "Plano" + n, {"ds_plano" + n, "sn_exiberelatorio", "sn_estrutura", "sn_oculta", "ds_classe"},
+        {no.descricao, sn(no.relatorio), sn(no.estrutura), sn(no.oculta), classe.empty() ? Valor() : Valor(classe)},
+        daEmpresa().E(CondicaoCodigos(no.nivel, no.codigos, false)), "");
 }
 
 int LinhasRateio(platform::Conexao& c, int nivel, const CodigosPlano& codigos, const std::string& contacx) {

@@ -15,20 +15,20 @@ using CodigosPlano = std::array<std::string, 6>;
 
 // One node of a level table Plano1..Plano6.
 struct NoPlano {
-    int nivel = 1;             // 1 to 6
-    CodigosPlano codigos;      // codes of levels 1 to nivel (the last its own)
-    std::string descricao;     // ds_plano<nivel>
-    std::string contacx;       // reduced code; empty until stored
-    bool relatorio = true;     // sn_exiberelatorio
-    bool estrutura = true;     // sn_estrutura
-    bool oculta = true;        // sn_oculta
-    std::string classe;        // "RC", "DF", "DV" or empty (NULL)
+    int nivel = 1;          // 1 to 6
+    CodigosPlano codigos;   // codes of levels 1 to nivel (the last its own)
+    std::string descricao;  // ds_plano<nivel>
+    std::string contacx;    // reduced code; empty until stored
+    bool relatorio = true;  // sn_exiberelatorio
+    bool estrutura = true;  // sn_estrutura
+    bool oculta = true;     // sn_oculta
+    std::string classe;     // "RC", "DF", "DV" or empty (NULL)
 };
 
 // Chart settings of a company and store.
 struct ConfiguracaoPlano {
-    int niveis = 0;                   // id_nivelcontabil
-    std::array<int, 6> digitos{};     // no_charplano1..6 read by DigitosPlano
+    int niveis = 0;                // id_nivelcontabil
+    std::array<int, 6> digitos{};  // no_charplano1..6 read by DigitosPlano
 };
 
 // The digits of a level from its stored setting: 0, empty or not a number count as 1.

@@ -39,9 +39,7 @@ protected:
         return r;
     }
     static QLineEdit* edit(QWidget& w, const char* nome) { return w.findChild<QLineEdit*>(QLatin1String(nome)); }
-    static QPushButton* botao(QWidget& w, const char* nome) {
-        return w.findChild<QPushButton*>(QLatin1String(nome));
-    }
+    static QPushButton* botao(QWidget& w, const char* nome) { return w.findChild<QPushButton*>(QLatin1String(nome)); }
     static QCheckBox* caixa(QWidget& w, const char* nome) { return w.findChild<QCheckBox*>(QLatin1String(nome)); }
     // Leaves the code edit as Tab would.
     static void saiDoCodigo(QWidget& w) {
@@ -74,24 +72,27 @@ protected:
 };
 
 TEST_F(PlContaCadastroDb, NewAccountIsStoredOnceWithItsFlagsAndReducedCode) {
-    abre([](auto& f) { f.AbreInclusao(3, {"1", "1", "0", "0", "0", "0"}, 3, true); },
-         [&](auto& f) {
-             EXPECT_EQ(edit(f, "edtCodigo")->text(), QStringLiteral("003"));
-             EXPECT_TRUE(edit(f, "edtNome")->hasFocus() || !QApplication::focusWidget());
-             EXPECT_FALSE(botao(f, "btnGrava")->isEnabled());
-             EXPECT_TRUE(caixa(f, "cbRelatorio")->isVisible());
-             EXPECT_FALSE(caixa(f, "cbOculta")->isVisible());
-             QTest::keyClicks(edit(f, "edtNome"), QStringLiteral("BANCO DO BRASIL"));
-             EXPECT_TRUE(botao(f, "btnGrava")->isEnabled());
-             caixa(f, "cbEstrutura")->setChecked(false);
-             ui::teste::ResponderBotao(ui::idOK);  // "Gravado com sucesso !"
-             ui::teste::ResponderBotao(ui::idNo);  // no new node
-             botao(f, "btnGrava")->click();
-             EXPECT_EQ(f.IdContacx, "14");
-             // A second save without "Novo": refused before a code is drawn.
-             ui::teste::ResponderBotao(ui::idOK);
-             botao(f, "btnGrava")->click();
-         });
+    abre(
+        [](auto& f) {
+            f.AbreInclusao(3, {"1", "1", "0", "0", "0", "0"}, 3, true);
+        },
+        [&](auto& f) {
+            EXPECT_EQ(edit(f, "edtCodigo")->text(), QStringLiteral("003"));
+            EXPECT_TRUE(edit(f, "edtNome")->hasFocus() || !QApplication::focusWidget());
+            EXPECT_FALSE(botao(f, "btnGrava")->isEnabled());
+            EXPECT_TRUE(caixa(f, "cbRelatorio")->isVisible());
+            EXPECT_FALSE(caixa(f, "cbOculta")->isVisible());
+            QTest::keyClicks(edit(f, "edtNome"), QStringLiteral("BANCO DO BRASIL"));
+            EXPECT_TRUE(botao(f, "btnGrava")->isEnabled());
+            caixa(f, "cbEstrutura")->setChecked(false);
+            ui::teste::ResponderBotao(ui::idOK);  // "Gravado com sucesso !"
+            ui::teste::ResponderBotao(ui::idNo);  // no new node
+            botao(f, "btnGrava")->click();
+            EXPECT_EQ(f.IdContacx, "14");
+            // A second save without "Novo": refused before a code is drawn.
+            ui::teste::ResponderBotao(ui::idOK);
+            botao(f, "btnGrava")->click();
+        });
     EXPECT_EQ(textos(), (std::vector<std::string>{"Gravado com sucesso !", "Deseja gerar um novo lançamento?",
                                                   "Código já existe !"}));
     EXPECT_EQ(valor("select concat_ws('|', ds_plano3, id_contacx, sn_exiberelatorio, sn_estrutura, sn_oculta, "
@@ -131,20 +132,23 @@ TEST_F(PlContaCadastroDb, LeavingTheCodeEditPadsChecksAndRefuses) {
                  {"  ", "  ", "Para prosseguir digite o código !"},
                  {"abc", "abc", "Para prosseguir digite o código !"},
                  {"2", "002", "Código já existe !"}};
-    abre([](auto& f) { f.AbreInclusao(3, {"1", "1", "0", "0", "0", "0"}, 3, true); },
-         [&](auto& f) {
-             for (const auto& caso : casos) {
-                 ui::teste::Limpar();
-                 if (*caso.mensagem) ui::teste::ResponderBotao(ui::idOK);
-                 edit(f, "edtCodigo")->setText(QString::fromLatin1(caso.digitado));
-                 saiDoCodigo(f);
-                 EXPECT_EQ(edit(f, "edtCodigo")->text(), QString::fromLatin1(caso.mostrado)) << caso.digitado;
-                 EXPECT_EQ(textos(), *caso.mensagem ? std::vector<std::string>{caso.mensagem}
-                                                    : std::vector<std::string>{})
-                     << caso.digitado;
-             }
-             EXPECT_EQ(ui::teste::Pendentes(), 0u);
-         });
+    abre(
+        [](auto& f) {
+            f.AbreInclusao(3, {"1", "1", "0", "0", "0", "0"}, 3, true);
+        },
+        [&](auto& f) {
+            for (const auto& caso : casos) {
+                ui::teste::Limpar();
+                if (*caso.mensagem) ui::teste::ResponderBotao(ui::idOK);
+                edit(f, "edtCodigo")->setText(QString::fromLatin1(caso.digitado));
+                saiDoCodigo(f);
+                EXPECT_EQ(edit(f, "edtCodigo")->text(), QString::fromLatin1(caso.mostrado)) << caso.digitado;
+                EXPECT_EQ(textos(),
+                          *caso.mensagem ? std::vector<std::string>{caso.mensagem} : std::vector<std::string>{})
+                    << caso.digitado;
+            }
+            EXPECT_EQ(ui::teste::Pendentes(), 0u);
+        });
 }
 
 TEST_F(PlContaCadastroDb, ChangeWritesTheFlagsItCannotEdit) {

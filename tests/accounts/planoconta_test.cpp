@@ -66,17 +66,18 @@ TEST_F(PlanoContaDb, TwoConnectionsDrawingReducedCodesNeverCollide) {
     zorv::platform::Conexao outra;
     outra.Open(db_->StringConexao());
     std::set<std::string> codigos;
-    for (int i = 0; i < 10; ++i)
-        EXPECT_TRUE(codigos.insert(ac::ProximaContaReduzida(i % 2 ? outra : c())).second) << i;
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(codigos.insert(ac::ProximaContaReduzida(i % 2 ? outra : c())).second) << i;
     EXPECT_EQ(*codigos.begin(), "14");  // after the demo's 13
     EXPECT_EQ(codigos.size(), 10u);
 }
 
 TEST_F(PlanoContaDb, ProposedCodeWithAndWithoutSharedRegistries) {
-    c().Executar(QStringLiteral("insert into plano1 (id_empresa, id_almoxarifado, id_plano1, ds_plano1) values "
-                                "(2, 1, 9, 'OUTRA EMPRESA')"));
-    c().Executar(QStringLiteral("insert into plano3 (id_empresa, id_almoxarifado, id_plano1, id_plano2, id_plano3) "
-                                "values (2, 1, 1, 1, 40)"));
+    c().Executar(
+        QStringLiteral("insert into plano1 (id_empresa, id_almoxarifado, id_plano1, ds_plano1) values "
+                       "(2, 1, 9, 'OUTRA EMPRESA')"));
+    c().Executar(
+        QStringLiteral("insert into plano3 (id_empresa, id_almoxarifado, id_plano1, id_plano2, id_plano3) "
+                       "values (2, 1, 1, 1, 40)"));
     EXPECT_EQ(ac::ProximoCodigoNo(c(), 1, {}), 5);
     EXPECT_EQ(ac::ProximoCodigoNo(c(), 3, {"1", "1"}), 3);
     EXPECT_EQ(ac::ProximoCodigoNo(c(), 3, {"4", "1"}), 2);
