@@ -11,12 +11,15 @@
 #include "pos/emitenfce.h"
 #include "pos/frmconfiguranfce.h"
 #include "pos/frmvenda.h"
+#include "registries/frmclienteselecao.h"
 
 namespace zorv::vendas {
 
 void RegistraModulos() {
     // The SQL console of the main menu and of the login window's F9.
     app::RegistraAdministradorBD();
+    // The client list of the side panel's "Clientes".
+    registries::RegistraClienteSelecao();
     pos::RegistraJanelasVenda();
     // Components of the main window (fiscal component, DANFCe printer, receipt printer) and the
     // sale window's "Cupom Fiscal" menu and drawer hooks.
