@@ -1,6 +1,6 @@
 #include "bench/aplicacao.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace zorv::bench {
 
@@ -10,7 +10,7 @@ void AplicacaoGrafica() {
     static int argc = 1;
     static char nome[] = "zorv_bench";
     static char* argv[] = {nome, nullptr};
-    static QGuiApplication app(argc, argv);
+    static QApplication app(argc, argv);
 }
 
 }  // namespace zorv::bench

@@ -2,7 +2,7 @@
 
 namespace zorv::bench {
 
-// Makes the offscreen GUI application that fonts, images and the PDF writer need (once).
+// Makes the offscreen application that fonts, images, the PDF writer and windows need (once).
 void AplicacaoGrafica();
 
 }  // namespace zorv::bench

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/testdb.h"
+
 namespace zorv::bench {
 
 namespace {
@@ -33,7 +35,26 @@ std::unique_ptr<platform::Conexao> criaBanco(const std::string& nome) {
     return c;
 }
 
+std::map<int, std::unique_ptr<test::TestDatabase>>& bancosDeClientes() {
+    static std::map<int, std::unique_ptr<test::TestDatabase>> b;
+    return b;
+}
+
 }  // namespace
+
+platform::Conexao* BancoDeClientes(int clientes) {
+    auto& mapa = bancosDeClientes();
+    if (auto it = mapa.find(clientes); it != mapa.end()) return &it->second->conexao();
+    if (!test::TestDatabase::Disponivel()) return nullptr;
+    auto db = std::make_unique<test::TestDatabase>(true);
+    db->conexao().Executar(QStringLiteral("SET SESSION max_recursive_iterations = ") + QString::number(clientes));
+    db->conexao().Executar(
+        QStringLiteral("INSERT INTO cli_for (id_clifor, id_empresa, id_almoxarifado, id_tipo, tp_pessoa, nm_cliente, "
+                       "ds_cidade) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
+        QString::number(clientes) +
+        QStringLiteral(") SELECT i + 100, 1, 1, 1, 'F', CONCAT('CLIENTE ', LPAD(i, 7, '0')), 'SAO PAULO' FROM n"));
+    return &(mapa[clientes] = std::move(db))->conexao();
+}
 
 platform::Conexao* BancoDeProdutos(int produtos) {
     auto& mapa = conexoes();
@@ -61,6 +82,9 @@ platform::Conexao* BancoVazio() {
     return (mapa[0] = criaBanco("zorv_bench_vazio")).get();
 }
 
-void FechaBancos() { conexoes().clear(); }
+void FechaBancos() {
+    conexoes().clear();
+    bancosDeClientes().clear();
+}
 
 }  // namespace zorv::bench

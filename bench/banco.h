@@ -7,6 +7,9 @@ namespace zorv::bench {
 
 // The connection to the database with `produtos` products, or nullptr without a server.
 platform::Conexao* BancoDeProdutos(int produtos);
+// The connection to a database with the program's schema, the demo shop and `clientes` more clients
+// of its company and store, or nullptr without a server.
+platform::Conexao* BancoDeClientes(int clientes);
 // The connection to a scratch database without tables, or nullptr without a server.
 platform::Conexao* BancoVazio();
 // Closes every connection (before Qt SQL's own statics go).
