@@ -47,7 +47,9 @@ void TGeralConfNFe::SetIdCSC(const std::string& valor) {
     const std::string t = Aparar(valor);
     long long n = 0;
     if (TextoSoDigitos(t) && t.size() < 18) n = std::atoll(t.c_str());
-    idCSC_ = InteiroParaTextoZeros(n, 6);
+    // At least six digits: a longer id is kept whole.
+    idCSC_ = std::to_string(n);
+    if (idCSC_.size() < 6) idCSC_.insert(0, 6 - idCSC_.size(), '0');
 }
 
 void TGeralConfNFe::SetCSC(const std::string& valor) {

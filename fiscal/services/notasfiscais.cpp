@@ -117,7 +117,8 @@ void NotaFiscal::Validar() {
 bool NotaFiscal::LerXML(const std::string& texto) {
     SetXML(texto);
     TNFeR leitor(NFe);
-    leitor.Leitor.Arquivo = TratarEntidadesXML(texto);
+    // The reader decodes each text field once; the whole text is passed as it is.
+    leitor.Leitor.Arquivo = texto;
     leitor.LerXML();
     return true;
 }

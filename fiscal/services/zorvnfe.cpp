@@ -142,7 +142,10 @@ std::string TZorvNFe::GetURLQRCode(int CUF, TnfTipoAmbiente TipoAmbiente, const 
     const auto& geral = Configuracoes().Geral();
     const std::string id = Aparar(geral.IdCSC());
     const long long idNumero = TextoSoDigitos(id) && id.size() < 18 ? std::atoll(id.c_str()) : 0;
-    const std::string cIdToken = InteiroComZeros(idNumero, 6);
+    // Six digits: the last six of a longer id.
+    std::string cIdToken = std::to_string(idNumero);
+    if (cIdToken.size() < 6) cIdToken.insert(0, 6 - cIdToken.size(), '0');
+    cIdToken.erase(0, cIdToken.size() - 6);
     std::string token = geral.CSC();
     if (token.empty()) {
         const std::string c = chave + std::string(44, '0');

@@ -28,7 +28,9 @@ TEST(TextoXmlTest, FiltersFieldText) {
 
 TEST(TextoXmlTest, DecodesText) {
     EXPECT_EQ(DecodificarTextoXML("a&#x41;&#x41;b"), "aAAb");
-    EXPECT_EQ(DecodificarTextoXML("&amp;lt;"), "<");
+    // Each reference is decoded once: "&amp;lt;" is the text "&lt;".
+    EXPECT_EQ(DecodificarTextoXML("&amp;lt;"), "&lt;");
+    EXPECT_EQ(DecodificarTextoXML("&amp;amp; &amp;#x41; a &amp; b"), "&amp; &#x41; a & b");
     EXPECT_EQ(DecodificarTextoXML("Jos&#xE9; &quot;x&quot; &#39;"), "José \"x\" '");
     EXPECT_EQ(DecodificarTextoXML("&#x00E9;"), "é");
     EXPECT_THROW(DecodificarTextoXML("a&#xZZ;b"), platform::EConvertError);

@@ -157,6 +157,8 @@ TEST(ValidadorIETest, MessagesOfEachStep) {
         {"110030047218", "XX", "UF inválido: XX"},
         {"1100300A7218", "SP", "Caracteres inválidos na Inscrição Estadual"},
         {"A10030047218", "SP", "Caracteres inválidos na Inscrição Estadual"},
+        {"1", "SP", "Caracteres inválidos na Inscrição Estadual"},
+        {"P", "SP", "Caracteres inválidos na Inscrição Estadual"},
         {"", "SP", "Inscrição Estadual não pode ser vazio."},
         // The state is compared upper-cased.
         {"110030047218", "sp", ""},

@@ -36,6 +36,8 @@ TEST(TConfiguracoesTest, SettersApplyTheirRules) {
     auto& ws = nfe.Configuracoes().WebServices();
     g.SetIdCSC("1");
     EXPECT_EQ(g.IdCSC(), "000001");
+    g.SetIdCSC("1234567");
+    EXPECT_EQ(g.IdCSC(), "1234567");
     g.SetIdCSC("x1");
     EXPECT_EQ(g.IdCSC(), "000000");
     g.SetCSC("  abc  ");

@@ -107,6 +107,23 @@ TEST_F(TNotasFiscaisTest, LoadsEachInvoiceOfAJoinedText) {
     EXPECT_FALSE(vazio.NotasFiscais().LoadFromString("<nada/>"));
 }
 
+// Entity references are decoded once: a text that reads "&amp;" stays "&amp;" through a round trip.
+TEST_F(TNotasFiscaisTest, EntitiesAreDecodedOnceWhenRead) {
+    NotaFiscal& a = novaNota(2007);
+    a.NFe.Emit.xNome = "EMPRESA &amp; FILHOS";
+    a.NFe.Det[1].Prod.xProd = "CAIXA &lt;G&gt; A & B";
+    const std::string texto = a.GerarXML();
+    ASSERT_NE(texto.find("<xNome>EMPRESA &amp;amp; FILHOS</xNome>"), std::string::npos);
+    ASSERT_NE(texto.find("<xProd>CAIXA &amp;lt;G&amp;gt; A &amp; B</xProd>"), std::string::npos) << texto;
+    TZorvNFe outro;
+    outro.Configuracoes().Geral().SetModeloDF(moNFCe);
+    NotaFiscal& lida = outro.NotasFiscais().Add();
+    ASSERT_TRUE(lida.LerXML(texto));
+    EXPECT_EQ(lida.NFe.Emit.xNome, "EMPRESA &amp; FILHOS");
+    EXPECT_EQ(lida.NFe.Det[1].Prod.xProd, "CAIXA &lt;G&gt; A & B");
+    EXPECT_EQ(lida.GerarXML(), texto);
+}
+
 TEST_F(TNotasFiscaisTest, ReadingTheXmlOfAnUnsignedLoadedInvoiceSignsIt) {
     NotaFiscal& a = novaNota(2006);
     const std::string texto = a.GerarXML();

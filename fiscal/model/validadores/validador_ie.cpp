@@ -222,7 +222,8 @@ ResultadoIE validarInscricaoEstadual(std::string& documento, std::string_view uf
         r.msgErro = std::move(msg);
         return r;
     }
-    bool caracteresOk = !documento.empty() && (CaractereDigito(documento[0]) || documento[0] == 'P');
+    // A single character is never a registration: it fails the character test.
+    bool caracteresOk = documento.size() > 1 && (CaractereDigito(documento[0]) || documento[0] == 'P');
     for (std::size_t i = 1; caracteresOk && i < documento.size(); ++i) caracteresOk = CaractereDigito(documento[i]);
     if (!caracteresOk) {
         r.msgErro = "Caracteres inválidos na Inscrição Estadual";

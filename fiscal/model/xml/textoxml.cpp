@@ -1,5 +1,7 @@
 #include "fiscal/model/xml/textoxml.h"
 
+#include <utility>
+
 #include "fiscal/model/util/utf8.h"
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/xml/geradorinterno.h"
@@ -7,8 +9,6 @@
 #include "platform/texto.h"
 
 namespace zorv::fiscal {
-
-using detail::trocarTudo;
 
 std::string DataHoraParaTextoXML(platform::TDateTime dataHora) {
     return platform::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", dataHora);
@@ -36,20 +36,40 @@ std::string FiltrarTextoXML(bool RetirarEspacos, std::string_view texto, bool Re
 }
 
 std::string DecodificarTextoXML(std::string_view texto) {
-    std::string r(texto);
-    r = trocarTudo(std::move(r), "&amp;", "&");
-    r = trocarTudo(std::move(r), "&lt;", "<");
-    r = trocarTudo(std::move(r), "&gt;", ">");
-    r = trocarTudo(std::move(r), "&quot;", "\"");
-    r = trocarTudo(std::move(r), "&#39;", "'");
-    for (std::size_t p = r.find("&#x"); p != std::string::npos; p = r.find("&#x")) {
-        const std::size_t q = r.find(';', p);
-        const std::string ref = r.substr(p, q == std::string::npos ? std::string::npos : q - p + 1);
-        const std::string hex = ref.substr(3, ref.back() == ';' ? ref.size() - 4 : std::string::npos);
-        // The reference names one character (a code point), written back as UTF-8.
-        const std::int64_t codigo = HexParaInteiro(hex);
-        if (codigo > 0x10FFFF) throw platform::EConvertError("'" + ref + "' não é uma referência de caractere válida");
-        r = trocarTudo(std::move(r), ref, detail::codificarUTF8(static_cast<char32_t>(codigo)));
+    // One pass from left to right: what a reference yields is never read again ("&amp;lt;" is "&lt;").
+    static constexpr std::pair<std::string_view, char> nomeadas[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+    std::string r;
+    r.reserve(texto.size());
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        if (texto[i] != '&') {
+            r += texto[i++];
+            continue;
+        }
+        const std::string_view resto = texto.substr(i);
+        bool trocou = false;
+        for (const auto& [nome, c] : nomeadas)
+            if (resto.starts_with(nome)) {
+                r += c;
+                i += nome.size();
+                trocou = true;
+                break;
+            }
+        if (trocou) continue;
+        if (resto.starts_with("&#x")) {
+            const std::size_t q = resto.find(';');
+            const std::string_view ref = resto.substr(0, q == std::string_view::npos ? std::string_view::npos : q + 1);
+            const std::string_view hex = ref.substr(3, ref.back() == ';' ? ref.size() - 4 : std::string_view::npos);
+            // The reference names one character (a code point), written back as UTF-8.
+            const std::int64_t codigo = HexParaInteiro(hex);
+            if (codigo > 0x10FFFF)
+                throw platform::EConvertError("'" + std::string(ref) + "' não é uma referência de caractere válida");
+            r += detail::codificarUTF8(static_cast<char32_t>(codigo));
+            i += ref.size();
+            continue;
+        }
+        r += texto[i++];
     }
     return r;
 }
