@@ -239,6 +239,41 @@ TEST(TNFeWImpostosTest, EverySimplesNacionalSituation) {
     }
 }
 
+// A Simples Nacional issuer's item without a CSOSN: the alert names the item and the cause, and the
+// schema still refuses the document.
+TEST(TNFeWImpostosTest, SimplesNacionalItemWithoutCsosnRaisesTheAlert) {
+    struct Caso {
+        const char* nome;
+        TnfCSTIcms cst;
+        const char* alerta;
+    } casos[] = {
+        {"sem grupo", cstVazio, "CSOSN não informado para o item 1"},
+        {"ICMS00", cst00, "CSOSN não informado para o item 1"},
+        {"ICMS20", cst20, "Item 1: grupo de ICMS do regime normal em emitente do Simples Nacional"},
+        {"ICMS90", cst90, "Item 1: grupo de ICMS do regime normal em emitente do Simples Nacional"},
+    };
+    for (const auto& caso : casos) {
+        const auto e = escrever(
+            [&](TNFe& n, TImposto& imp) {
+                n.Emit.CRT = crtSimplesNacional;
+                imp.ICMS.CSOSN = csosnVazio;
+                imp.ICMS.CST = caso.cst;
+            },
+            65);
+        bool achou = false;
+        for (const auto& a : e.alertas) achou = achou || a.find(caso.alerta) != std::string::npos;
+        EXPECT_TRUE(achou) << caso.nome;
+        EXPECT_NE(ValidarXsd(e.xml), "") << caso.nome;
+    }
+    const auto certo = escrever(
+        [](TNFe& n, TImposto& imp) {
+            n.Emit.CRT = crtSimplesNacional;
+            imp.ICMS.CSOSN = csosn102;
+        },
+        65);
+    for (const auto& a : certo.alertas) EXPECT_EQ(a.find("CSOSN"), std::string::npos) << a;
+}
+
 TEST(TNFeWImpostosTest, RatesHaveTheLayoutsDecimals) {
     const auto prep = [](TNFe&, TImposto& imp) {
         imp.ICMS.CST = cst00;

@@ -98,6 +98,16 @@ void TNFeW::GerarDetImpostoICMS(int i) {
     auto& icms = NFe.Det.Items(i).Imposto.ICMS;
     grupo("ICMS", "N01");
     if (NFe.Emit.CRT == crtSimplesNacional) {
+        // Without a CSOSN the group has no name the schema knows: the cause goes to the alerts.
+        if (icms.CSOSN == csosnVazio) {
+            const std::string item = std::to_string(i + 1);
+            if (icms.CST != cst00 && icms.CST != cstVazio && icms.CST != cstICMSSN && icms.CST != cstICMSOutraUF)
+                alerta("N12a", "CSOSN", "Código de Situação da Operação – Simples Nacional",
+                       "Item " + item + ": grupo de ICMS do regime normal em emitente do Simples Nacional");
+            else
+                alerta("N12a", "CSOSN", "Código de Situação da Operação – Simples Nacional",
+                       "CSOSN não informado para o item " + item);
+        }
         const std::string tag = "ICMSSN" + CSOSNIcmsToGrupo(icms.CSOSN);
         grupo(tag, "N" + CSOSNIcmsToIDLayout(icms.CSOSN));
         campo(tcTexto, "N11", "orig", 1, 1, 1, OrigemMercadoriaToStr(icms.orig), "Origem da mercadoria");
