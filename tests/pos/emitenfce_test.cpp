@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -128,6 +129,16 @@ TEST_F(EmiteNFCeTest, AuthorisedSaleStoresItsNfeProcNumberAndPrints) {
 
     // The receipt lists the 20,00 paid and the change apart.
     const std::string recibo = danfce();
+    // The till runs in the shop's zone (the test command sets SP's): the XML and the receipt read
+    // the same local time.
+    const auto ini = xml.find("<dhEmi>") + 7;
+    const std::string dhEmi = xml.substr(ini, xml.find("</dhEmi>") - ini);
+    ASSERT_EQ(dhEmi.size(), 25u) << dhEmi;
+    if (const char* tz = std::getenv("TZ"); tz && std::string(tz) == "America/Sao_Paulo")
+        EXPECT_EQ(dhEmi.substr(19), "-03:00");
+    const std::string local =
+        dhEmi.substr(8, 2) + "/" + dhEmi.substr(5, 2) + "/" + dhEmi.substr(0, 4) + " " + dhEmi.substr(11, 8);
+    EXPECT_NE(recibo.find("Emissão " + local), std::string::npos) << recibo;
     EXPECT_NE(recibo.find("PDV - Keldra"), std::string::npos) << recibo;
     EXPECT_NE(recibo.find("20,00"), std::string::npos);
     EXPECT_NE(recibo.find("5,00"), std::string::npos);
