@@ -134,8 +134,9 @@ TEST_F(EmiteNFCeTest, AuthorisedSaleStoresItsNfeProcNumberAndPrints) {
     const auto ini = xml.find("<dhEmi>") + 7;
     const std::string dhEmi = xml.substr(ini, xml.find("</dhEmi>") - ini);
     ASSERT_EQ(dhEmi.size(), 25u) << dhEmi;
-    if (const char* tz = std::getenv("TZ"); tz && std::string(tz) == "America/Sao_Paulo")
+    if (const char* tz = std::getenv("TZ"); tz && std::string(tz) == "America/Sao_Paulo") {
         EXPECT_EQ(dhEmi.substr(19), "-03:00");
+    }
     const std::string local =
         dhEmi.substr(8, 2) + "/" + dhEmi.substr(5, 2) + "/" + dhEmi.substr(0, 4) + " " + dhEmi.substr(11, 8);
     EXPECT_NE(recibo.find("Emissão " + local), std::string::npos) << recibo;
