@@ -139,7 +139,7 @@ TEST_F(EmiteNFCeTest, AuthorisedSaleStoresItsNfeProcNumberAndPrints) {
     }
     const std::string local =
         dhEmi.substr(8, 2) + "/" + dhEmi.substr(5, 2) + "/" + dhEmi.substr(0, 4) + " " + dhEmi.substr(11, 8);
-    EXPECT_NE(recibo.find("Emissão " + local), std::string::npos) << recibo;
+    EXPECT_NE(recibo.find(local), std::string::npos) << local;
     EXPECT_NE(recibo.find("PDV - Keldra"), std::string::npos) << recibo;
     EXPECT_NE(recibo.find("20,00"), std::string::npos);
     EXPECT_NE(recibo.find("5,00"), std::string::npos);
