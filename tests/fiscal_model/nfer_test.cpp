@@ -125,6 +125,19 @@ TEST(TNFeRTest, ItemsArePositionsInDocumentOrder) {
     EXPECT_EQ(n.Det[1].infAdProd, "");
 }
 
+// Byte-identical items (the same nItem written twice, met in real files) are each read, in order.
+TEST(TNFeRTest, RepeatedIdenticalItemsAreAllRead) {
+    const std::string a = item(1, "<prod><cProd>A</cProd></prod>");
+    const std::string b = item(2, "<prod><cProd>B</cProd></prod>");
+    TNFe n = lido(nfe(a + b + a + b + a + item(3, "<prod><cProd>C</cProd></prod>") + kTotal));
+    ASSERT_EQ(n.Det.Count(), 6);
+    const char* codigos = "ABABAC";
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(n.Det[i].Prod.cProd, std::string(1, codigos[i])) << i;
+        EXPECT_EQ(n.Det[i].Prod.nItem, i + 1);
+    }
+}
+
 TEST(TNFeRTest, ItemNumberWithLeadingZeroReadsItsOwnGroup) {
     TNFe n = lido(nfe(item(1, "<prod><cProd>A</cProd></prod>") +
                       "<det nItem=\"02\"><prod><cProd>B</cProd></prod><infAdProd>dois</infAdProd></det>" + kTotal));

@@ -57,7 +57,8 @@ void TNFeR::LerDet() {
         const auto p = n == npos ? atual.size() : std::min(n + 7, atual.size());
         const auto q = atual.find(aspas_, p);
         const int nItem = textoParaInteiro(atual.substr(p, q == npos ? npos : q - p));
-        itens = RemoverTexto(atual, itens);
+        // Only the occurrence just read: an identical item later in the document is an item of its own.
+        itens.erase(itens.find(atual), atual.size());
         atual = primeiroItem(itens);
 
         const std::string aspas(1, aspas_);
