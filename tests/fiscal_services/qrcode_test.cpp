@@ -39,19 +39,27 @@ protected:
     }
 };
 
-// The PR sample's invoice (state 41: lower-case hex fields).
+// The PR sample's invoice (state 41: lower-case hex fields): its address, and the one expected
+// with the token id given.
+struct AmostraPR {
+    std::string url;
+    std::string parametros;
+};
+AmostraPR amostraPR(TZorvNFe& nfe, const std::string& cIdToken) {
+    return {nfe.GetURLQRCode(41, taProducao, "NFe41160817713114000181650020000009441274392057", "",
+                             platform::EncodeDate(2016, 8, 27) + platform::EncodeTime(12, 46, 0),
+                             platform::Currency::parse("2.90"), platform::Currency(0), "R/IkkU0j59fvGBnQNyGVF1fhTmk="),
+            "chNFe=41160817713114000181650020000009441274392057&nVersao=100&tpAmb=1"
+            "&dhEmi=323031362d30382d32375431323a34363a30302d30333a3030&vNF=2.90&vICMS=0.00"
+            "&digVal=522f496b6b55306a3539667647426e514e79475646316668546d6b3d&cIdToken=" +
+                cIdToken};
+}
+const char* const kBasePR = "http://www.dfeportal.fazenda.pr.gov.br/dfe-portal/rest/servico/consultaNFCe?";
+
 TEST_F(QRCodeTest, KnownDocumentOfState41) {
-    const std::string url =
-        nfe.GetURLQRCode(41, taProducao, "NFe41160817713114000181650020000009441274392057", "",
-                         platform::EncodeDate(2016, 8, 27) + platform::EncodeTime(12, 46, 0),
-                         platform::Currency::parse("2.90"), platform::Currency(0), "R/IkkU0j59fvGBnQNyGVF1fhTmk=");
-    const std::string parametros =
-        "chNFe=41160817713114000181650020000009441274392057&nVersao=100&tpAmb=1"
-        "&dhEmi=323031362d30382d32375431323a34363a30302d30333a3030&vNF=2.90&vICMS=0.00"
-        "&digVal=522f496b6b55306a3539667647426e514e79475646316668546d6b3d&cIdToken=000001";
-    EXPECT_EQ(url, "http://www.dfeportal.fazenda.pr.gov.br/dfe-portal/rest/servico/consultaNFCe?" + parametros +
-                       "&cHashQRCode=" + sha1(parametros + "CSC-DE-TESTE-123"));
-    EXPECT_EQ(url.find("CSC-DE-TESTE"), std::string::npos);
+    const auto a = amostraPR(nfe, "000001");
+    EXPECT_EQ(a.url, kBasePR + a.parametros + "&cHashQRCode=" + sha1(a.parametros + "CSC-DE-TESTE-123"));
+    EXPECT_EQ(a.url.find("CSC-DE-TESTE"), std::string::npos);
 }
 
 TEST_F(QRCodeTest, UpperCaseHexRecipientAndAmounts) {
@@ -74,16 +82,8 @@ TEST_F(QRCodeTest, UpperCaseHexRecipientAndAmounts) {
 // A token id of more than six digits: the last six go into the address and the hash.
 TEST_F(QRCodeTest, LongTokenIdKeepsItsLastSixDigits) {
     nfe.Configuracoes().Geral().SetIdCSC("1234567");
-    const std::string url =
-        nfe.GetURLQRCode(41, taProducao, "NFe41160817713114000181650020000009441274392057", "",
-                         platform::EncodeDate(2016, 8, 27) + platform::EncodeTime(12, 46, 0),
-                         platform::Currency::parse("2.90"), platform::Currency(0), "R/IkkU0j59fvGBnQNyGVF1fhTmk=");
-    const std::string parametros =
-        "chNFe=41160817713114000181650020000009441274392057&nVersao=100&tpAmb=1"
-        "&dhEmi=323031362d30382d32375431323a34363a30302d30333a3030&vNF=2.90&vICMS=0.00"
-        "&digVal=522f496b6b55306a3539667647426e514e79475646316668546d6b3d&cIdToken=234567";
-    EXPECT_EQ(url, "http://www.dfeportal.fazenda.pr.gov.br/dfe-portal/rest/servico/consultaNFCe?" + parametros +
-                       "&cHashQRCode=" + sha1(parametros + "CSC-DE-TESTE-123"));
+    const auto a = amostraPR(nfe, "234567");
+    EXPECT_EQ(a.url, kBasePR + a.parametros + "&cHashQRCode=" + sha1(a.parametros + "CSC-DE-TESTE-123"));
 }
 
 TEST_F(QRCodeTest, BaseWithQueryAndStateWithoutAddress) {
