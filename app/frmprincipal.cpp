@@ -258,7 +258,16 @@ QMdiSubWindow* TfrmPrincipal::JanelaMdi(Janela j) const {
 }
 
 void TfrmPrincipal::abreMdi(Janela j, bool ocupaArea) {
-    if (JanelaMdi(j)) return;  // one list at a time
+    if (QMdiSubWindow* aberta = JanelaMdi(j)) {
+        // One list at a time; the product lists come back into the work area.
+        if (ocupaArea) {
+            FormShow();
+            aberta->setGeometry(AreaTrabalho.left, AreaTrabalho.top, AreaTrabalho.width, AreaTrabalho.height);
+            aberta->showNormal();
+            mdiArea->setActiveSubWindow(aberta);
+        }
+        return;
+    }
     FabricaMdi fabrica = FabricaDe(j);
     if (!fabrica) {
         Mensagem(kMsgModuloIndisponivel, tmAviso);

@@ -63,8 +63,16 @@ QVariant ModeloConsulta::data(const QModelIndex& index, int role) const {
 
 QVariant ModeloConsulta::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal && section >= 0 && section < colunas_.size()) return colunas_[section];
-    return {};
+    if (orientation != Qt::Horizontal || section < 0 || section >= colunas_.size()) return {};
+    for (const auto& [coluna, titulo] : titulos_)
+        if (coluna.compare(colunas_[section], Qt::CaseInsensitive) == 0) return titulo;
+    return colunas_[section];
+}
+
+void ModeloConsulta::DefineTitulo(const QString& coluna, const QString& titulo) {
+    titulos_.emplace_back(coluna, titulo);
+    const int c = Coluna(coluna);
+    if (c >= 0) Q_EMIT headerDataChanged(Qt::Horizontal, c, c);
 }
 
 }  // namespace zorv::app

@@ -2,6 +2,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 class QSqlQuery;
@@ -19,6 +20,8 @@ public:
     void Limpa();
     // The column of a name (case-insensitive), -1 when absent.
     int Coluna(const QString& nome) const;
+    // The title a grid shows over a column (its name until set; Carrega keeps the titles by name).
+    void DefineTitulo(const QString& coluna, const QString& titulo);
     // The value of a row and column; invalid when out of range.
     QVariant Valor(int linha, int coluna) const;
 
@@ -29,6 +32,7 @@ public:
 
 private:
     QStringList colunas_;
+    std::vector<std::pair<QString, QString>> titulos_;
     std::vector<bool> decimais_;
     std::vector<std::vector<QVariant>> linhas_;
 };

@@ -84,3 +84,15 @@ INSERT INTO centrocusto (id_empresa, id_almoxarifado, id_centrocusto, ds_centroc
 INSERT INTO centrocustorateio (id_empresa, id_almoxarifado, id_centrocusto, id_centrocustorateio, id_plano1,
   id_plano2, id_plano3, id_plano4, id_plano5, id_plano6, id_contacx, per_rateio) VALUES
   (1, 1, 1, 1, 4, 1, 1, 0, 0, 0, 13, 70.00), (1, 1, 2, 1, 4, 1, 1, 0, 0, 0, 13, 30.00);
+
+-- Brands and sub-groups: every product has a brand and a sub-group of its group.
+INSERT INTO marca (id_marca, ds_marca) VALUES (1, 'TIO JOAO'), (2, 'CAMIL'), (3, 'DA ROCA'), (4, 'COLA BRASIL'),
+  (5, 'TIROLEZ'), (6, 'ITALAC');
+INSERT INTO produtogruposub (id_grupo, id_gruposub, ds_gruposub) VALUES
+  (1, 1, 'GRAOS'), (1, 2, 'FRIOS E LATICINIOS'), (2, 1, 'REFRIGERANTES'), (2, 2, 'LEITES'), (3, 1, 'FRUTAS');
+UPDATE produto SET id_marca = 1, id_gruposub = 1 WHERE id_produto = '1';
+UPDATE produto SET id_marca = 2, id_gruposub = 1 WHERE id_produto = '2';
+UPDATE produto SET id_marca = 3, id_gruposub = 1 WHERE id_produto = '3';
+UPDATE produto SET id_marca = 4, id_gruposub = 1 WHERE id_produto = '4';
+UPDATE produto SET id_marca = 5, id_gruposub = 2 WHERE id_produto = '5';
+UPDATE produto SET id_marca = 6, id_gruposub = 2 WHERE id_produto = '7891000100103';

@@ -797,3 +797,31 @@ CREATE TABLE IF NOT EXISTS veiculotabelaprecoconfiguracao (
   PRIMARY KEY (id_empresa, id_almoxarifado, id_configuracao),
   KEY ind_contacx (id_empresa, id_almoxarifado, id_contacx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Brands and sub-groups of products, countries and banks (the small registries).
+CREATE TABLE IF NOT EXISTS marca (
+  id_marca INT NOT NULL PRIMARY KEY,
+  ds_marca VARCHAR(50) NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS produtogruposub (
+  id_grupo INT NOT NULL,
+  id_gruposub INT NOT NULL,
+  ds_gruposub VARCHAR(50) NULL,
+  PRIMARY KEY (id_grupo, id_gruposub)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS pais (
+  id_pais INT NOT NULL PRIMARY KEY,
+  ds_pais VARCHAR(50) NULL,
+  ds_sigla VARCHAR(3) NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS banco (
+  id_banco INT NOT NULL PRIMARY KEY,
+  nm_banco VARCHAR(50) NULL,
+  no_banco VARCHAR(10) NULL,
+  ds_alinhacheque VARCHAR(20) NULL,
+  sn_ativo CHAR(1) NULL,
+  ds_classe CHAR(1) NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -12,6 +12,7 @@
 #include "pos/frmconfiguranfce.h"
 #include "pos/frmvenda.h"
 #include "registries/frmclienteselecao.h"
+#include "registries/frmmarca.h"
 
 namespace zorv::vendas {
 
@@ -21,6 +22,8 @@ void RegistraModulos() {
     // The client list of the side panel's "Clientes".
     registries::RegistraClienteSelecao();
     pos::RegistraJanelasVenda();
+    // The brand, group and sub-group lists of the side panel.
+    registries::RegistraJanelasProdutos();
     // Components of the main window (fiscal component, DANFCe printer, receipt printer) and the
     // sale window's "Cupom Fiscal" menu and drawer hooks.
     pos::RegistraConfiguracaoNFCe();

@@ -1,8 +1,13 @@
 #include "registries/cadastroapoio.h"
 
+#include <QLineEdit>
+#include <memory>
+
 #include "app/frmprocurar.h"
 #include "app/mensagens.h"
 #include "app/registro_janelas.h"
+#include "platform/ui/dialogs.h"
+#include "registries/frmmarca.h"
 
 namespace zorv::registries {
 
@@ -12,9 +17,13 @@ bool TfrmCadastroApoio::SelecionarProduto(std::string& codigo) {
     return false;
 }
 
-void TfrmCadastroApoio::SelecionarGrupo(QLineEdit* /*edit*/, std::string& codigo) {
-    codigo.clear();
-    app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso);
+void TfrmCadastroApoio::SelecionarGrupo(QLineEdit* edit, std::string& codigo) {
+    // A picker of its own: the side panel's group list, when open, stays as it is.
+    auto picker = std::make_unique<TfrmGrupoSelecao>(nullptr);
+    picker->ModoSelecao = true;
+    if (platform::ui::ExecModal(*picker) != QDialog::Accepted || picker->LinhaAtual() < 0) return;
+    codigo = picker->Campo("id_grupo");
+    if (edit) edit->setText(QString::fromStdString(codigo));
 }
 
 bool TfrmCadastroApoio::PesquisarGrupo(std::string& codigo, std::string& descricao) {

@@ -13,8 +13,8 @@ public:
     // The product list in selection mode; true with the chosen code. Until the product list
     // window exists it answers "Módulo não disponível" and returns false with the code empty.
     static bool SelecionarProduto(std::string& codigo);
-    // The group list in selection mode; on OK the code goes into the argument and the edit.
-    // Until the group list window exists it answers "Módulo não disponível".
+    // The group list in selection mode; on OK the code goes into the argument and the edit
+    // (arguments unchanged on Cancel).
     static void SelecionarGrupo(QLineEdit* edit, std::string& codigo);
     // Search window over ProdutoGrupo; true with code and description, arguments unchanged on Cancel.
     static bool PesquisarGrupo(std::string& codigo, std::string& descricao);

@@ -108,16 +108,17 @@ TEST_F(CadastroApoioTest, SelectionWindowsNotYetAvailableAnswerModuloNaoDisponiv
     ui::teste::ResponderBotao(ui::idOK);
     EXPECT_FALSE(TfrmCadastroApoio::SelecionarProduto(codigo));
     EXPECT_EQ(codigo, "");
+    // The group picker exists: a cancelled pick leaves the edit and the code as they were.
     QLineEdit edit;
     edit.setText(QStringLiteral("5"));
     codigo = "5";
-    ui::teste::ResponderBotao(ui::idOK);
+    ui::teste::ResponderModal([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
     TfrmCadastroApoio::SelecionarGrupo(&edit, codigo);
     EXPECT_EQ(edit.text().toStdString(), "5");
+    EXPECT_EQ(codigo, "5");
     const auto& m = ui::teste::Mostrados();
     ASSERT_EQ(m.size(), 2u);
-    for (const auto& d : m) {
-        EXPECT_EQ(d.text.toStdString(), "Módulo não disponível");
-        EXPECT_EQ(d.caption.toStdString(), "Aviso");
-    }
+    EXPECT_EQ(m[1].tipo.toStdString(), "modal");
+    EXPECT_EQ(m[0].text.toStdString(), "Módulo não disponível");
+    EXPECT_EQ(m[0].caption.toStdString(), "Aviso");
 }
