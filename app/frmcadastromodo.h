@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/frmselecao.h"
+#include "platform/ui/dialogs.h"
 
 class QLineEdit;
 class QPushButton;
@@ -72,5 +73,17 @@ protected:
 private:
     platform::Conexao* conexao_;
 };
+
+// Runs a record window of a list modally (created into its variable when empty, refreshing the
+// list after each save), then releases it and empties the variable.
+template <class W>
+void AbreCadastro(W*& variavel, TfrmSelecao* lista, const std::function<void(W&)>& prepara) {
+    if (!variavel) variavel = new W(lista);
+    variavel->DefineLista(lista);
+    prepara(*variavel);
+    platform::ui::ExecModal(*variavel);
+    delete variavel;
+    variavel = nullptr;
+}
 
 }  // namespace zorv::app

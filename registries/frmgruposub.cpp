@@ -40,15 +40,6 @@ const app::DefinicaoCadastroModo kSubGrupo{"frmGrupoSub",
                                            "Erro ao incluir um novo grupo !!!",
                                            "Erro ao alterar o grupo !!!"};
 
-void abreSubGrupo(TfrmGrupoSubSelecao* lista, const std::function<void(TfrmGrupoSub&)>& prepara) {
-    if (!frmGrupoSub) frmGrupoSub = new TfrmGrupoSub(lista);
-    frmGrupoSub->DefineLista(lista);
-    prepara(*frmGrupoSub);
-    platform::ui::ExecModal(*frmGrupoSub);
-    delete frmGrupoSub;
-    frmGrupoSub = nullptr;
-}
-
 }  // namespace
 
 TfrmGrupoSubSelecao::TfrmGrupoSubSelecao(QWidget* owner, platform::Conexao* conexao)
@@ -107,14 +98,14 @@ void TfrmGrupoSubSelecao::cbGrupoClick() {
 }
 
 void TfrmGrupoSubSelecao::Incluir() {
-    abreSubGrupo(this, [this](TfrmGrupoSub& f) {
+    app::AbreCadastro<TfrmGrupoSub>(frmGrupoSub, this, [this](TfrmGrupoSub& f) {
         f.DefineGrupo(CodigoGrupo);
         f.AbreInclusao(QStringLiteral("Inclusão de Sub-Grupos para Produtos"));
     });
 }
 
 void TfrmGrupoSubSelecao::Alterar() {
-    abreSubGrupo(this, [this](TfrmGrupoSub& f) {
+    app::AbreCadastro<TfrmGrupoSub>(frmGrupoSub, this, [this](TfrmGrupoSub& f) {
         f.DefineGrupo(Campo("id_grupo"));
         f.AbreAlteracao(QStringLiteral("Alteração de Sub-Grupo para Produtos"), Campo("id_gruposub"),
                         Campo("ds_gruposub"));
@@ -181,8 +172,8 @@ bool TfrmGrupoSub::eventFilter(QObject* o, QEvent* e) {
 
 bool TfrmGrupoSub::Insere() {
     const std::string grupo = edtGrupo->text().toStdString();
-    const std::string codigo =
-        std::to_string(app::GeraCodigo(conexao(), "ProdutoGrupoSub", "id_gruposub", app::SqlCond("id_grupo = ?", {grupo})));
+    const std::string codigo = std::to_string(
+        app::GeraCodigo(conexao(), "ProdutoGrupoSub", "id_gruposub", app::SqlCond("id_grupo = ?", {grupo})));
     if (!app::InsereRegistro(conexao(), "ProdutoGrupoSub", {"id_grupo", "id_gruposub", "ds_gruposub"},
                              {grupo, codigo, edtNome->text().toStdString()}))
         return false;

@@ -1,7 +1,6 @@
 #include "registries/frmmarca.h"
 
 #include "app/registro_janelas.h"
-#include "platform/ui/dialogs.h"
 #include "registries/frmgruposub.h"
 
 namespace zorv::registries {
@@ -41,18 +40,6 @@ const app::DefinicaoCadastroModo kGrupo{"frmGrupo",
                                         "Erro ao incluir um novo grupo !!!",
                                         "Erro ao alterar o grupo !!!"};
 
-// Runs a record window of a list modally and releases it, emptying its variable.
-template <class W>
-void abreCadastro(W*& variavel, app::TfrmSelecao* lista, platform::Conexao* conexao,
-                  const std::function<void(W&)>& prepara) {
-    if (!variavel) variavel = new W(lista, conexao);
-    variavel->DefineLista(lista);
-    prepara(*variavel);
-    platform::ui::ExecModal(*variavel);
-    delete variavel;
-    variavel = nullptr;
-}
-
 }  // namespace
 
 TfrmMarcaSelecao::TfrmMarcaSelecao(QWidget* owner, platform::Conexao* conexao)
@@ -65,12 +52,12 @@ TfrmMarcaSelecao::~TfrmMarcaSelecao() {
 }
 
 void TfrmMarcaSelecao::Incluir() {
-    abreCadastro<TfrmMarca>(frmMarca, this, nullptr,
-                            [](TfrmMarca& f) { f.AbreInclusao(QStringLiteral("Inclusão de Marcas para Produtos")); });
+    app::AbreCadastro<TfrmMarca>(
+        frmMarca, this, [](TfrmMarca& f) { f.AbreInclusao(QStringLiteral("Inclusão de Marcas para Produtos")); });
 }
 
 void TfrmMarcaSelecao::Alterar() {
-    abreCadastro<TfrmMarca>(frmMarca, this, nullptr, [this](TfrmMarca& f) {
+    app::AbreCadastro<TfrmMarca>(frmMarca, this, [this](TfrmMarca& f) {
         f.AbreAlteracao(QStringLiteral("Alteração de Marca para Produtos"), Campo("id_marca"), Campo("ds_marca"));
     });
 }
@@ -89,12 +76,12 @@ TfrmGrupoSelecao::~TfrmGrupoSelecao() {
 }
 
 void TfrmGrupoSelecao::Incluir() {
-    abreCadastro<TfrmGrupo>(frmGrupo, this, nullptr,
-                            [](TfrmGrupo& f) { f.AbreInclusao(QStringLiteral("Inclusão de Grupos para Produtos")); });
+    app::AbreCadastro<TfrmGrupo>(
+        frmGrupo, this, [](TfrmGrupo& f) { f.AbreInclusao(QStringLiteral("Inclusão de Grupos para Produtos")); });
 }
 
 void TfrmGrupoSelecao::Alterar() {
-    abreCadastro<TfrmGrupo>(frmGrupo, this, nullptr, [this](TfrmGrupo& f) {
+    app::AbreCadastro<TfrmGrupo>(frmGrupo, this, [this](TfrmGrupo& f) {
         f.AbreAlteracao(QStringLiteral("Alteração de Grupo para Produtos"), Campo("id_grupo"), Campo("ds_grupo"));
     });
 }

@@ -94,9 +94,9 @@ TEST_F(ProdutosDb, RecordWindowsInsertOnceThenUpdateTheSameRow) {
         lista->BitBtn1Click();
         EXPECT_EQ(lista->Linhas(), antes + 1) << caso.nome;
         EXPECT_EQ(lista->Campo(caso.descricao), "NOVO NOME") << caso.nome;  // positioned on the saved row
-        EXPECT_EQ(valor(std::string("select count(*) from ") + caso.tabela + " where " + caso.descricao +
-                        " like 'NOVO%'"),
-                  "1");
+        EXPECT_EQ(
+            valor(std::string("select count(*) from ") + caso.tabela + " where " + caso.descricao + " like 'NOVO%'"),
+            "1");
         // "Alterar" opens the current row with its caption and without "Novo".
         noCadastro([&](QDialog& d) {
             EXPECT_EQ(d.windowTitle().toStdString(), caso.captionAlterar) << caso.nome;
@@ -133,8 +133,9 @@ TEST_F(ProdutosDb, SaveFailuresShowTheirMessages) {
 }
 
 TEST_F(ProdutosDb, ListSearchByCodeAndByLiteralDescription) {
-    c().Executar(QStringLiteral("insert into marca values (10, '50% OFF'), (11, '500 GRAMAS'), (12, 'A_B'), "
-                                "(13, 'AXB')"));
+    c().Executar(
+        QStringLiteral("insert into marca values (10, '50% OFF'), (11, '500 GRAMAS'), (12, 'A_B'), "
+                       "(13, 'AXB')"));
     rg::TfrmMarcaSelecao marcas;
     auto* busca = filho<QLineEdit>(marcas, "edtBusca");
     EXPECT_EQ(marcas.Linhas(), 10);
@@ -277,8 +278,8 @@ TEST_F(ProdutosDb, SidePanelOpensTheRealListsOnceInTheWorkArea) {
     f.Image14Click();
     f.Image15Click();
     f.btnMarcaAClick();
-    for (auto j : {zorv::app::Janela::GrupoSelecao, zorv::app::Janela::GrupoSubSelecao,
-                   zorv::app::Janela::MarcaSelecao})
+    for (auto j :
+         {zorv::app::Janela::GrupoSelecao, zorv::app::Janela::GrupoSubSelecao, zorv::app::Janela::MarcaSelecao})
         ASSERT_NE(f.JanelaMdi(j), nullptr);
     EXPECT_EQ(f.JanelaMdi(zorv::app::Janela::GrupoSelecao)->widget(), rg::frmGrupoSelecao);
     EXPECT_EQ(rg::frmGrupoSelecao->Linhas(), 3);
