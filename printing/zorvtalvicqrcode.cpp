@@ -459,50 +459,42 @@ public:
 }  // namespace
 
 int Penalidade(const std::vector<bool>& m, int n) {
-    auto at = [&](int r, int c) { return m[static_cast<std::size_t>(r * n + c)]; };
+    // Rows of the matrix and of its transpose as bytes, so that each rule walks contiguous lines.
+    const auto N = static_cast<std::size_t>(n);
+    std::vector<std::uint8_t> lin(N * N), col(N * N);
+    for (std::size_t r = 0; r < N; ++r)
+        for (std::size_t c = 0; c < N; ++c) lin[r * N + c] = col[c * N + r] = m[r * N + c] ? 1 : 0;
     int total = 0;
-    // N1: runs of five or more of one colour, rows and columns.
-    for (int horizontal = 0; horizontal < 2; ++horizontal)
-        for (int i = 0; i < n; ++i) {
-            int corrida = 0;
-            bool anterior = false;
-            for (int j = 0; j < n; ++j) {
-                bool x = horizontal ? at(i, j) : at(j, i);
-                if (j > 0 && x == anterior)
+    for (const auto* v : {&lin, &col})
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::uint8_t* x = v->data() + i * N;
+            // N1: runs of five or more of one colour.
+            int corrida = 1;
+            for (std::size_t j = 1; j <= N; ++j) {
+                if (j < N && x[j] == x[j - 1]) {
                     ++corrida;
-                else {
-                    if (corrida >= 5) total += 3 + corrida - 5;
-                    corrida = 1;
-                    anterior = x;
+                    continue;
                 }
+                if (corrida >= 5) total += 3 + corrida - 5;
+                corrida = 1;
             }
-            if (corrida >= 5) total += 3 + corrida - 5;
+            // N3: 1011101 with four light modules, inside the symbol, before or after it.
+            for (std::size_t j = 0; j + 7 <= N; ++j) {
+                if (!(x[j] && !x[j + 1] && x[j + 2] && x[j + 3] && x[j + 4] && !x[j + 5] && x[j + 6])) continue;
+                bool antes = j >= 4 && !x[j - 4] && !x[j - 3] && !x[j - 2] && !x[j - 1];
+                bool depois = j + 11 <= N && !x[j + 7] && !x[j + 8] && !x[j + 9] && !x[j + 10];
+                if (antes || depois) total += 40;
+            }
         }
     // N2: 2 x 2 blocks of one colour.
-    for (int r = 0; r + 1 < n; ++r)
-        for (int c = 0; c + 1 < n; ++c) {
-            bool x = at(r, c);
-            if (at(r, c + 1) == x && at(r + 1, c) == x && at(r + 1, c + 1) == x) total += 3;
+    for (std::size_t r = 0; r + 1 < N; ++r)
+        for (std::size_t c = 0; c + 1 < N; ++c) {
+            std::uint8_t x = lin[r * N + c];
+            if (lin[r * N + c + 1] == x && lin[(r + 1) * N + c] == x && lin[(r + 1) * N + c + 1] == x) total += 3;
         }
-    // N3: 1011101 with four light modules, inside the symbol, before or after it.
-    static constexpr std::array<bool, 7> padrao = {true, false, true, true, true, false, true};
-    for (int horizontal = 0; horizontal < 2; ++horizontal)
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j + 7 <= n; ++j) {
-                auto x = [&](int k) { return horizontal ? at(i, k) : at(k, i); };
-                bool ok = true;
-                for (int k = 0; k < 7 && ok; ++k) ok = x(j + k) == padrao[static_cast<std::size_t>(k)];
-                if (!ok) continue;
-                auto claros = [&](int de, int ate) {
-                    if (de < 0 || ate > n) return false;
-                    for (int k = de; k < ate; ++k)
-                        if (x(k)) return false;
-                    return true;
-                };
-                if (claros(j - 4, j) || claros(j + 7, j + 11)) total += 40;
-            }
     // N4: 10 for each full 5% step away from half dark.
-    int escuros = static_cast<int>(std::count(m.begin(), m.end(), true));
+    int escuros = 0;
+    for (auto x : lin) escuros += x;
     int celulas = n * n;
     total += std::abs(escuros * 2 - celulas) * 10 / celulas * 10;
     return total;
