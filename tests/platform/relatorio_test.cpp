@@ -341,8 +341,15 @@ TEST(RelatorioTest, EveryBandKindAndOption) {
     EXPECT_NE(pdf.find("sub 2"), std::string::npos) << pdf;
 
     ExportarCsv(doc, caminho("r.csv"));
+    std::string csv = test::ReadFile(dir / "r.csv");
+    EXPECT_EQ(csv.rfind("TITULO\r\nCABCOL\r\nA\r\ncurto\r\nFILHA\r\n", 0), 0u) << csv;
+    EXPECT_NE(csv.find("SUBCAB\r\nx\r\ny\r\nsub 2\r\n"), std::string::npos) << csv;
     ExportarHtml(doc, caminho("r.html"));
-    EXPECT_TRUE(fs::exists(dir / "r.csv") && fs::exists(dir / "r.html"));
+    std::string html = test::ReadFile(dir / "r.html");
+    EXPECT_NE(html.find("<td style=\"font-weight:bold;color:#ff0000;text-align:right;\">FILHA</td>"), std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<td style=\"text-align:center;\">TITULO</td>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("NAO APARECE"), std::string::npos);
 }
 
 TEST(RelatorioTest, CsvAndHtmlParseBack) {
