@@ -13,6 +13,13 @@ TWebServices::TWebServices(TZorvNFe& owner)
       Retorno(owner, owner.NotasFiscais()),
       Recibo(owner, owner.NotasFiscais()),
       Consulta(owner, owner.NotasFiscais()),
+      Inutilizacao(owner),
+      ConsultaCadastro(owner),
+      ConsNFeDest(owner),
+      DownloadNFe(owner, owner.Download().Download),
+      AdministrarCSCNFCe(owner),
+      DistribuicaoDFe(owner),
+      EnvioWebService(owner),
       owner_(owner) {}
 
 bool TWebServices::Envia(const std::string& lote, bool sincrono) {

@@ -1,7 +1,12 @@
 #pragma once
 #include <string>
 
+#include "fiscal/services/admcsc.h"
 #include "fiscal/services/consulta.h"
+#include "fiscal/services/consultacadastro.h"
+#include "fiscal/services/destinatario.h"
+#include "fiscal/services/enviowebservice.h"
+#include "fiscal/services/inutilizacao.h"
 #include "fiscal/services/recepcao.h"
 #include "fiscal/services/retrecepcao.h"
 #include "fiscal/services/statusservico.h"
@@ -11,7 +16,8 @@ namespace zorv::fiscal {
 class TZorvNFe;
 
 // The component's service objects: status, batch sending, receipt polling, single receipt and
-// protocol consultation, each working on the component's invoices.
+// protocol consultation, each working on the component's invoices; number-range voiding, registry,
+// recipient list, download, CSC administration, distribution and the free-form request.
 class TWebServices {
 public:
     explicit TWebServices(TZorvNFe& owner);
@@ -23,6 +29,13 @@ public:
     TNFeRetRecepcao Retorno;
     TNFeRecibo Recibo;
     TNFeConsulta Consulta;
+    TNFeInutilizacao Inutilizacao;
+    TNFeConsultaCadastro ConsultaCadastro;
+    TNFeConsNFeDest ConsNFeDest;
+    TNFeDownloadNFe DownloadNFe;
+    TAdministrarCSCNFCe AdministrarCSCNFCe;
+    TDistribuicaoDFe DistribuicaoDFe;
+    TNFeEnvioWebService EnvioWebService;
 
     // Sends the loaded (signed, validated) invoices as batch lote; asynchronous batches are then
     // polled. A refusal is raised through GerarException with the authority's reason. False, with

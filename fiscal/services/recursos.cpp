@@ -169,8 +169,14 @@ Usar=NFe_SVRS_H
 [NFe_SVC-RS_H]
 
 [NFe_AN_P]
+NfeConsultaDest_1.01=https://www.nfe.fazenda.gov.br/NFeConsultaDest/NFeConsultaDest.asmx
+NfeDownloadNF_1.00=https://www.nfe.fazenda.gov.br/NfeDownloadNF/NfeDownloadNF.asmx
+NFeDistribuicaoDFe_1.01=https://www1.nfe.fazenda.gov.br/NFeDistribuicaoDFe/NFeDistribuicaoDFe.asmx
 
 [NFe_AN_H]
+NfeConsultaDest_1.01=https://hom.nfe.fazenda.gov.br/NFeConsultaDest/NFeConsultaDest.asmx
+NfeDownloadNF_1.00=https://hom.nfe.fazenda.gov.br/NfeDownloadNF/NfeDownloadNF.asmx
+NFeDistribuicaoDFe_1.01=https://hom.nfe.fazenda.gov.br/NFeDistribuicaoDFe/NFeDistribuicaoDFe.asmx
 
 [NFCe_AC_P]
 Usar=NFCe_SVRS_P
@@ -531,6 +537,12 @@ URL-ConsultaNFCe=https://www.sefaz.rs.gov.br/NFE/NFE-COM.aspx?
 Usar=NFCe_SVRS_H
 URL-QRCode=http://apps.sefaz.to.gov.br/portal-nfcehomologacao/qrcodeNFCe
 URL-ConsultaNFCe=https://www.sefaz.rs.gov.br/NFE/NFE-COM.aspx?
+
+[NFCe_AN_P]
+Usar=NFe_AN_P
+
+[NFCe_AN_H]
+Usar=NFe_AN_H
 
 [NFCe_SVAN_P]
 

@@ -33,6 +33,20 @@ void TNFeWebService::DefinirURL() {
     VersaoServico = FloatParaTexto(versao, '.', "0.00");
 }
 
+void TNFeWebService::DefinirURLEm(const std::string& modelo, const std::string& local) {
+    VersaoServico.clear();
+    URL.clear();
+    double versao = VersaoDFToDbl(conf_.Geral().VersaoDF());
+    nfe_.LerServicoDeParams(modelo, local, conf_.WebServices().Ambiente(), LayoutServicoToStr(Layout), versao, URL);
+    VersaoServico = FloatParaTexto(versao, '.', "0.00");
+}
+
+void TNFeWebService::AjustarOpcoes(TGeradorOpcoes& opcoes) const {
+    opcoes.FormatoAlerta = conf_.Geral().FormatoAlerta();
+    opcoes.RetirarAcentos = conf_.Geral().RetirarAcentos();
+    opcoes.RetirarEspacos = conf_.Geral().RetirarEspacos();
+}
+
 void TNFeWebService::Finalizar() { nfe_.SetStatus(stIdle); }
 
 std::string TNFeWebService::GerarVersaoDadosSoap() {

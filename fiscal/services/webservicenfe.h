@@ -3,6 +3,7 @@
 
 #include "fiscal/model/codigos/enumeracoes.h"
 #include "fiscal/model/codigos/enumeracoes_nfe.h"
+#include "fiscal/model/xml/gerador.h"
 #include "fiscal/services/webservice.h"
 #include "fiscal/services/zorvnfe.h"
 
@@ -36,6 +37,10 @@ protected:
     void DefinirURL() override;
     void Finalizar() override;
     std::string GerarVersaoDadosSoap() override;
+    // Address and version of Layout in the section of the model prefix and place ("AN", a UF).
+    void DefinirURLEm(const std::string& modelo, const std::string& local);
+    // The writer options of the settings (alert format, accents, spaces) for a request's generator.
+    void AjustarOpcoes(TGeradorOpcoes& opcoes) const;
     // Namespace + "/wsdl/" + the service name.
     std::string ServicoWsdl(const std::string& nome) { return GetUrlWsdl() + nome; }
     // Copies the reply header (versao, tpAmb, verAplic, cStat, xMotivo, cUF).

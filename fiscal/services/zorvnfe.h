@@ -4,7 +4,11 @@
 
 #include "fiscal/model/codigos/enumeracoes_nfe.h"
 #include "fiscal/model/codigos/situacoes.h"
+#include "fiscal/model/mensagens/downloadnfe.h"
 #include "fiscal/model/mensagens/eventonfe.h"
+#include "fiscal/model/mensagens/inutnfe.h"
+#include "fiscal/model/mensagens/retdistdfeint.h"
+#include "fiscal/model/mensagens/retdownloadnfe.h"
 #include "fiscal/services/configuracoes.h"
 #include "fiscal/services/danfeinterface.h"
 #include "fiscal/services/ezorvnfeexception.h"
@@ -34,6 +38,11 @@ enum TStatusNFe : int {
     stEnvioWebService = 16
 };
 
+// The component's download request model (CNPJ and keys).
+struct TDownload {
+    TDownloadNFe Download;
+};
+
 // The NF-e/NFC-e component: settings, invoices, the event request, the DANFE link, the NF-e
 // endpoint and schema lookups and the NFC-e QR-code and consultation addresses.
 class TWebServices;
@@ -51,6 +60,13 @@ public:
     // empty batch and one of more than 50 invoices; the failures raise EZorvNFeException.
     bool Enviar(const std::string& lote, bool imprimir = false, bool sincrono = false);
     TEventoNFe& EventoNFe() { return eventoNFe_; }
+    // The last number-range voiding request, with its reply.
+    TinutNFe& InutNFe() { return inutNFe_; }
+    // The download request the download service sends.
+    TDownload& Download() { return download_; }
+    // The last download and distribution replies.
+    TRetDownloadNFe& RetDownloadNFe() { return retDownloadNFe_; }
+    TRetDistDFeInt& RetDistDFeInt() { return retDistDFeInt_; }
     TStatusNFe Status() const { return status_; }
     // Stores a different value and fires OnStatusChange.
     void SetStatus(TStatusNFe valor);
@@ -103,6 +119,10 @@ protected:
 private:
     friend class DANFEInterface;
     TNotasFiscais notasFiscais_;
+    TinutNFe inutNFe_;
+    TDownload download_;
+    TRetDistDFeInt retDistDFeInt_;
+    TRetDownloadNFe retDownloadNFe_;
     std::unique_ptr<TWebServices> webServices_;
     TEventoNFe eventoNFe_;
     DANFEInterface* danfe_ = nullptr;

@@ -1,7 +1,9 @@
 """The services of the authority simulator: per-key state and the answer
 of each service to a request whose envelope has already been checked."""
 
+import base64
 import datetime
+import gzip
 import json
 import os
 import threading
@@ -28,6 +30,11 @@ MOTIVOS = {
     109: "Serviço Paralisado sem Previsão",
     110: "Uso Denegado",
     111: "Consulta cadastro com uma ocorrência",
+    137: "Nenhum documento localizado",
+    138: "Documento localizado",
+    139: "Pedido de Download processado",
+    140: "Download disponibilizado",
+    152: "CSC revogado",
     128: "Lote de Evento Processado",
     135: "Evento registrado e vinculado a NF-e",
     136: "Evento registrado, mas não vinculado a NF-e",
@@ -63,6 +70,10 @@ MOTIVOS = {
     580: "Rejeição: O evento exige uma NF-e autorizada",
     999: "Rejeição: Erro não catalogado",
 }
+
+# The CSC service's own texts (150 and 151 mean other things for invoices).
+CSC_MOTIVOS = {150: "Consulta de CSC realizada", 151: "Novo CSC gerado", 152: "CSC revogado",
+               153: "Novo CSC gerado e anterior revogado"}
 
 MAX_BATCH = 500 * 1024
 AUTHORISED = {100, 150}
@@ -222,11 +233,13 @@ class Authority:
             return self._reject(req, 214, motivo(214))
         versao = msg.get("versao", "")
         stem = self._schema_stem(req)
-        if self.schemas.file_for(stem, versao or "0") is None:
-            return self._reject(req, 239, motivo(239), "sem schema %s v%s" % (stem, versao))
-        problem = self.schemas.validate(msg, stem, versao)
-        if problem:
-            return self._schema_fault(req, problem)
+        # Services without a published schema here are not validated.
+        if stem is not None:
+            if self.schemas.file_for(stem, versao or "0") is None:
+                return self._reject(req, 239, motivo(239), "sem schema %s v%s" % (stem, versao))
+            problem = self.schemas.validate(msg, stem, versao)
+            if problem:
+                return self._schema_fault(req, problem)
         if batch_level(name, scripted):
             cstat = scripted_cstat(scripted)
             return self._reject(req, cstat, motivo(cstat, scripted), "roteiro", scripted)
@@ -238,6 +251,8 @@ class Authority:
             "RecepcaoEvento": self._events,
             "NfeInutilizacao2": self._void, "NfeInutilizacao": self._void,
             "CadConsultaCadastro2": self._registry,
+            "NfeConsultaDest": self._recipient_list, "NfeDownloadNF": self._download,
+            "CscNFCe": self._csc, "NFeDistribuicaoDFe": self._distribution,
         }[name]
         with self.state.lock:
             reply = handler(req, scripted)
@@ -296,6 +311,21 @@ class Authority:
             payload = self._wrap("retInutNFe", "3.10",
                                  "<infInut>" + base + status + el("cUF", cuf)
                                  + el("dhRecbto", now) + "</infInut>")
+        elif root == "consNFeDest":
+            payload = self._wrap("retConsNFeDest", msg.get("versao") or "1.01",
+                                 base + status + el("dhResp", now) + el("indCont", 0)
+                                 + el("ultNSU", "0"))
+        elif root == "downloadNFe":
+            payload = self._wrap("retDownloadNFe", msg.get("versao") or "1.00",
+                                 base + status + el("dhResp", now))
+        elif root == "admCscNFCe":
+            payload = self._wrap("retAdmCscNFCe", msg.get("versao") or "1.00",
+                                 el("tpAmb", amb) + el("indOp", child_text(msg, "indOp") or "1")
+                                 + status)
+        elif root == "distDFeInt":
+            payload = self._wrap("retDistDFeInt", msg.get("versao") or "1.01",
+                                 base + status + el("dhResp", now) + el("ultNSU", "0" * 15)
+                                 + el("maxNSU", "0" * 15))
         else:
             payload = self._registry_reply(msg, cuf, cstat, xmotivo, with_record=False)
         return Reply(payload, cstat, detail)
@@ -624,6 +654,97 @@ class Authority:
                 + el("dhCons", iso(now_in(SIGLA_UF.get(uf, cuf))))
                 + el("cUF", SIGLA_UF.get(uf, cuf)) + record + "</infCons>")
         return self._wrap("retConsCad", "2.00", body)
+
+    # --- recipient list, download, CSC, distribution ------------------------------
+
+    @staticmethod
+    def _zip(text):
+        """A document as the authorities send it: gzip, then Base64."""
+        return base64.b64encode(gzip.compress(text.encode("utf-8"))).decode("ascii")
+
+    def _nfe_proc(self, key):
+        """A processed invoice of a known key (only what the summaries read)."""
+        doc = self.state.docs[key]
+        return ('<nfeProc xmlns="%s" versao="3.10"><NFe><infNFe Id="NFe%s" versao="3.10">'
+                '<ide><cUF>%s</cUF><mod>%s</mod><dhEmi>%s</dhEmi><tpNF>1</tpNF></ide>'
+                '<emit><CNPJ>%s</CNPJ><xNome>EMITENTE SIMULADO</xNome></emit></infNFe></NFe>%s'
+                '</nfeProc>' % (sim_checks.NFE_NS, key, key[:2], key[20:22], doc["dhRecbto"],
+                                doc["cnpj"], doc["prot"]))
+
+    def _recipient_list(self, req, scripted):
+        msg = req.message
+        cstat = scripted_cstat(scripted) or 137
+        now = iso(now_in(req.cuf))
+        rets = ""
+        for i, r in enumerate((scripted or {}).get("ret", []), 1):
+            rets += ('<ret><resNFe NSU="%015d">' % i + el("chNFe", r.get("chNFe", "0" * 44))
+                     + el("CNPJ", r.get("CNPJ", "00000000000191")) + el("xNome", r.get("xNome", "EMITENTE"))
+                     + el("IE", "ISENTO") + el("dEmi", now[:10]) + el("tpNF", 1)
+                     + el("vNF", r.get("vNF", "1.00")) + el("digVal", "AAAA")
+                     + el("dhRecbto", now) + el("cSitNFe", 1) + el("cSitConf", 0)
+                     + "</resNFe></ret>")
+        body = (el("tpAmb", self.ambiente) + el("verAplic", VER_APLIC) + el("cStat", cstat)
+                + el("xMotivo", motivo(cstat, scripted)) + el("dhResp", now)
+                + el("indCont", 0) + el("ultNSU", "%015d" % len((scripted or {}).get("ret", [])))
+                + rets)
+        return Reply(self._wrap("retConsNFeDest", msg.get("versao"), body), cstat,
+                     "versao=%s" % msg.get("versao"))
+
+    def _download(self, req, scripted):
+        msg = req.message
+        cstat = scripted_cstat(scripted) or 139
+        now = iso(now_in(req.cuf))
+        items = ""
+        if scripted and "retNFe" in scripted:
+            for r in scripted["retNFe"]:
+                zipped = "<procNFeZip>%s</procNFeZip>" % self._zip(r["xml"]) if r.get("xml") else ""
+                items += ("<retNFe>" + el("chNFe", r["chNFe"]) + el("cStat", r.get("cStat", 140))
+                          + el("xMotivo", motivo(int(r.get("cStat", 140)))) + zipped + "</retNFe>")
+        else:
+            for key_el in msg.findall(nfe("chNFe")):
+                key = (key_el.text or "").strip()
+                if key in self.state.docs:
+                    items += ("<retNFe>" + el("chNFe", key) + el("cStat", 140) + el("xMotivo", motivo(140))
+                              + "<procNFeZip>%s</procNFeZip>" % self._zip(self._nfe_proc(key))
+                              + "</retNFe>")
+                else:
+                    items += ("<retNFe>" + el("chNFe", key) + el("cStat", 217) + el("xMotivo", motivo(217))
+                              + "</retNFe>")
+        body = (el("tpAmb", self.ambiente) + el("verAplic", VER_APLIC) + el("cStat", cstat)
+                + el("xMotivo", motivo(cstat, scripted)) + el("dhResp", now) + items)
+        return Reply(self._wrap("retDownloadNFe", msg.get("versao"), body), cstat,
+                     "versao=%s" % msg.get("versao"))
+
+    def _csc(self, req, scripted):
+        msg = req.message
+        ind_op = child_text(msg, "indOp")
+        cstat = scripted_cstat(scripted) or {"1": 150, "2": 151, "3": 152}.get(ind_op, 999)
+        dados = ""
+        if cstat in (150, 151):
+            dados = ("<dadosCsc>" + el("idCsc", "000001") + el("codigoCsc", "SIMULADO0000CSC1")
+                     + "</dadosCsc>")
+        body = (el("tpAmb", self.ambiente) + el("indOp", ind_op) + el("cStat", cstat)
+                + el("xMotivo", motivo(cstat, scripted) if cstat not in CSC_MOTIVOS or
+                     (scripted and scripted.get("xMotivo")) else CSC_MOTIVOS[cstat])
+                + dados)
+        return Reply(self._wrap("retAdmCscNFCe", msg.get("versao"), body), cstat,
+                     "versao=%s" % msg.get("versao"))
+
+    def _distribution(self, req, scripted):
+        msg = req.message
+        docs = (scripted or {}).get("docs", [])
+        cstat = scripted_cstat(scripted) or (138 if docs else 137)
+        now = iso(now_in(req.cuf))
+        lote = ""
+        for i, d in enumerate(docs, 1):
+            lote += '<docZip NSU="%015d" schema="%s">%s</docZip>' % (
+                i, escape(d.get("schema", "resNFe_v1.01.xsd")), self._zip(d["xml"]))
+        body = (el("tpAmb", self.ambiente) + el("verAplic", VER_APLIC) + el("cStat", cstat)
+                + el("xMotivo", motivo(cstat, scripted)) + el("dhResp", now)
+                + el("ultNSU", "%015d" % len(docs)) + el("maxNSU", "%015d" % len(docs))
+                + ("<loteDistDFeInt>%s</loteDistDFeInt>" % lote if lote else ""))
+        return Reply(self._wrap("retDistDFeInt", msg.get("versao"), body), cstat,
+                     "versao=%s" % msg.get("versao"))
 
     # --- control ------------------------------------------------------------------
 

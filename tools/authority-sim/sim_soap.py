@@ -17,8 +17,12 @@ class Service:
     """One web service: its name, operation, result element, request root
     and schema stem."""
 
-    def __init__(self, name, operation, result, root, stem, extra_actions=()):
+    def __init__(self, name, operation, result, root, stem, extra_actions=(),
+                 body_element="nfeDadosMsg", header=True):
         self.name = name
+        # stem None: no published schema here, the request is not validated.
+        self.body_element = body_element
+        self.header = header
         self.operation = operation
         self.result = result
         self.root = root
@@ -55,6 +59,13 @@ SERVICES = {s.name: s for s in [
             "inutNFe", "inutNFe", extra_actions=("NfeInutilizacao",)),
     Service("CadConsultaCadastro2", "consultaCadastro2", "consultaCadastro2Result",
             "ConsCad", "consCad"),
+    Service("NfeConsultaDest", "nfeConsultaNFDest", "nfeConsultaNFDestResult",
+            "consNFeDest", None),
+    Service("NfeDownloadNF", "nfeDownloadNF", "nfeDownloadNFResult",
+            "downloadNFe", "downloadNFe"),
+    Service("CscNFCe", "admCscNFCe", "cscNFCeResult", "admCscNFCe", None),
+    Service("NFeDistribuicaoDFe", "nfeDistDFeInteresse", "nfeDistDFeInteresseResult",
+            "distDFeInt", "distDFeInt", body_element="nfeDistDFeInteresse", header=False),
 ]}
 
 
@@ -121,7 +132,8 @@ def read_request(path, headers, body):
     if soap_body is None:
         raise SoapFault(400, "Sender", "Envelope sem Body")
     dados = [c for c in soap_body if isinstance(c.tag, str)]
-    if len(dados) != 1 or etree.QName(dados[0]).localname != "nfeDadosMsg":
+    if len(dados) != 1 or etree.QName(dados[0]).localname not in ("nfeDadosMsg",
+                                                                   "nfeDistDFeInteresse"):
         raise SoapFault(400, "Sender", "Body deve conter um único nfeDadosMsg")
     dados = dados[0]
     ns = etree.QName(dados).namespace or ""
@@ -130,6 +142,15 @@ def read_request(path, headers, body):
         service = SERVICES.get(ns[len(WSDL_NS):])
     if service is None:
         raise SoapFault(400, "Sender", "Namespace de nfeDadosMsg desconhecido: %s" % ns)
+    if etree.QName(dados).localname != service.body_element:
+        raise SoapFault(400, "Sender", "Body de %s deve conter %s"
+                        % (service.name, service.body_element), service)
+    if service.body_element != "nfeDadosMsg":
+        # The distribution wraps the message in its operation element.
+        inner = dados.find("{%s}nfeDadosMsg" % service.namespace)
+        if inner is None:
+            raise SoapFault(400, "Sender", "%s sem nfeDadosMsg" % service.body_element, service)
+        dados = inner
     by_path = service_from_path(path)
     if by_path is not None and by_path is not service:
         raise SoapFault(400, "Sender", "Serviço %s enviado ao endereço de %s"
@@ -141,6 +162,14 @@ def read_request(path, headers, body):
     if action.lower() not in service.actions:
         raise SoapFault(400, "Sender", "SOAPAction não reconhecido: \"%s\" para %s"
                         % (action, service.name), service)
+    message = [c for c in dados if isinstance(c.tag, str)]
+    if len(message) != 1:
+        raise SoapFault(400, "Sender", "nfeDadosMsg deve conter uma única mensagem", service)
+    if not service.header:
+        if header is not None and len(header):
+            raise SoapFault(400, "Sender", "%s não leva cabeçalho SOAP" % service.name, service)
+        cuf = sim_checks.child_text(message[0], "cUFAutor") or "91"
+        return Request(service, cuf.zfill(2), message[0].get("versao", ""), message[0])
     cab = header.find("{%s}nfeCabecMsg" % service.namespace) if header is not None else None
     if cab is None:
         raise SoapFault(400, "Sender", "nfeCabecMsg ausente ou de outro namespace (esperado %s)"
@@ -149,9 +178,6 @@ def read_request(path, headers, body):
     versao = sim_checks.text_of(cab, "{%s}versaoDados" % service.namespace)
     if not cuf.isdigit() or len(cuf) != 2 or not versao:
         raise SoapFault(400, "Sender", "nfeCabecMsg sem cUF ou versaoDados válidos", service)
-    message = [c for c in dados if isinstance(c.tag, str)]
-    if len(message) != 1:
-        raise SoapFault(400, "Sender", "nfeDadosMsg deve conter uma única mensagem", service)
     return Request(service, cuf, versao, message[0])
 
 
@@ -161,11 +187,16 @@ def reply_envelope(service, cuf, versao_dados, payload, namespace=None):
     return ('<?xml version="1.0" encoding="utf-8"?>'
             '<soap:Envelope xmlns:soap="%s" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"'
             ' xmlns:xsd="http://www.w3.org/2001/XMLSchema">'
-            '<soap:Header><nfeCabecMsg xmlns=%s><cUF>%s</cUF><versaoDados>%s</versaoDados>'
-            '</nfeCabecMsg></soap:Header>'
-            '<soap:Body><%s xmlns=%s>%s</%s></soap:Body></soap:Envelope>'
-            % (SOAP12_NS, quoteattr(ns), escape(cuf), escape(versao_dados),
+            '%s<soap:Body><%s xmlns=%s>%s</%s></soap:Body></soap:Envelope>'
+            % (SOAP12_NS, _reply_header(service, ns, cuf, versao_dados),
                service.result, quoteattr(ns), payload, service.result)).encode("utf-8")
+
+
+def _reply_header(service, ns, cuf, versao_dados):
+    if not service.header:
+        return ""
+    return ('<soap:Header><nfeCabecMsg xmlns=%s><cUF>%s</cUF><versaoDados>%s</versaoDados>'
+            '</nfeCabecMsg></soap:Header>' % (quoteattr(ns), escape(cuf), escape(versao_dados)))
 
 
 def fault_envelope(code, reason):

@@ -25,6 +25,10 @@ inline constexpr int LoteProcessado = 104;
 inline constexpr int LoteEmProcessamento = 105;
 inline constexpr int ServicoEmOperacao = 107;
 inline constexpr int ChaveDesconhecida = 217;
+inline constexpr int InutilizacaoHomologada = 102;
+inline constexpr int InutilizacaoJaPedida = 563;
+inline constexpr int DownloadProcessado = 139;
+inline constexpr int DownloadDisponivel = 140;
 
 // Authorised use (also out of time).
 inline constexpr CodigosSituacao<2> Autorizada{{100, 150}};
@@ -42,6 +46,14 @@ inline constexpr CodigosSituacao<10> ComProtocolo{{100, 101, 104, 110, 150, 151,
 inline constexpr CodigosSituacao<4> EventoProcessado{{128, 135, 136, 155}};
 // A cancellation event registered (in or out of time).
 inline constexpr CodigosSituacao<2> CancelamentoRegistrado{{135, 155}};
+// A voiding the authority holds (new, or the same range asked again): its ProcInutNFe is built.
+inline constexpr CodigosSituacao<2> InutilizacaoRegistrada{{InutilizacaoHomologada, InutilizacaoJaPedida}};
+// The taxpayer registry found one or more entries.
+inline constexpr CodigosSituacao<2> CadastroEncontrado{{111, 112}};
+// A recipient list or a distribution answered: no document, or documents found.
+inline constexpr CodigosSituacao<2> DocumentosConsultados{{137, 138}};
+// The CSC administration carried out (consultation, new code, revocation).
+inline constexpr CodigosSituacao<4> CSCProcessado{{150, 151, 152, 153}};
 
 }  // namespace situacoes
 

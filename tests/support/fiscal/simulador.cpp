@@ -23,11 +23,25 @@ std::string aspasSimples(const std::string& s) {
     return r + "'";
 }
 
-const char* const kServicos[][2] = {
-    {"NfeStatusServico", "NfeStatusServico2"},  {"NfeAutorizacao", "NfeAutorizacao"},
-    {"NfeRetAutorizacao", "NfeRetAutorizacao"}, {"NfeRecepcao", "NfeRecepcao2"},
-    {"NfeRetRecepcao", "NfeRetRecepcao2"},      {"NfeConsultaProtocolo", "NfeConsulta2"},
-    {"RecepcaoEvento", "RecepcaoEvento"},       {"NfeInutilizacao", "NfeInutilizacao2"},
+// Key of the endpoint table, version of the key, service of the simulator.
+const char* const kServicos[][3] = {
+    {"NfeStatusServico", "3.10", "NfeStatusServico2"},
+    {"NfeAutorizacao", "3.10", "NfeAutorizacao"},
+    {"NfeRetAutorizacao", "3.10", "NfeRetAutorizacao"},
+    {"NfeRecepcao", "3.10", "NfeRecepcao2"},
+    {"NfeRetRecepcao", "3.10", "NfeRetRecepcao2"},
+    {"NfeConsultaProtocolo", "3.10", "NfeConsulta2"},
+    {"RecepcaoEvento", "3.10", "RecepcaoEvento"},
+    {"NfeInutilizacao", "3.10", "NfeInutilizacao2"},
+    {"NfeConsultaCadastro", "3.10", "CadConsultaCadastro2"},
+    {"AdministrarCSCNFCe", "1.00", "CscNFCe"},
+};
+
+// The national authority's services, with their real versions (two have no schema here).
+const char* const kServicosAN[][3] = {
+    {"NfeConsultaDest", "1.01", "NfeConsultaDest"},
+    {"NfeDownloadNF", "1.00", "NfeDownloadNF"},
+    {"NFeDistribuicaoDFe", "1.01", "NFeDistribuicaoDFe"},
 };
 
 }  // namespace
@@ -71,13 +85,16 @@ std::string Simulador::tabelaEnderecos() const {
     for (const char* modelo : {"NFe", "NFCe"})
         for (const char* uf : {"SP", "AM"}) {
             t << "[" << modelo << "_" << uf << "_H]\n";
-            for (const auto& s : kServicos) t << s[0] << "_3.10=" << url(s[1]) << "\n";
+            for (const auto& s : kServicos) t << s[0] << "_" << s[1] << "=" << url(s[2]) << "\n";
             if (std::string(modelo) == "NFCe") {
                 t << "URL-QRCode=https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/"
                      "ConsultaQRCode.aspx\n";
                 t << "URL-ConsultaNFCe=https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica\n";
             }
         }
+    t << "[NFe_AN_H]\n";
+    for (const auto& s : kServicosAN) t << s[0] << "_" << s[1] << "=" << url(s[2]) << "\n";
+    t << "[NFCe_AN_H]\nUsar=NFe_AN_H\n";
     return t.str();
 }
 
