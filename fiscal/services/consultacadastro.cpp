@@ -8,9 +8,7 @@
 
 namespace zorv::fiscal {
 
-TNFeConsultaCadastro::TNFeConsultaCadastro(TZorvNFe& owner) : TNFeWebService(owner) {
-    TNFeConsultaCadastro::Clear();
-}
+TNFeConsultaCadastro::TNFeConsultaCadastro(TZorvNFe& owner) : TNFeWebService(owner) { TNFeConsultaCadastro::Clear(); }
 
 void TNFeConsultaCadastro::Clear() {
     TNFeWebService::Clear();

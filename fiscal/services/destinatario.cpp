@@ -80,8 +80,7 @@ std::string TNFeConsNFeDest::GerarMsgLog() {
     return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) +
            " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
            " \r\nStatus Descrição: " + xMotivo + " \r\nRecebimento: " + DataHoraBROuVazio(r.dhResp) +
-           " \r\nInd. Continuação: " + IndicadorContinuacaoToStr(r.indCont) + " \r\nÚltimo NSU: " + r.ultNSU +
-           " \r\n";
+           " \r\nInd. Continuação: " + IndicadorContinuacaoToStr(r.indCont) + " \r\nÚltimo NSU: " + r.ultNSU + " \r\n";
 }
 
 std::string TNFeConsNFeDest::GerarMsgErro(const std::exception&) {
@@ -145,8 +144,8 @@ bool TNFeDownloadNFe::TratarResposta() {
 std::string TNFeDownloadNFe::GerarMsgLog() {
     return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) +
            " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
-           " \r\nStatus Descrição: " + xMotivo + " \r\nRecebimento: " + DataHoraBROuVazio(nfe_.RetDownloadNFe().dhResp) +
-           " \r\n";
+           " \r\nStatus Descrição: " + xMotivo +
+           " \r\nRecebimento: " + DataHoraBROuVazio(nfe_.RetDownloadNFe().dhResp) + " \r\n";
 }
 
 std::string TNFeDownloadNFe::GerarMsgErro(const std::exception&) {

@@ -34,8 +34,7 @@ void TNFeInutilizacao::DefinirURL() {
 
 void TNFeInutilizacao::DefinirServicoEAction() {
     const auto& g = conf_.Geral();
-    if (conf_.WebServices().UFCodigo() == 29 && Modelo == 55 && g.VersaoDF() == ve310 &&
-        g.FormaEmissao() == teNormal) {
+    if (conf_.WebServices().UFCodigo() == 29 && Modelo == 55 && g.VersaoDF() == ve310 && g.FormaEmissao() == teNormal) {
         Servico = ServicoWsdl("NfeInutilizacao");
         SoapAction = Servico + "/NfeInutilizacao";
     } else {
@@ -127,8 +126,8 @@ void TNFeInutilizacao::SalvarEnvio() {
 void TNFeInutilizacao::SalvarResposta() {
     TNFeWebService::SalvarResposta();
     if (conf_.Geral().Salvar())
-        owner_.Gravar(NomeArquivoSeguro(GerarPrefixoArquivo() + "-" + SufixoResposta + ".xml"), RespostaXML,
-                      pastaInu(), true);
+        owner_.Gravar(NomeArquivoSeguro(GerarPrefixoArquivo() + "-" + SufixoResposta + ".xml"), RespostaXML, pastaInu(),
+                      true);
 }
 
 std::string TNFeInutilizacao::GerarPrefixoArquivo() { return SomenteNumeros(ID); }

@@ -94,6 +94,26 @@ TEST_F(EndpointsTest, CarriedTableMatchesThePublishedData) {
     EXPECT_EQ(conferidos, 27 * 2 * 6 + 27 * 2 * 2);
 }
 
+// The national authority's recipient services, reached from both models. The distribution is keyed
+// 1.01 (its only schema) though the published list gives 1.00.
+TEST_F(EndpointsTest, NationalAuthorityServicesMatchThePublishedData) {
+    const std::map<std::string, double> versoes{
+        {"NfeConsultaDest", 1.01}, {"NfeDownloadNF", 1.00}, {"NFeDistribuicaoDFe", 1.01}};
+    int conferidos = 0;
+    for (const auto& r : lerCSV("an_3.10_webservices.csv")) {
+        const auto v = versoes.find(r.at("service"));
+        if (v == versoes.end()) continue;
+        const auto amb = r.at("tpAmb") == "1" ? taProducao : taHomologacao;
+        for (const char* modelo : {"NFe", "NFCe"}) {
+            double versao = 0;
+            EXPECT_EQ(url(modelo, "AN", amb, r.at("service"), 3.10, &versao), r.at("url")) << modelo << r.at("service");
+            EXPECT_EQ(versao, v->second) << modelo << " " << r.at("service");
+            ++conferidos;
+        }
+    }
+    EXPECT_EQ(conferidos, 3 * 2 * 2);
+}
+
 TEST_F(EndpointsTest, RedirectsAndAbsentKeys) {
     struct Caso {
         const char* modelo;

@@ -94,8 +94,8 @@ TEST_F(OutrosServicosTest, InutilizacaoAssinadaHomologadaGuardaOProcInut) {
     zorv::test::WriteFile(dir / "inu.xml", inu.DadosEnvio);
     std::string saida;
     EXPECT_EQ(RunCommand("xmlsec1 --verify --trusted-pem '" + zorv::test::Certificados().arquivo("ca.pem") +
-                             "' --id-attr:Id http://www.portalfiscal.inf.br/nfe:infInut '" + (dir / "inu.xml").string() +
-                             "' 2>&1",
+                             "' --id-attr:Id http://www.portalfiscal.inf.br/nfe:infInut '" +
+                             (dir / "inu.xml").string() + "' 2>&1",
                          &saida),
               0)
         << saida;
@@ -124,6 +124,20 @@ TEST_F(OutrosServicosTest, InutilizacaoRecusadaPelaAutoridade) {
     EXPECT_EQ(sobre.cStat, 256);
     EXPECT_EQ(sobre.XMLProcInut, "");
     EXPECT_EQ(sobre.Msg, sobre.xMotivo);
+}
+
+// A reply whose joined document the schema refuses: the raw reply is kept beside it, the failure told.
+TEST_F(OutrosServicosTest, ProcInutForaDoSchemaGuardaARespostaBruta) {
+    sim_->enfileirar(R"({"service": "NfeInutilizacao2", "cStat": 102, "xMotivo": ")" + std::string(300, 'x') + "\"}");
+    auto& inu = inutilizacao(50, 60);
+    const std::string msg = MensagemDe([&] { inu.Executar(); });
+    EXPECT_NE(msg.find("ProcInutNFe da inutilização ID3526"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("não confere com o schema"), std::string::npos) << msg;
+    EXPECT_TRUE(comSufixo(docs_.path(), "-procInutNFe.xml").empty());
+    const auto brutas = comSufixo(docs_.path(), "-inu-resposta.xml");
+    ASSERT_EQ(brutas.size(), 1u) << ::testing::PrintToString(arquivos(docs_.path()));
+    EXPECT_NE(ReadFile(docs_ / brutas[0]).find("nfeInutilizacaoNF2Result"), std::string::npos);
+    EXPECT_EQ(inu.XMLProcInut, "");
 }
 
 TEST_F(OutrosServicosTest, InutilizacaoQueFalhaNoSchemaNaoEnviaNada) {
@@ -260,15 +274,26 @@ TEST_F(OutrosServicosTest, DistribuicaoGravaUmArquivoPorTipo) {
                              "\" versao=\"3.10\"><ide><dhEmi>2026-12-21T10:00:00-03:00</dhEmi></ide><emit><CNPJ>"
                              "11222333000181</CNPJ></emit></infNFe></NFe><protNFe versao=\"3.10\"><infProt><cStat>100"
                              "</cStat></infProt></protNFe></nfeProc>";
-    const std::string evento = "<procEventoNFe xmlns=\"" + kNS + "\" versao=\"1.00\"><evento versao=\"1.00\">"
-                               "<infEvento Id=\"ID110111" + k + "01\"><cOrgao>35</cOrgao><CNPJ>11222333000181</CNPJ>"
-                               "<chNFe>" + k + "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+    const std::string evento = "<procEventoNFe xmlns=\"" + kNS +
+                               "\" versao=\"1.00\"><evento versao=\"1.00\">"
+                               "<infEvento Id=\"ID110111" +
+                               k +
+                               "01\"><cOrgao>35</cOrgao><CNPJ>11222333000181</CNPJ>"
+                               "<chNFe>" +
+                               k +
+                               "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
                                "</infEvento></evento><retEvento versao=\"1.00\"><infEvento><cStat>135</cStat>"
                                "</infEvento></retEvento></procEventoNFe>";
     sim_->enfileirar(R"({"service": "NFeDistribuicaoDFe", "cStat": 138, "docs": [)"
-                     R"({"schema": "resNFe_v1.01.xsd", "xml": ")" + json(resNFe(k)) + R"("},)"
-                     R"({"schema": "procNFe_v3.10.xsd", "xml": ")" + json(proc) + R"("},)"
-                     R"({"schema": "procEventoNFe_v1.00.xsd", "xml": ")" + json(evento) + R"("},)"
+                     R"({"schema": "resNFe_v1.01.xsd", "xml": ")" +
+                     json(resNFe(k)) +
+                     R"("},)"
+                     R"({"schema": "procNFe_v3.10.xsd", "xml": ")" +
+                     json(proc) +
+                     R"("},)"
+                     R"({"schema": "procEventoNFe_v1.00.xsd", "xml": ")" +
+                     json(evento) +
+                     R"("},)"
                      R"({"schema": "outro_v1.00.xsd", "xml": "<outro/>"}]})");
     auto& dist = ws().DistribuicaoDFe;
     dist.cUFAutor = 35;
@@ -286,8 +311,8 @@ TEST_F(OutrosServicosTest, DistribuicaoGravaUmArquivoPorTipo) {
     for (const auto& a : arquivos(docs_.path()))
         if (a.find("-dist-dfe") == std::string::npos && a.find("-con-dist-dfe") == std::string::npos)
             nomes.push_back(fs::path(a).filename().string());
-    EXPECT_EQ(nomes, (std::vector<std::string>{"110111" + k + "01-procEventoNFe.xml", k + "-nfe.xml",
-                                               k + "-resNFe.xml"}));
+    EXPECT_EQ(nomes,
+              (std::vector<std::string>{"110111" + k + "01-procEventoNFe.xml", k + "-nfe.xml", k + "-resNFe.xml"}));
 
     sim_->enfileirar(R"({"service": "NFeDistribuicaoDFe", "cStat": 593})");
     EXPECT_FALSE(dist.Executar());
@@ -297,7 +322,8 @@ TEST_F(OutrosServicosTest, DistribuicaoGravaUmArquivoPorTipo) {
 TEST_F(OutrosServicosTest, ChaveDaRespostaNaoSaiDaPasta) {
     const std::string fora = "../../fora";
     sim_->enfileirar(R"({"service": "NFeDistribuicaoDFe", "cStat": 138, "docs": [)"
-                     R"({"schema": "resNFe_v1.01.xsd", "xml": ")" + json(resNFe(fora)) + R"("}]})");
+                     R"({"schema": "resNFe_v1.01.xsd", "xml": ")" +
+                     json(resNFe(fora)) + R"("}]})");
     auto& dist = ws().DistribuicaoDFe;
     dist.cUFAutor = 35;
     dist.CNPJCPF = "11222333000181";
@@ -310,7 +336,8 @@ TEST_F(OutrosServicosTest, ChaveDaRespostaNaoSaiDaPasta) {
     // Nothing outside the documents folder; the two files stay inside under safe names.
     EXPECT_FALSE(fs::exists(docs_.path().parent_path() / "fora-resNFe.xml"));
     EXPECT_FALSE(fs::exists(docs_.path().parent_path().parent_path() / "fora-resNFe.xml"));
-    EXPECT_EQ(comSufixo(docs_.path(), "_fora-resNFe.xml").size(), 1u) << ::testing::PrintToString(arquivos(docs_.path()));
+    EXPECT_EQ(comSufixo(docs_.path(), "_fora-resNFe.xml").size(), 1u)
+        << ::testing::PrintToString(arquivos(docs_.path()));
     EXPECT_EQ(comSufixo(docs_.path(), "_fora2-nfe.xml").size(), 1u) << ::testing::PrintToString(arquivos(docs_.path()));
 }
 
@@ -333,9 +360,8 @@ TEST_F(OutrosServicosTest, EnvioLivreMandaOXMLDadoEDevolveOCorpo) {
 
     sim_->enfileirar(R"({"service": "NfeStatusServico2", "fault": "reset"})");
     const std::string msg = MensagemDe([&] { livre.Executar(); });
-    EXPECT_EQ(msg.rfind("WebService: " + kNS + "/wsdl/NfeStatusServico2\r\n- Inativo ou Inoperante tente novamente.",
-                        0),
-              0u)
+    EXPECT_EQ(
+        msg.rfind("WebService: " + kNS + "/wsdl/NfeStatusServico2\r\n- Inativo ou Inoperante tente novamente.", 0), 0u)
         << msg;
 }
 
@@ -353,6 +379,40 @@ TEST_F(OutrosServicosTest, SemEnderecoNaTabela) {
     nfe_.Configuracoes().WebServices().SetParams("[NFCe_SP_H]\n[NFCe_AN_H]\n");
     EXPECT_EQ(MensagemDe([&] { ws().AdministrarCSCNFCe.Executar(); }), "URL não definida para: TAdministrarCSCNFCe");
     EXPECT_EQ(MensagemDe([&] { ws().DistribuicaoDFe.Executar(); }), "URL não definida para: TDistribuicaoDFe");
+}
+
+// A reply that defines entities of its own is refused, naming the service, and nothing of it is written.
+TEST_F(OutrosServicosTest, RespostaComDoctypeRecusada) {
+    const std::string k = chave(700);
+    std::string gz;
+    TempDir dir;
+    zorv::test::WriteFile(dir / "res.xml", resNFe(k));
+    ASSERT_EQ(RunCommand("gzip -9 -c '" + (dir / "res.xml").string() + "' | base64 -w0", &gz), 0);
+    const std::string resposta =
+        "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY xxe \"injetado\">]>"
+        "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+        "<nfeDistDFeInteresseResult xmlns=\"" +
+        kNS + "/wsdl/NFeDistribuicaoDFe\"><retDistDFeInt xmlns=\"" + kNS +
+        "\" versao=\"1.01\"><tpAmb>2</tpAmb><verAplic>X</verAplic><cStat>138</cStat><xMotivo>&xxe;</xMotivo>"
+        "<dhResp>2026-12-21T10:00:00-03:00</dhResp><ultNSU>000000000000001</ultNSU><maxNSU>000000000000001</maxNSU>"
+        "<loteDistDFeInt><docZip NSU=\"000000000000001\" schema=\"resNFe_v1.01.xsd\">" +
+        gz + "</docZip></loteDistDFeInt></retDistDFeInt></nfeDistDFeInteresseResult></soap:Body></soap:Envelope>";
+    zorv::test::ServidorTLS hostil(200, resposta);
+    nfe_.Configuracoes().WebServices().SetParams(
+        "[NFCe_AN_H]\nUsar=NFe_AN_H\n[NFe_AN_H]\nNFeDistribuicaoDFe_1.01=" + hostil.url() + "\n");
+    auto& dist = ws().DistribuicaoDFe;
+    dist.cUFAutor = 35;
+    dist.CNPJCPF = "11222333000181";
+    const std::string msg = MensagemDe([&] { dist.Executar(); });
+    EXPECT_EQ(msg.rfind("WebService Distribuição de DFe:", 0), 0u) << msg;
+    EXPECT_NE(msg.find("NFeDistribuicaoDFe"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("DOCTYPE"), std::string::npos) << msg;
+    EXPECT_EQ(dist.cStat, 0);
+    EXPECT_EQ(nfe_.RetDistDFeInt().docZip.Count(), 0);
+    // Only the request, saved before it went out.
+    const auto escritos = arquivos(docs_.path());
+    ASSERT_EQ(escritos.size(), 1u) << ::testing::PrintToString(escritos);
+    EXPECT_NE(escritos[0].find("-con-dist-dfe.xml"), std::string::npos);
 }
 
 struct Ruim {
@@ -382,10 +442,10 @@ TEST_F(OutrosServicosTest, RespostasRuinsDaoOPrefixoEUmaMensagemClara) {
         SCOPED_TRACE(c.servico);
         sim_->enfileirar(std::string(R"({"service": ")") + c.servico + R"(", "fault": ")" + c.falha + "\"}");
         const std::string s = c.servico;
-        TNFeWebService& svc = s == "NfeConsultaDest"   ? static_cast<TNFeWebService&>(ws().ConsNFeDest)
-                              : s == "NfeDownloadNF"   ? ws().DownloadNFe
-                              : s == "CscNFCe"         ? ws().AdministrarCSCNFCe
-                              : s == "NfeInutilizacao2" ? inutilizacao(40, 41)
+        TNFeWebService& svc = s == "NfeConsultaDest"        ? static_cast<TNFeWebService&>(ws().ConsNFeDest)
+                              : s == "NfeDownloadNF"        ? ws().DownloadNFe
+                              : s == "CscNFCe"              ? ws().AdministrarCSCNFCe
+                              : s == "NfeInutilizacao2"     ? inutilizacao(40, 41)
                               : s == "CadConsultaCadastro2" ? static_cast<TNFeWebService&>(ws().ConsultaCadastro)
                                                             : ws().DistribuicaoDFe;
         const std::string msg = MensagemDe([&] { svc.Executar(); });

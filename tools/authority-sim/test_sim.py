@@ -2,7 +2,9 @@
 TLS with the test certificates (Python's ssl/urllib and curl), documents
 signed by xmlsec1 and replies checked with xmllint against the schemas."""
 
+import base64
 import datetime
+import gzip
 import json
 import os
 import re
@@ -634,6 +636,61 @@ class VoidingAndRegistryTest(SimTest):
         ret = call("CadConsultaCadastro2", msg, versao="2.00")
         self.assertEqual(text(ret, "{}infCons/{}cStat"), "259")
         valid_reply(self, ret, "retConsCad_v2.00.xsd")
+
+
+class RecipientServicesTest(SimTest):
+    def test_recipient_list_and_csc_go_without_schema(self):
+        msg = ('<consNFeDest xmlns="%s" versao="1.01"><tpAmb>2</tpAmb><xServ>CONSULTAR NFE DEST</xServ>'
+               '<CNPJ>%s</CNPJ><indNFe>0</indNFe><indEmi>0</indEmi><ultNSU>0</ultNSU></consNFeDest>'
+               % (NFE, W["cnpj"]))
+        ret = call("NfeConsultaDest", msg, versao="1.01",
+                   action=WSDL + "NfeConsultaDest/nfeConsultaNFDest")
+        self.assertEqual(ret.get("versao"), "1.01")
+        self.assertEqual(text(ret, "{}cStat"), "137")
+        msg = ('<admCscNFCe xmlns="%s" versao="1.00"><tpAmb>2</tpAmb><indOp>1</indOp>'
+               '<raizCNPJ>%s</raizCNPJ></admCscNFCe>' % (NFE, W["cnpj"][:8]))
+        ret = call("CscNFCe", msg, versao="1.00", action=WSDL + "CscNFCe/admCscNFCe")
+        self.assertEqual(text(ret, "{}cStat"), "150")
+        self.assertEqual(text(ret, "{}dadosCsc/{}idCsc"), "000001")
+
+    def test_download_zips_the_known_keys(self):
+        key, _ = make_nfe()
+        control({"document": {"chNFe": key, "status": "autorizada"}})
+        other = key[:-1] + ("0" if key[-1] != "0" else "1")
+        msg = ('<downloadNFe xmlns="%s" versao="1.00"><tpAmb>2</tpAmb><xServ>DOWNLOAD NFE</xServ>'
+               '<CNPJ>%s</CNPJ><chNFe>%s</chNFe><chNFe>%s</chNFe></downloadNFe>'
+               % (NFE, W["cnpj"], key, other))
+        ret = call("NfeDownloadNF", msg, versao="1.00", action=WSDL + "NfeDownloadNF/nfeDownloadNF")
+        valid_reply(self, ret, "retDownloadNFe_v1.00.xsd")
+        self.assertEqual(text(ret, "{}cStat"), "139")
+        items = ret.findall("{%s}retNFe" % NFE)
+        self.assertEqual([text(i, "{}cStat") for i in items], ["140", "217"])
+        proc = gzip.decompress(base64.b64decode(text(items[0], "{}procNFeZip"))).decode("utf-8")
+        self.assertIn('<infNFe Id="NFe%s"' % key, proc)
+
+    def test_distribution_has_no_header_and_zips_scripted_documents(self):
+        res = ('<resNFe xmlns="%s" versao="1.01"><chNFe>%s</chNFe></resNFe>' % (NFE, "3" * 44))
+        control({"service": "NFeDistribuicaoDFe", "cStat": 138,
+                 "docs": [{"schema": "resNFe_v1.01.xsd", "xml": res}]})
+        ns = WSDL + "NFeDistribuicaoDFe"
+        body = ('<soap12:Envelope xmlns:soap12="%s"><soap12:Body><nfeDistDFeInteresse xmlns="%s">'
+                '<nfeDadosMsg><distDFeInt xmlns="%s" versao="1.01"><tpAmb>2</tpAmb><cUFAutor>35</cUFAutor>'
+                '<CNPJ>%s</CNPJ><distNSU><ultNSU>000000000000000</ultNSU></distNSU></distDFeInt>'
+                '</nfeDadosMsg></nfeDistDFeInteresse></soap12:Body></soap12:Envelope>'
+                % (SOAP12, ns, NFE, W["cnpj"])).encode("utf-8")
+        status, _, reply = post("NFeDistribuicaoDFe", body, action=ns + "/nfeDistDFeInteresse")
+        self.assertEqual(status, 200, reply[:400])
+        root = etree.fromstring(reply)
+        self.assertIsNone(root.find("{%s}Header" % SOAP12))
+        ret = root.find("{%s}Body" % SOAP12)[0][0]
+        valid_reply(self, ret, "retDistDFeInt_v1.01.xsd")
+        doc = ret.find("{%s}loteDistDFeInt/{%s}docZip" % (NFE, NFE))
+        self.assertEqual(doc.get("schema"), "resNFe_v1.01.xsd")
+        self.assertEqual(gzip.decompress(base64.b64decode(doc.text)).decode("utf-8"), res)
+        # The request inside a plain nfeDadosMsg is not this service's form.
+        status, _, _ = post("NFeDistribuicaoDFe", envelope("NFeDistribuicaoDFe", "<x/>"),
+                            action=ns + "/nfeDistDFeInteresse")
+        self.assertEqual(status, 400)
 
 
 if __name__ == "__main__":
