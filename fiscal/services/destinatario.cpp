@@ -66,11 +66,7 @@ bool TNFeConsNFeDest::TratarResposta() {
     RetConsNFeDest = TRetConsNFeDest();
     RetConsNFeDest.Leitor.Arquivo = TratarEntidadesXML(RespostaXML);
     if (!RetConsNFeDest.LerXML()) return false;
-    versao = RetConsNFeDest.versao;
-    tpAmb = RetConsNFeDest.tpAmb;
-    verAplic = RetConsNFeDest.verAplic;
-    cStat = RetConsNFeDest.cStat;
-    xMotivo = RetConsNFeDest.xMotivo;
+    LerStatus(RetConsNFeDest);
     Msg = xMotivo;
     return situacoes::DocumentosConsultados.contem(cStat);
 }
@@ -132,11 +128,7 @@ bool TNFeDownloadNFe::TratarResposta() {
     ret = TRetDownloadNFe();
     ret.Leitor.Arquivo = TratarEntidadesXML(RespostaXML);
     if (!ret.LerXML()) return false;
-    versao = ret.versao;
-    tpAmb = ret.tpAmb;
-    verAplic = ret.verAplic;
-    cStat = ret.cStat;
-    xMotivo = ret.xMotivo;
+    LerStatus(ret);
     Msg = xMotivo;
     return cStat == situacoes::DownloadProcessado;
 }
@@ -250,11 +242,7 @@ bool TDistribuicaoDFe::TratarResposta() {
     ret = TRetDistDFeInt();
     ret.Leitor.Arquivo = TratarEntidadesXML(RespostaXML);
     if (!ret.LerXML()) return false;
-    versao = ret.versao;
-    tpAmb = ret.tpAmb;
-    verAplic = ret.verAplic;
-    cStat = ret.cStat;
-    xMotivo = ret.xMotivo;
+    LerStatus(ret);
     Msg = xMotivo;
     return situacoes::DocumentosConsultados.contem(cStat);
 }

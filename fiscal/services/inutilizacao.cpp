@@ -76,12 +76,7 @@ bool TNFeInutilizacao::TratarResposta() {
     ret = TRetInutNFe();
     ret.Leitor.Arquivo = TratarEntidadesXML(RespostaXML);
     if (!ret.LerXML()) return false;
-    versao = ret.versao;
-    tpAmb = ret.tpAmb;
-    verAplic = ret.verAplic;
-    cStat = ret.cStat;
-    xMotivo = ret.xMotivo;
-    cUF = ret.cUF;
+    LerCabecalho(ret);
     dhRecbto = ret.dhRecbto;
     nProt = ret.nProt;
     Msg = xMotivo;

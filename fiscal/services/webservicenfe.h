@@ -43,14 +43,19 @@ protected:
     void AjustarOpcoes(TGeradorOpcoes& opcoes) const;
     // Namespace + "/wsdl/" + the service name.
     std::string ServicoWsdl(const std::string& nome) { return GetUrlWsdl() + nome; }
-    // Copies the reply header (versao, tpAmb, verAplic, cStat, xMotivo, cUF).
+    // Copies the reply status (versao, tpAmb, verAplic, cStat, xMotivo).
     template <class Retorno>
-    void LerCabecalho(const Retorno& ret) {
+    void LerStatus(const Retorno& ret) {
         versao = ret.versao;
         tpAmb = ret.tpAmb;
         verAplic = ret.verAplic;
         cStat = ret.cStat;
         xMotivo = ret.xMotivo;
+    }
+    // Copies the reply header (the status and cUF).
+    template <class Retorno>
+    void LerCabecalho(const Retorno& ret) {
+        LerStatus(ret);
         cUF = ret.cUF;
     }
 };
