@@ -11,8 +11,9 @@ namespace zorv::platform::report {
 struct OpcoesImpressao {
     QString impressora;  // empty: the default printer
     int copias = 1;
-    bool dialogo = false;    // ask with the print dialog first
-    bool progresso = false;  // show the pages as they go
+    bool dialogo = false;     // ask with the print dialog first
+    bool progresso = false;   // show the pages as they go
+    bool maximizada = false;  // the preview opens maximised
 };
 
 // Sets the printer of the options on `printer`, with the document's paper; throws ERelatorio when no

@@ -41,6 +41,7 @@ TfrmVisualizaRelatorio::TfrmVisualizaRelatorio(const Documento& doc, OpcoesImpre
     f.linha(area_, 1);
     f.concluir();
     resize(800, 900);
+    if (opcoes_.maximizada) setWindowState(windowState() | Qt::WindowMaximized);
 
     connect(btnPrimeira, &QPushButton::clicked, this, [this] { irPara(0); });
     connect(btnAnterior, &QPushButton::clicked, this, [this] { irPara(pagina_ ? pagina_ - 1 : 0); });

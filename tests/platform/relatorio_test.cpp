@@ -458,6 +458,7 @@ TEST(RelatorioTest, PreviewIsModalAndPages) {
     std::size_t ultima = 0;
     platform::ui::teste::ResponderModal([&](QDialog& d) {
         auto& frm = dynamic_cast<TfrmVisualizaRelatorio&>(d);
+        EXPECT_TRUE(frm.windowState() & Qt::WindowMaximized);
         frm.btnUltima->click();
         ultima = frm.paginaAtual();
         frm.btnZoomMais->click();
@@ -465,7 +466,9 @@ TEST(RelatorioTest, PreviewIsModalAndPages) {
         EXPECT_TRUE(frm.salvarComo(QString::fromStdString((dir / "v.html").string())));
         return int(QDialog::Rejected);
     });
-    Visualizar(doc);
+    OpcoesImpressao maximizada;
+    maximizada.maximizada = true;
+    Visualizar(doc, maximizada);
     EXPECT_EQ(ultima, doc.paginas.size() - 1);
     EXPECT_TRUE(fs::exists(dir / "v.html"));
     ASSERT_FALSE(platform::ui::teste::Mostrados().empty());
