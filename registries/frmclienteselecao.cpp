@@ -30,6 +30,7 @@
 #include "platform/ui/formulario.h"
 #include "registries/direitos.h"
 #include "registries/frmetiqueta.h"
+#include "registries/relcadastroclifor.h"
 
 namespace zorv::registries {
 
@@ -527,13 +528,7 @@ void TfrmClienteSelecao::pmRelatorioPopup() {
     Envelope->setEnabled(temCodigo);
 }
 
-void TfrmClienteSelecao::Cadastral1Click() {
-    if (!AberturaCliente().cadastral) {
-        app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso);
-        return;
-    }
-    AberturaCliente().cadastral(this);
-}
+void TfrmClienteSelecao::Cadastral1Click() { RelatorioCadastral(this); }
 
 void TfrmClienteSelecao::ServiosVinculados1Click() { app::RelatorioServicosCliente(true, ""); }
 

@@ -134,7 +134,6 @@ inline TfrmClienteSelecao* frmClienteSelecao = nullptr;
 struct AberturaCliFor {
     std::function<void(QWidget* owner)> inclusao;
     std::function<void(QWidget* owner, int idClifor)> alteracao;
-    std::function<void(QWidget* owner)> cadastral;  // the registry report's filter
 };
 AberturaCliFor& AberturaCliente();
 
