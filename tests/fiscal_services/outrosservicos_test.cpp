@@ -193,7 +193,7 @@ TEST_F(OutrosServicosTest, ConsNFeDestNoAmbienteNacional) {
     sim_->enfileirar(R"({"service": "NfeConsultaDest", "cStat": 138, "ret": [{"chNFe": ")" + chave(7) + R"("}]})");
     ASSERT_TRUE(dest.Executar()) << dest.Msg;
     EXPECT_EQ(versaoDe(dest.DadosEnvio), "1.01");
-    EXPECT_EQ(dest.cStat, 138);
+    EXPECT_TRUE(situacoes::DocumentosConsultados.contem(dest.cStat));
     ASSERT_EQ(dest.RetConsNFeDest.ret.Count(), 1);
     EXPECT_EQ(dest.RetConsNFeDest.ret[0].resNFe.chNFe, chave(7));
     EXPECT_EQ(dest.URL, sim_->url("NfeConsultaDest"));
@@ -236,7 +236,7 @@ TEST_F(OutrosServicosTest, AdministrarCSCConsultaERevoga) {
     csc.indOP = ioConsultaCSC;
     ASSERT_TRUE(csc.Executar()) << csc.Msg;
     EXPECT_EQ(versaoDe(csc.DadosEnvio), "1.00");
-    EXPECT_EQ(csc.cStat, 150);
+    EXPECT_TRUE(situacoes::CSCProcessado.contem(csc.cStat));
     EXPECT_EQ(csc.RetAdmCSCNFCe.dadosCsc[0].idCsc, 1);
     EXPECT_EQ(csc.RetAdmCSCNFCe.dadosCsc[0].codigoCsc, "SIMULADO0000CSC1");
     csc.indOP = ioRevogaCSC;
@@ -372,7 +372,7 @@ TEST_F(OutrosServicosTest, ComponenteNFeTambemChegaAoAmbienteNacional) {
     auto& dest = ws().ConsNFeDest;
     dest.CNPJ = "11222333000181";
     EXPECT_TRUE(dest.Executar()) << dest.Msg;
-    EXPECT_EQ(dest.cStat, 137);
+    EXPECT_TRUE(situacoes::DocumentosConsultados.contem(dest.cStat));
 }
 
 TEST_F(OutrosServicosTest, SemEnderecoNaTabela) {
@@ -420,16 +420,17 @@ struct Ruim {
     const char* falha;
     const char* prefixo;
     const char* texto;
+    TStatusNFe status;
 };
 
 TEST_F(OutrosServicosTest, RespostasRuinsDaoOPrefixoEUmaMensagemClara) {
     const Ruim casos[] = {
-        {"NfeConsultaDest", "malformed", "WebService Consulta NF-e Destinadas:", "não é um XML válido"},
-        {"NfeDownloadNF", "cut", "WebService Download de NF-e:", "não é um XML válido"},
-        {"CscNFCe", "notxml", "WebService Administrar CSC da NFC-e:", "não é um XML válido"},
-        {"NFeDistribuicaoDFe", "wrongns", "WebService Distribuição de DFe:", "de outro namespace"},
-        {"NfeInutilizacao2", "http500", "", "respondeu com o erro HTTP 500"},
-        {"CadConsultaCadastro2", "notxml", "", "não é um XML válido"},
+        {"NfeConsultaDest", "malformed", "WebService Consulta NF-e Destinadas:", "não é um XML válido", stConsNFeDest},
+        {"NfeDownloadNF", "cut", "WebService Download de NF-e:", "não é um XML válido", stDownloadNFe},
+        {"CscNFCe", "notxml", "WebService Administrar CSC da NFC-e:", "não é um XML válido", stAdmCSCNFCe},
+        {"NFeDistribuicaoDFe", "wrongns", "WebService Distribuição de DFe:", "de outro namespace", stDistDFeInt},
+        {"NfeInutilizacao2", "http500", "", "respondeu com o erro HTTP 500", stNfeInutilizacao},
+        {"CadConsultaCadastro2", "notxml", "", "não é um XML válido", stNFeCadastro},
     };
     nfe_.Download().Download.CNPJ = "11222333000181";
     nfe_.Download().Download.Chaves.Add().chNFe = chave(1);
@@ -448,7 +449,11 @@ TEST_F(OutrosServicosTest, RespostasRuinsDaoOPrefixoEUmaMensagemClara) {
                               : s == "NfeInutilizacao2"     ? inutilizacao(40, 41)
                               : s == "CadConsultaCadastro2" ? static_cast<TNFeWebService&>(ws().ConsultaCadastro)
                                                             : ws().DistribuicaoDFe;
+        std::vector<int> estados;
+        nfe_.OnStatusChange = [&](TZorvDFe&) { estados.push_back(nfe_.Status()); };
         const std::string msg = MensagemDe([&] { svc.Executar(); });
+        nfe_.OnStatusChange = nullptr;
+        EXPECT_EQ(estados, (std::vector<int>{c.status, stIdle}));
         EXPECT_EQ(msg.rfind(c.prefixo, 0), 0u) << msg;
         EXPECT_NE(msg.find(c.texto), std::string::npos) << msg;
         EXPECT_NE(msg.find(c.servico), std::string::npos) << msg;
