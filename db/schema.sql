@@ -209,6 +209,21 @@ ALTER TABLE venda
   ADD COLUMN IF NOT EXISTS ds_protocolo VARCHAR(15) NULL,
   ADD COLUMN IF NOT EXISTS ds_dhRecbto VARCHAR(19) NULL;
 
+-- Every signed NFC-e text sent for a sale, one row per sending (the sending's count, its time, the
+-- batch number and the request and reply file names): a protocol is attached to the text whose
+-- DigestValue it carries, whichever sending that was.
+CREATE TABLE IF NOT EXISTS nfceenvio (
+  id_venda INT NOT NULL,
+  nr_envio INT NOT NULL,
+  dt_envio DATETIME NOT NULL,
+  ds_chave VARCHAR(44) NOT NULL,
+  ds_digest VARCHAR(44) NOT NULL,
+  ds_lote VARCHAR(15) NOT NULL,
+  ds_arquivos VARCHAR(255) NOT NULL,
+  ds_xml MEDIUMTEXT NOT NULL,
+  PRIMARY KEY (id_venda, nr_envio)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 -- The contact a client's labels are addressed to ("ATT: ").
 ALTER TABLE cli_for
   ADD COLUMN IF NOT EXISTS nm_contato VARCHAR(40) NULL;

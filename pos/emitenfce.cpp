@@ -3,6 +3,9 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <exception>
+#include <utility>
+#include <vector>
 
 #include "app/frmprincipal.h"
 #include "app/frmwait.h"
@@ -12,6 +15,7 @@
 #include "fiscal/model/codigos/chaveacesso.h"
 #include "fiscal/model/codigos/enumeracoes_eventos.h"
 #include "fiscal/services/nfewebservices.h"
+#include "fiscal/services/protocolo.h"
 #include "fiscal/services/zorvnfe.h"
 #include "platform/db/conexao.h"
 #include "platform/ui/conversao.h"
@@ -63,6 +67,47 @@ void gravaPendente(platform::Conexao& c, const std::string& idVenda, const NotaF
                {q(nota.NumID()), q(nota.TextoAssinado), q(idVenda)});
 }
 
+// The sending's request and reply file names, as the authorisation service saves them (no reply
+// file when no reply came).
+std::string arquivosDoEnvio(const std::string& lote, const TNFeRecepcao& envio) {
+    if (envio.RespostaBruta.empty()) return lote + "-env-lot.xml";
+    return lote + "-env-lot.xml;" +
+           (envio.NumeroRecibo.empty() ? lote + "-pro-lot.xml" : envio.NumeroRecibo + "-pro-rec.xml");
+}
+
+// Keeps the signed text about to be sent as the sale's next sending; returns its batch number
+// (the NFC-e number and the sending's count, at most 15 digits), so no sending's files overwrite
+// another's.
+std::string registraEnvio(platform::Conexao& c, const std::string& idVenda, const NotaFiscal& nota) {
+    std::string lote;
+    platform::ExecutarTransacao(c, [&] {
+        const int envio = c.Escalar(QStringLiteral("SELECT COALESCE(MAX(nr_envio), 0) + 1 FROM nfceenvio "
+                                                   "WHERE id_venda = ? FOR UPDATE"),
+                                    {q(idVenda)})
+                              .toInt();
+        std::string contagem = std::to_string(envio);
+        if (contagem.size() < 3) contagem.insert(0, 3 - contagem.size(), '0');
+        lote = (std::to_string(nota.NFe.Ide.nNF) + contagem).substr(0, 15);
+        c.Executar(QStringLiteral("INSERT INTO nfceenvio (id_venda, nr_envio, dt_envio, ds_chave, ds_digest, ds_lote, "
+                                  "ds_arquivos, ds_xml) VALUES (?, ?, NOW(), ?, ?, ?, ?, ?)"),
+                   {q(idVenda), envio, q(nota.NumID()), q(nota.NFe.signature.DigestValue), q(lote),
+                    q(lote + "-env-lot.xml"), q(nota.TextoAssinado)});
+    });
+    return lote;
+}
+
+// The signed texts sent for the sale, newest first.
+std::vector<std::pair<std::string, std::string>> enviosDaVenda(platform::Conexao& c, const std::string& idVenda) {
+    QSqlQuery r =
+        c.Consultar(QStringLiteral("SELECT ds_digest, ds_xml FROM nfceenvio WHERE id_venda = ? ORDER BY nr_envio DESC"),
+                    {q(idVenda)});
+    std::vector<std::pair<std::string, std::string>> envios;
+    while (r.next()) envios.emplace_back(TextoDe(r.value(0)), TextoDe(r.value(1)));
+    return envios;
+}
+
+bool consultaPendente(ContextoNFCe& ctx, const SituacaoNFCe& s, const std::string& idVenda);
+
 // Builds, signs and sends; the key and the signed text are stored before the sending.
 // Returns whether the authority answered with a protocol (authorised or denied).
 bool enviaNova(ContextoNFCe& ctx, const std::string& numero, const std::string& idVenda, int cNF, Aguarde& aguarde) {
@@ -70,17 +115,31 @@ bool enviaNova(ContextoNFCe& ctx, const std::string& numero, const std::string& 
     aguarde.avanca();
     nota.Assinar();
     gravaPendente(ctx.conexao, idVenda, nota);
+    const std::string lote = registraEnvio(ctx.conexao, idVenda, nota);
     TWebServices ws(ctx.nfce);
     bool ok = false;
+    std::exception_ptr falha;
     try {
-        ok = EnviarNotas(ctx.nfce, ws, "1", false, true);
+        ok = EnviarNotas(ctx.nfce, ws, lote, false, true);
     } catch (...) {
+        falha = std::current_exception();
+    }
+    try {
+        ctx.conexao.Executar(QStringLiteral("UPDATE nfceenvio SET ds_arquivos = ? WHERE id_venda = ? AND ds_lote = ?"),
+                             {q(arquivosDoEnvio(lote, ws.Enviar)), q(idVenda), q(lote)});
+    } catch (const std::exception&) {
+    }
+    if (falha) {
         // What went out is the last signed text.
         try {
             gravaPendente(ctx.conexao, idVenda, nota);
         } catch (const std::exception&) {
         }
-        throw;
+        // The authority already holds this key: its protocol is found by consulting it.
+        if (situacoes::Duplicidade.contem(ws.Enviar.cStat) &&
+            consultaPendente(ctx, LeSituacaoNFCe(ctx.conexao, idVenda), idVenda))
+            return true;
+        std::rethrow_exception(falha);
     }
     if (!ok && !fiscal::TZorvNFe::CstatDenegada(nota.NFe.procNFe.cStat)) {
         app::Mensagem(kMsgErroProcessar, app::tmErro);
@@ -92,19 +151,33 @@ bool enviaNova(ContextoNFCe& ctx, const std::string& numero, const std::string& 
 // A pending sale: the authority is asked for its key. True when the protocol found is attached to
 // the invoice in the collection; false when the authority does not know the key (send again).
 bool consultaPendente(ContextoNFCe& ctx, const SituacaoNFCe& s, const std::string& idVenda) {
-    if (!s.xmlPendente.empty()) ctx.nfce.NotasFiscais().LoadFromString(s.xmlPendente);
+    auto& notas = ctx.nfce.NotasFiscais();
+    // Consulted with no invoice loaded: the protocol found is attached below to the sending it names.
+    notas.Clear();
     TWebServices ws(ctx.nfce);
     ws.Consulta.SetChaveConsulta(s.chave);
     ws.Consulta.Executar();
     const int cStat = ws.Consulta.cStat;
-    if (cStat == fiscal::situacoes::ChaveDesconhecida) {
-        ctx.nfce.NotasFiscais().Clear();
-        return false;
-    }
+    if (cStat == fiscal::situacoes::ChaveDesconhecida) return false;
     if (!CstatAutorizada(cStat) && !fiscal::TZorvNFe::CstatDenegada(cStat))
         throw platform::Exception("Consulta do cupom fiscal " + s.chave + ": " + std::to_string(cStat) + " - " +
                                   ws.Consulta.xMotivo);
-    NotaFiscal* nota = ctx.nfce.NotasFiscais().PorChave(s.chave);
+    const auto& achado = ws.Consulta.ProtocoloNFe;
+    std::string enviado = s.xmlPendente;
+    for (const auto& [digest, xml] : enviosDaVenda(ctx.conexao, idVenda))
+        if (!achado.digVal.empty() && digest == achado.digVal) {
+            enviado = xml;
+            break;
+        }
+    if (!enviado.empty()) notas.LoadFromString(enviado);
+    const TProtNFeCollectionItem protocolo{achado.tpAmb,    achado.verAplic, s.chave,
+                                           achado.dhRecbto, achado.nProt,    achado.digVal,
+                                           achado.cStat,    achado.xMotivo,  achado.XML_prot};
+    const bool validar = ctx.nfce.Configuracoes().Geral().ValidarDigest();
+    AplicarProtocolo(notas, protocolo,
+                     {validar ? RegraDigest::SemCaixa : RegraDigest::Nenhuma, Reconstrucao::NFeProc,
+                      ws.Consulta.VersaoServico, true});
+    NotaFiscal* nota = notas.PorChave(s.chave);
     if (!nota || nota->NFe.procNFe.nProt.empty())
         throw platform::Exception("O cupom fiscal " + s.chave + " consta na SEFAZ (" + std::to_string(cStat) +
                                   "), mas o XML enviado da venda " + idVenda + " não foi encontrado.");

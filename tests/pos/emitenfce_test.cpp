@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "fiscal/services/zorvmail.h"
 #include "fiscal/services/zorvnfe.h"
@@ -313,6 +316,48 @@ TEST_F(EmiteNFCeTest, TimeOutThenIssueAgainConsultsTheKeyAndStoresTheProtocolFou
     EXPECT_EQ(coluna(c(), "ds_chave", id), chave);
     EXPECT_EQ(coluna(c(), "ds_cStat", id), "100");
     confereNfeProc(coluna(c(), "ds_xmlnfce", id));
+    EXPECT_NE(danfce(), "");
+}
+
+// The authority authorised the first sending, then forgot the key for a while: the sale is sent
+// again with a new dhEmi, answered duplicate, consulted, and ends with the first text's nfeProc.
+TEST_F(EmiteNFCeTest, AuthorisedKeyAnsweredUnknownThenDuplicateKeepsTheFirstSentText) {
+    timeOut_ = 1500;
+    sim_->enfileirar(R"({"service": "NfeAutorizacao", "fault": "timeout", "seconds": 3})");
+    const std::string id = venda();
+    EXPECT_FALSE(emite(id, 1));
+    const std::string chave = coluna(c(), "ds_chave", id);
+    ASSERT_EQ(chave.size(), 44u);
+    const std::string primeiro = coluna(c(), "ds_xmlpendente", id);
+
+    timeOut_ = 10000;
+    sim_->enfileirar(R"({"service": "NfeConsulta2", "cStat": 217})");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // a new dhEmi, to the second
+    EXPECT_TRUE(emite(id, 0, false)) << ::testing::PrintToString(mostrados());
+    EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 2);
+    EXPECT_EQ(sim_->pedidos("NfeConsulta2"), 2);
+    EXPECT_EQ(coluna(c(), "ds_cStat", id), "100");
+    const std::string xml = coluna(c(), "ds_xmlnfce", id);
+    confereNfeProc(xml);
+    const auto dh = [](const std::string& t) { return t.substr(t.find("<dhEmi>"), 32); };
+    EXPECT_EQ(dh(xml), dh(primeiro));
+    EXPECT_EQ(ReadFile(docs_ / (chave + "-nfe.xml")), xml);
+
+    // Both sendings are kept, each with its own batch and files.
+    QSqlQuery r = c().Consultar(QStringLiteral("SELECT nr_envio, ds_lote, ds_arquivos, ds_xml FROM nfceenvio "
+                                               "WHERE id_venda = ? ORDER BY nr_envio"),
+                                {QString::fromStdString(id)});
+    std::vector<std::string> lotes, textos;
+    while (r.next()) {
+        lotes.push_back(r.value(1).toString().toStdString());
+        textos.push_back(r.value(3).toString().toStdString());
+        for (const auto& nome : QString(r.value(2).toString()).split(QLatin1Char(';')))
+            EXPECT_TRUE(std::filesystem::exists(docs_ / nome.toStdString())) << nome.toStdString();
+    }
+    ASSERT_EQ(lotes.size(), 2u);
+    EXPECT_NE(lotes[0], lotes[1]);
+    EXPECT_EQ(textos[0], primeiro);
+    EXPECT_NE(dh(textos[1]), dh(primeiro));
     EXPECT_NE(danfce(), "");
 }
 
