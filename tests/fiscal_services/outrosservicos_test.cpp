@@ -79,8 +79,17 @@ protected:
 // ---- number-range voiding
 
 TEST_F(OutrosServicosTest, InutilizacaoAssinadaHomologadaGuardaOProcInut) {
+    std::vector<std::string> log;
+    nfe_.OnGerarLog = [&](const std::string& l, bool&) { log.push_back(l); };
     auto& inu = inutilizacao(10, 20);
     ASSERT_TRUE(inu.Executar()) << inu.Msg << sim_->log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("Versão Layout: 3.10 \r\nAmbiente: 2 \r\nVersão Aplicativo: SIM-ZORV-1.00 \r\n"
+                           "Status Código: 102 \r\nStatus Descrição: ",
+                           0),
+              0u)
+        << log[0];
+    EXPECT_NE(log[0].find(" \r\nUF: SP \r\nRecebimento: "), std::string::npos) << log[0];
     EXPECT_EQ(inu.cStat, situacoes::InutilizacaoHomologada);
     EXPECT_EQ(nfe_.Status(), stIdle);
     EXPECT_EQ(inu.ID, "ID35261122233300018165001000000010000000020");
