@@ -150,7 +150,9 @@ void RelatorioServicosCliente(bool clientes, const std::string& codigo) {
         return l ? l->text() : QString();
     };
     const auto r = MontaRelServicoCliFor(ConexaoMySQL(), clientes, codigo, painel(0), painel(1));
-    rp::Visualizar(r->preparar());
+    rp::OpcoesImpressao o;
+    o.maximizada = true;
+    rp::Visualizar(r->preparar(), o);
 }
 
 }  // namespace zorv::app

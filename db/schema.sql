@@ -840,3 +840,7 @@ CREATE TABLE IF NOT EXISTS banco (
   sn_ativo CHAR(1) NULL,
   ds_classe CHAR(1) NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The cancellation protocol of a sale's NFC-e; reports leave cancelled sales out.
+ALTER TABLE venda
+  ADD COLUMN IF NOT EXISTS ds_protocolocanc VARCHAR(15) NULL;

@@ -12,6 +12,7 @@
 #include "pos/frmconfiguranfce.h"
 #include "pos/frmvenda.h"
 #include "registries/frmclienteselecao.h"
+#include "registries/frmgeradorrelatorio.h"
 #include "registries/frmmarca.h"
 
 namespace zorv::vendas {
@@ -21,6 +22,8 @@ void RegistraModulos() {
     app::RegistraAdministradorBD();
     // The client list of the side panel's "Clientes".
     registries::RegistraClienteSelecao();
+    // The report wizard of the main menu's "Relatórios".
+    registries::RegistraGeradorRelatorio();
     pos::RegistraJanelasVenda();
     // The brand, group and sub-group lists of the side panel.
     registries::RegistraJanelasProdutos();

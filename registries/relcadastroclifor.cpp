@@ -342,7 +342,9 @@ void RelatorioCadastral(QWidget* owner) {
         return l ? l->text() : QString();
     };
     const auto r = MontaRelCadastroCliFor(app::ConexaoMySQL(), filtro, painel(0), painel(1));
-    rp::Visualizar(r->preparar());
+    rp::OpcoesImpressao o;
+    o.maximizada = true;
+    rp::Visualizar(r->preparar(), o);
 }
 
 }  // namespace zorv::registries
