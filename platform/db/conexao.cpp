@@ -3,6 +3,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
 
 #include "platform/texto.h"
 
@@ -176,6 +181,17 @@ void Transacao::Commit() {
     }
 }
 
+namespace {
+std::atomic<long long> reexecucoes{0};
+
+std::minstd_rand& aleatorio() {
+    thread_local std::minstd_rand g(std::random_device{}());
+    return g;
+}
+}  // namespace
+
+long long ReexecucoesDeTransacao() { return reexecucoes.load(); }
+
 void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts) {
     if (c.InTransaction()) {  // the outer owner retries
         fn();
@@ -190,6 +206,11 @@ void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts
         } catch (const EDatabaseError& e) {
             bool retry = (e.nativeCode() == 1213 || e.nativeCode() == 1205) && i < attempts;
             if (!retry) throw;
+            ++reexecucoes;
+            // Terminals that met on the same row (or certification on another node) would meet
+            // again at once: a short random wait, growing with each try, spreads them apart.
+            std::uniform_int_distribution<int> espera(0, std::min(2 << i, 100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(espera(aleatorio())));
         }
     }
 }

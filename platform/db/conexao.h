@@ -93,6 +93,8 @@ private:
 // Runs fn inside a transaction, running it again from its start (up to `attempts` times) when the
 // server reports a deadlock or certification conflict (1213) or a lock wait time-out (1205).
 void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts = 5);
+// How many times ExecutarTransacao has run a transaction again in this process (for reports).
+long long ReexecucoesDeTransacao();
 
 // A DECIMAL column (the driver reads it as text) as a Currency; NULL, and a text that is not a
 // number, give 0.
