@@ -69,9 +69,8 @@ void Galera::matar(int no) const {
 
 std::string Galera::estado(int no) const {
     std::string saida;
-    const std::string cmd = "MYSQL_PWD='" + valor(no, "ZORV_DB_PASSWORD") +
-                            "' mariadb --no-defaults -h 127.0.0.1 -P " + valor(no, "ZORV_DB_PORT") + " -u " +
-                            valor(no, "ZORV_DB_USER") +
+    const std::string cmd = "MYSQL_PWD='" + valor(no, "ZORV_DB_PASSWORD") + "' mariadb --no-defaults -h 127.0.0.1 -P " +
+                            valor(no, "ZORV_DB_PORT") + " -u " + valor(no, "ZORV_DB_USER") +
                             " -N -e \"SHOW STATUS LIKE 'wsrep_local_state_comment'\" 2>/dev/null";
     if (RunCommand(cmd, &saida) != 0) return {};
     auto tab = saida.find('\t');

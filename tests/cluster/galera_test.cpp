@@ -1,3 +1,5 @@
+#include "tests/cluster/galera.h"
+
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -15,7 +17,6 @@
 #include "pos/emitenfce.h"
 #include "pos/gravavenda.h"
 #include "pos/vendacupom.h"
-#include "tests/cluster/galera.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testsupport.h"
 
@@ -143,9 +144,10 @@ protected:
                                    "(SELECT COUNT(*) FROM produtoAlmoxarifado p WHERE p.id_venda = v.id_venda) <> 2)"));
             EXPECT_TRUE(partidas.empty()) << partidas.size() << " sales not whole";
             const long long comNumero =
-                c->Escalar(QStringLiteral("SELECT COUNT(*) FROM venda WHERE id_venda > ? AND id_nfce > 0"), {base_}).toLongLong();
-            const auto numeros = conjunto(
-                *c, QStringLiteral("SELECT id_nfce FROM venda WHERE id_venda > ? AND id_nfce > 0"));
+                c->Escalar(QStringLiteral("SELECT COUNT(*) FROM venda WHERE id_venda > ? AND id_nfce > 0"), {base_})
+                    .toLongLong();
+            const auto numeros =
+                conjunto(*c, QStringLiteral("SELECT id_nfce FROM venda WHERE id_venda > ? AND id_nfce > 0"));
             EXPECT_EQ(static_cast<long long>(numeros.size()), comNumero) << "a number given twice";
             const long long contador =
                 c->Escalar(QStringLiteral("SELECT COALESCE(id_nfce, 0) FROM nfceconfigura")).toLongLong();
