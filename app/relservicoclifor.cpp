@@ -6,6 +6,7 @@
 #include "app/globais.h"
 #include "app/rotinas.h"
 #include "platform/db/conexao.h"
+#include "platform/report/controles.h"
 #include "platform/report/impressao.h"
 #include "platform/texto.h"
 
@@ -17,19 +18,14 @@ namespace {
 
 rp::Controle texto(const QString& nome, const QString& t, double x, double y, double w, bool negrito = false,
                    bool italico = false) {
-    rp::Controle c;
-    c.nome = nome;
-    c.texto = t;
-    c.geometria = QRectF(x, y, w, 16);
+    rp::Controle c = rp::Rotulo(nome, t, QRectF(x, y, w, 16));
     c.fonte.negrito = negrito;
     c.fonte.italico = italico;
     return c;
 }
 
 rp::Controle campo(const QString& nome, const QString& f, double x, double w) {
-    rp::Controle c = texto(nome, f, x, 2, w);
-    c.tipo = rp::TipoControle::Campo;
-    return c;
+    return rp::CampoDe(nome, f, QRectF(x, 2, w, 16));
 }
 
 int casasDecimais() {
@@ -74,18 +70,7 @@ std::unique_ptr<rp::Relatorio> MontaRelServicoCliFor(platform::Conexao& c, bool 
     cabecalho.adiciona(texto(QStringLiteral("lbltitulo"), QStringLiteral("Serviços Vinculados"), 139, 4, 300, true));
     cabecalho.adiciona(texto(QStringLiteral("lblEmpresa"), empresa, 139, 22, 380, false, true));
     cabecalho.adiciona(texto(QStringLiteral("lblAlmox"), almoxarifado, 139, 40, 380, false, true));
-    rp::Controle data = texto(QStringLiteral("lblData"), QStringLiteral("Data: "), 560, 4, 140);
-    data.tipo = rp::TipoControle::Sistema;
-    data.sistema = rp::DadoSistema::Data;
-    rp::Controle hora = texto(QStringLiteral("lblHora"), QStringLiteral("Hora: "), 560, 22, 140);
-    hora.tipo = rp::TipoControle::Sistema;
-    hora.sistema = rp::DadoSistema::Hora;
-    rp::Controle pagina = texto(QStringLiteral("lblPagina"), QStringLiteral("Página: "), 560, 40, 140);
-    pagina.tipo = rp::TipoControle::Sistema;
-    pagina.sistema = rp::DadoSistema::Pagina;
-    cabecalho.adiciona(data);
-    cabecalho.adiciona(hora);
-    cabecalho.adiciona(pagina);
+    rp::AdicionaDataHoraPagina(cabecalho, 560, 4, 140, 18);
     r.adiciona(std::move(cabecalho));
 
     rp::Banda titulos;
@@ -135,9 +120,8 @@ std::unique_ptr<rp::Relatorio> MontaRelServicoCliFor(platform::Conexao& c, bool 
     rodape.altura = 22;
     rp::Controle total = texto(QStringLiteral("QRLabel8"), QStringLiteral("Total de Serviços: "), 423, 2, 130, true);
     rodape.adiciona(total);
-    rp::Controle conta = texto(QStringLiteral("QRExpr2"), QStringLiteral("COUNT"), 541, 2, 40, true);
-    conta.tipo = rp::TipoControle::Expressao;
-    conta.alinhamento = rp::Alinhamento::Direita;
+    rp::Controle conta = rp::ExpressaoDe(QStringLiteral("QRExpr2"), QStringLiteral("COUNT"), QRectF(541, 2, 40, 16));
+    conta.fonte.negrito = true;
     rodape.adiciona(conta);
     r.adiciona(std::move(rodape));
     return relatorio;

@@ -18,6 +18,7 @@
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "platform/db/conexao.h"
+#include "platform/report/controles.h"
 #include "platform/report/impressao.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/formulario.h"
@@ -85,26 +86,12 @@ namespace {
 
 rp::Controle rotulo(const QString& nome, const QString& texto, double x, double y, double w,
                     rp::Alinhamento a = rp::Alinhamento::Esquerda) {
-    rp::Controle c;
-    c.nome = nome;
-    c.texto = texto;
-    c.geometria = QRectF(x, y, w, 16);
-    c.alinhamento = a;
-    return c;
+    return rp::Rotulo(nome, texto, QRectF(x, y, w, 16), a);
 }
 
 rp::Controle campo(const QString& nome, const QString& f, double x, double y, double w,
                    rp::Alinhamento a = rp::Alinhamento::Esquerda) {
-    rp::Controle c = rotulo(nome, f, x, y, w, a);
-    c.tipo = rp::TipoControle::Campo;
-    return c;
-}
-
-rp::Controle sistema(const QString& nome, const QString& texto, rp::DadoSistema d, double y) {
-    rp::Controle c = rotulo(nome, texto, 900, y, 150);
-    c.tipo = rp::TipoControle::Sistema;
-    c.sistema = d;
-    return c;
+    return rp::CampoDe(nome, f, QRectF(x, y, w, 16), a);
 }
 
 }  // namespace
@@ -129,9 +116,7 @@ std::unique_ptr<rp::Relatorio> MontaRelCadastroCliFor(platform::Conexao& c, cons
     cab.adiciona(titulo);
     cab.adiciona(rotulo(QStringLiteral("lblEmpresa"), QStringLiteral("Empresa: ") + empresa, 139, 30, 500));
     cab.adiciona(rotulo(QStringLiteral("lblAlmox"), QStringLiteral("Grupo: ") + almoxarifado, 139, 52, 500));
-    cab.adiciona(sistema(QStringLiteral("lblData"), QStringLiteral("Data: "), rp::DadoSistema::Data, 8));
-    cab.adiciona(sistema(QStringLiteral("lblHora"), QStringLiteral("Hora: "), rp::DadoSistema::Hora, 30));
-    cab.adiciona(sistema(QStringLiteral("lblPagina"), QStringLiteral("Página: "), rp::DadoSistema::Pagina, 52));
+    rp::AdicionaDataHoraPagina(cab, 900, 8, 150, 22);
     r.adiciona(std::move(cab));
 
     const double altura = f.linha2 ? 41 : 19;

@@ -2,6 +2,7 @@
 
 #include "app/globais.h"
 #include "platform/db/conexao.h"
+#include "platform/report/controles.h"
 #include "platform/report/impressao.h"
 
 namespace zorv::registries {
@@ -12,35 +13,20 @@ namespace {
 
 rp::Controle texto(const QString& nome, const QString& t, double x, double w, bool negrito = false,
                    rp::Alinhamento a = rp::Alinhamento::Esquerda) {
-    rp::Controle c;
-    c.nome = nome;
-    c.texto = t;
-    c.geometria = QRectF(x, 2, w, 16);
+    rp::Controle c = rp::Rotulo(nome, t, QRectF(x, 2, w, 16), a);
     c.fonte.negrito = negrito;
-    c.alinhamento = a;
     return c;
 }
 
 rp::Controle campo(const QString& nome, const QString& f, double x, double w,
                    rp::Alinhamento a = rp::Alinhamento::Esquerda, const QString& mascara = {}) {
-    rp::Controle c = texto(nome, f, x, w, false, a);
-    c.tipo = rp::TipoControle::Campo;
-    c.mascara = mascara;
-    return c;
+    return rp::CampoDe(nome, f, QRectF(x, 2, w, 16), a, mascara);
 }
 
 rp::Controle soma(const QString& nome, const QString& f, double x, const QString& mascara) {
-    rp::Controle c = texto(nome, QStringLiteral("SUM(%1)").arg(f), x, 110, true, rp::Alinhamento::Direita);
-    c.tipo = rp::TipoControle::Expressao;
-    c.mascara = mascara;
-    return c;
-}
-
-rp::Controle linha(const QString& nome) {
-    rp::Controle c;
-    c.nome = nome;
-    c.tipo = rp::TipoControle::Linha;
-    c.geometria = QRectF(0, 0, 700, 1);
+    rp::Controle c = rp::ExpressaoDe(nome, QStringLiteral("SUM(%1)").arg(f), QRectF(x, 2, 110, 16),
+                                     rp::Alinhamento::Direita, mascara);
+    c.fonte.negrito = true;
     return c;
 }
 
@@ -55,17 +41,7 @@ rp::Banda cabecalhoPadrao(const QString& nome, const QString& titulo) {
     b.altura = 64;
     rp::Controle t = texto(QStringLiteral("lblTitulo"), titulo, 4, 480, true);
     b.adiciona(t);
-    int y = 2;
-    for (auto [n, rotulo, d] : {std::tuple{"lblData", "Data: ", rp::DadoSistema::Data},
-                                std::tuple{"lblHora", "Hora: ", rp::DadoSistema::Hora},
-                                std::tuple{"lblPagina", "Página: ", rp::DadoSistema::Pagina}}) {
-        rp::Controle c = texto(QString::fromUtf8(n), QString::fromUtf8(rotulo), 560, 140);
-        c.geometria.moveTop(y);
-        c.tipo = rp::TipoControle::Sistema;
-        c.sistema = d;
-        b.adiciona(c);
-        y += 20;
-    }
+    rp::AdicionaDataHoraPagina(b, 560, 2);
     return b;
 }
 
@@ -162,7 +138,7 @@ std::unique_ptr<rp::Relatorio> MontaRelVendaDia(platform::Conexao& c, const QDat
         b.tipo = pai.isEmpty() ? rp::TipoBanda::Resumo : rp::TipoBanda::RodapeGrupo;
         b.pai = pai;
         b.altura = 22;
-        if (!pai.isEmpty()) b.adiciona(linha(nome + QStringLiteral("Linha")));
+        if (!pai.isEmpty()) b.adiciona(rp::LinhaHorizontal(nome + QStringLiteral("Linha"), QRectF(0, 0, 700, 1)));
         b.adiciona(texto(nome + QStringLiteral("Rotulo"), rotulo, 240, 190, true));
         rp::Controle q = soma(nome + QStringLiteral("Qtd"), QStringLiteral("qt_venda"), kXQtd, kQtd);
         rp::Controle v = soma(nome + QStringLiteral("Valor"), QStringLiteral("vlr_venda"), kXValor, kValor);
