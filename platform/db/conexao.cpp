@@ -1,7 +1,10 @@
 #include "platform/db/conexao.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
@@ -26,6 +29,56 @@ std::string driverText(const QSqlError& e) {
     if (t.isEmpty()) t = e.text();
     return t.toStdString();
 }
+}  // namespace
+
+struct Conexao::Preparada {
+    explicit Preparada(const QSqlDatabase& db) : query(db) {}
+    QSqlQuery query;
+    bool emUso = false;
+};
+
+namespace {
+
+// The result handed to a caller of Consultar: reads through the kept statement and gives it back
+// (its result closed) when the caller's query is destroyed.
+class ResultadoEmprestado : public QSqlResult {
+public:
+    explicit ResultadoEmprestado(std::shared_ptr<Conexao::Preparada> p)
+        : QSqlResult(p->query.driver()), p_(std::move(p)) {
+        setQuery(p_->query.lastQuery());
+        setSelect(p_->query.isSelect());
+        setActive(p_->query.isActive());
+        setAt(p_->query.at());
+    }
+    ~ResultadoEmprestado() override {
+        p_->query.finish();
+        p_->emUso = false;
+    }
+    QVariant handle() const override { return p_->query.result()->handle(); }
+
+protected:
+    QVariant data(int i) override { return p_->query.value(i); }
+    bool isNull(int i) override { return p_->query.isNull(i); }
+    bool reset(const QString&) override { return false; }
+    bool fetch(int i) override { return andou(p_->query.seek(i)); }
+    bool fetchFirst() override { return andou(p_->query.first()); }
+    bool fetchLast() override { return andou(p_->query.last()); }
+    bool fetchNext() override { return andou(p_->query.next()); }
+    bool fetchPrevious() override { return andou(p_->query.previous()); }
+    int size() override { return p_->query.size(); }
+    int numRowsAffected() override { return p_->query.numRowsAffected(); }
+    QSqlRecord record() const override { return p_->query.record(); }
+    QVariant lastInsertId() const override { return p_->query.lastInsertId(); }
+
+private:
+    std::shared_ptr<Conexao::Preparada> p_;
+
+    bool andou(bool ok) {
+        setAt(p_->query.at());
+        return ok;
+    }
+};
+
 }  // namespace
 
 ParametrosConexao LerStringConexao(const std::string& odbc) {
@@ -93,6 +146,7 @@ void Conexao::Open(const std::string& odbc) {
 }
 
 void Conexao::Close() {
+    preparadas_.clear();
     if (QSqlDatabase::contains(name_)) {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen()) db.close();
@@ -111,24 +165,52 @@ void LancarErro(const QSqlQuery& q) {
     throw EDatabaseError(driverText(e), nativeOf(e));
 }
 
+std::shared_ptr<Conexao::Preparada> Conexao::preparada(const QString& sql, const std::vector<QVariant>& params) {
+    auto& lista = preparadas_[sql];
+    std::shared_ptr<Preparada> p;
+    for (const auto& candidata : lista)
+        if (!candidata->emUso) {
+            p = candidata;
+            break;
+        }
+    if (!p) {
+        auto nova = std::make_shared<Preparada>(db());
+        if (!nova->query.prepare(sql)) LancarErro(nova->query);
+        lista.push_back(nova);
+        p = std::move(nova);
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) p->query.bindValue(static_cast<int>(i), params[i]);
+    return p;
+}
+
+namespace {
+// Runs the kept statement; a failed one is dropped from the connection's list.
+void executar(std::vector<std::shared_ptr<Conexao::Preparada>>& lista, const std::shared_ptr<Conexao::Preparada>& p) {
+    if (p->query.exec()) return;
+    const QSqlError e = p->query.lastError();
+    lista.erase(std::remove(lista.begin(), lista.end(), p), lista.end());
+    throw EDatabaseError(driverText(e), nativeOf(e));
+}
+}  // namespace
+
 QSqlQuery Conexao::Consultar(const QString& sql, const std::vector<QVariant>& params) {
-    QSqlQuery q(db());
-    if (!q.prepare(sql)) LancarErro(q);
-    for (const auto& v : params) q.addBindValue(v);
-    if (!q.exec()) LancarErro(q);
-    return q;
+    auto p = preparada(sql, params);
+    executar(preparadas_[sql], p);
+    p->emUso = true;
+    return QSqlQuery(new ResultadoEmprestado(std::move(p)));
 }
 
 long long Conexao::Executar(const QString& sql, const std::vector<QVariant>& params) {
-    QSqlQuery q(db());
     if (params.empty()) {
+        QSqlQuery q(db());
         if (!q.exec(sql)) LancarErro(q);
-    } else {
-        if (!q.prepare(sql)) LancarErro(q);
-        for (const auto& v : params) q.addBindValue(v);
-        if (!q.exec()) LancarErro(q);
+        return q.numRowsAffected();
     }
-    return q.numRowsAffected();
+    auto p = preparada(sql, params);
+    executar(preparadas_[sql], p);
+    const long long n = p->query.numRowsAffected();
+    p->query.finish();
+    return n;
 }
 
 QVariant Conexao::Escalar(const QString& sql, const std::vector<QVariant>& params) {

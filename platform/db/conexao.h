@@ -3,7 +3,9 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/currency.h"
@@ -40,7 +42,9 @@ private:
 
 // One connection to the MariaDB/MySQL server (Qt SQL, QMYSQL driver), opened from the
 // ODBC-form connection string. Neither copied nor moved (queries and the Qt connection name
-// refer to it); closes itself when destroyed.
+// refer to it); closes itself when destroyed. Statements with bound values are prepared once per
+// text and kept while the connection stays open; a kept statement is handed out again only when no
+// result of it is still open (a nested use of one text gets a statement of its own).
 class Conexao {
 public:
     Conexao();
@@ -59,7 +63,8 @@ public:
     // Runs a statement with bound values ('?' placeholders); returns the rows affected.
     // Throws EDatabaseError.
     long long Executar(const QString& sql, const std::vector<QVariant>& params = {});
-    // Runs a query with bound values and returns the prepared, executed query positioned before the first row.
+    // Runs a query with bound values and returns the executed query positioned before the first row;
+    // its statement goes back to the connection when the returned query (or its model) is gone.
     QSqlQuery Consultar(const QString& sql, const std::vector<QVariant>& params = {});
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant Escalar(const QString& sql, const std::vector<QVariant>& params = {});
@@ -69,10 +74,17 @@ public:
     void RollbackTrans();
     bool InTransaction() const { return inTransaction_; }
 
+    // One prepared statement of the connection (internal).
+    struct Preparada;
+
 private:
     QString name_;
     std::string connectionString_;
     bool inTransaction_ = false;
+    std::unordered_map<QString, std::vector<std::shared_ptr<Preparada>>> preparadas_;
+
+    // A free statement of the text, prepared now when there is none; its values bound.
+    std::shared_ptr<Preparada> preparada(const QString& sql, const std::vector<QVariant>& params);
 };
 
 // Rolls back unless committed. Joins an open transaction (then commit/rollback are the owner's).

@@ -63,3 +63,43 @@ TEST(ConexaoTest, BoundValuesAreNeverSql) {
     c.Executar(QStringLiteral("INSERT INTO t VALUES (?)"), {evil});
     EXPECT_EQ(c.Escalar(QStringLiteral("SELECT v FROM t")).toString(), evil);
 }
+
+// Statements are kept per text: a nested use of a text whose result is still open gets its own
+// statement, the bound values of one call never leak into another, and a reopened connection
+// prepares again.
+TEST(ConexaoTest, KeptStatementsServeNestedUseAndReopening) {
+    ZORV_REQUIRE_DB();
+    test::TestDatabase tdb;
+    Conexao c;
+    c.Open(tdb.StringConexao());
+    c.Executar(QStringLiteral("CREATE TABLE t_prep (id INT PRIMARY KEY, nome VARCHAR(10))"));
+    for (int i = 1; i <= 3; ++i)
+        c.Executar(QStringLiteral("INSERT INTO t_prep VALUES (?, ?)"), {i, QStringLiteral("n%1").arg(i)});
+    const QString porId = QStringLiteral("SELECT nome FROM t_prep WHERE id >= ? ORDER BY id");
+    std::vector<std::string> pares;
+    {
+        QSqlQuery fora = c.Consultar(porId, {1});
+        while (fora.next()) {
+            QSqlQuery dentro = c.Consultar(porId, {3});
+            ASSERT_TRUE(dentro.next());
+            pares.push_back(fora.value(0).toString().toStdString() + "/" + dentro.value(0).toString().toStdString());
+            EXPECT_FALSE(dentro.next());
+        }
+        EXPECT_EQ(fora.size(), 3);
+    }
+    EXPECT_EQ(pares, (std::vector<std::string>{"n1/n3", "n2/n3", "n3/n3"}));
+    // Reused after the results are gone, with the new values.
+    EXPECT_EQ(c.Escalar(porId, {2}).toString(), QStringLiteral("n2"));
+    EXPECT_EQ(c.Escalar(porId, {4}), QVariant());
+    EXPECT_EQ(c.Executar(QStringLiteral("UPDATE t_prep SET nome = ? WHERE id = ?"), {QStringLiteral("x"), 2}), 1);
+    EXPECT_EQ(c.Executar(QStringLiteral("UPDATE t_prep SET nome = ? WHERE id = ?"), {QStringLiteral("y"), 9}), 0);
+    // A failed execution leaves the statement usable for the next call.
+    EXPECT_THROW(c.Executar(QStringLiteral("INSERT INTO t_prep VALUES (?, ?)"), {1, QStringLiteral("dup")}),
+                 platform::EDatabaseError);
+    EXPECT_EQ(c.Executar(QStringLiteral("INSERT INTO t_prep VALUES (?, ?)"), {4, QStringLiteral("n4")}), 1);
+    c.Open(tdb.StringConexao());
+    QSqlQuery q = c.Consultar(porId, {2});
+    std::vector<QString> nomes;
+    while (q.next()) nomes.push_back(q.value(QStringLiteral("nome")).toString());
+    EXPECT_EQ(nomes, (std::vector<QString>{QStringLiteral("x"), QStringLiteral("n3"), QStringLiteral("n4")}));
+}
