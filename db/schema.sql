@@ -208,7 +208,9 @@ ALTER TABLE venda
   ADD COLUMN IF NOT EXISTS ds_xMotivo VARCHAR(255) NULL,
   ADD COLUMN IF NOT EXISTS ds_recibo VARCHAR(255) NULL,
   ADD COLUMN IF NOT EXISTS ds_protocolo VARCHAR(15) NULL,
-  ADD COLUMN IF NOT EXISTS ds_dhRecbto VARCHAR(19) NULL;
+  ADD COLUMN IF NOT EXISTS ds_dhRecbto VARCHAR(19) NULL,
+  -- the authority's raw reply when the authorised nfeProc could not be built sound
+  ADD COLUMN IF NOT EXISTS ds_xmlresposta MEDIUMTEXT NULL;
 
 -- Every signed NFC-e text sent for a sale, one row per sending (the sending's count, its time, the
 -- batch number and the request and reply file names): a protocol is attached to the text whose

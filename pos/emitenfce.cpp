@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <QXmlStreamReader>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -106,11 +107,12 @@ std::vector<std::pair<std::string, std::string>> enviosDaVenda(platform::Conexao
     return envios;
 }
 
-bool consultaPendente(ContextoNFCe& ctx, const SituacaoNFCe& s, const std::string& idVenda);
+bool consultaPendente(ContextoNFCe& ctx, const SituacaoNFCe& s, const std::string& idVenda, std::string& resposta);
 
 // Builds, signs and sends; the key and the signed text are stored before the sending.
 // Returns whether the authority answered with a protocol (authorised or denied).
-bool enviaNova(ContextoNFCe& ctx, const std::string& numero, const std::string& idVenda, int cNF, Aguarde& aguarde) {
+bool enviaNova(ContextoNFCe& ctx, const std::string& numero, const std::string& idVenda, int cNF, Aguarde& aguarde,
+               std::string& resposta) {
     NotaFiscal& nota = MontaNFCe(ctx.conexao, ctx.nfce, numero, idVenda, ctx.loja, cNF);
     aguarde.avanca();
     nota.Assinar();
@@ -124,6 +126,7 @@ bool enviaNova(ContextoNFCe& ctx, const std::string& numero, const std::string& 
     } catch (...) {
         falha = std::current_exception();
     }
+    resposta = ws.Enviar.RespostaBruta;
     try {
         ctx.conexao.Executar(QStringLiteral("UPDATE nfceenvio SET ds_arquivos = ? WHERE id_venda = ? AND ds_lote = ?"),
                              {q(arquivosDoEnvio(lote, ws.Enviar)), q(idVenda), q(lote)});
@@ -137,7 +140,7 @@ bool enviaNova(ContextoNFCe& ctx, const std::string& numero, const std::string& 
         }
         // The authority already holds this key: its protocol is found by consulting it.
         if (situacoes::Duplicidade.contem(ws.Enviar.cStat) &&
-            consultaPendente(ctx, LeSituacaoNFCe(ctx.conexao, idVenda), idVenda))
+            consultaPendente(ctx, LeSituacaoNFCe(ctx.conexao, idVenda), idVenda, resposta))
             return true;
         std::rethrow_exception(falha);
     }
@@ -150,13 +153,14 @@ bool enviaNova(ContextoNFCe& ctx, const std::string& numero, const std::string& 
 
 // A pending sale: the authority is asked for its key. True when the protocol found is attached to
 // the invoice in the collection; false when the authority does not know the key (send again).
-bool consultaPendente(ContextoNFCe& ctx, const SituacaoNFCe& s, const std::string& idVenda) {
+bool consultaPendente(ContextoNFCe& ctx, const SituacaoNFCe& s, const std::string& idVenda, std::string& resposta) {
     auto& notas = ctx.nfce.NotasFiscais();
     // Consulted with no invoice loaded: the protocol found is attached below to the sending it names.
     notas.Clear();
     TWebServices ws(ctx.nfce);
     ws.Consulta.SetChaveConsulta(s.chave);
     ws.Consulta.Executar();
+    resposta = ws.Consulta.RespostaBruta;
     const int cStat = ws.Consulta.cStat;
     if (cStat == fiscal::situacoes::ChaveDesconhecida) return false;
     if (!CstatAutorizada(cStat) && !fiscal::TZorvNFe::CstatDenegada(cStat))
@@ -213,10 +217,49 @@ void imprime(ContextoNFCe& ctx, const std::string& idVenda) {
     notas.Imprimir();
 }
 
+// The nfeProc about to be stored as authorised is well-formed and valid against its schema; the
+// failure's text otherwise.
+std::string falhaNFeProc(ContextoNFCe& ctx, const NotaFiscal& nota) {
+    QXmlStreamReader leitor(q(nota.TextoXML));
+    while (!leitor.atEnd()) leitor.readNext();
+    if (leitor.hasError()) return "XML mal formado: " + leitor.errorString().toStdString();
+    if (nota.TextoXML.find("<nfeProc") == std::string::npos) return "XML sem o grupo nfeProc";
+    double versao = 3.10;
+    std::string schema;
+    try {
+        ctx.nfce.LocalizarSchema("procNFe", versao, schema);
+    } catch (const std::exception&) {
+        schema.clear();
+    }
+    std::string erro;
+    if (!schema.empty() && !ctx.nfce.SSL().Validar(nota.TextoXML, schema, erro)) return erro;
+    return {};
+}
+
+// An authorisation whose nfeProc could not be built sound: the authority's reply is kept in the
+// sale, which stays pending (issuing it again consults the key), and the cashier is told.
+bool guardaRespostaBruta(ContextoNFCe& ctx, const std::string& idVenda, const NotaFiscal& nota,
+                         const std::string& resposta, const std::string& falha) {
+    std::string aviso = "O cupom fiscal " + nota.NumID() + " foi autorizado pela SEFAZ (protocolo " +
+                        nota.NFe.procNFe.nProt + "), mas o XML autorizado é inválido. ";
+    try {
+        ctx.conexao.Executar(QStringLiteral("UPDATE venda SET ds_xmlresposta = ? WHERE id_venda = ?"),
+                             {q(resposta), q(idVenda)});
+        aviso += "A resposta da SEFAZ foi guardada na venda; emita o cupom fiscal desta venda novamente.";
+    } catch (const std::exception& e) {
+        aviso += "A resposta da SEFAZ não foi gravada na venda: " + std::string(e.what());
+    }
+    app::Mensagem(aviso + "\n" + falha, app::tmErro);
+    return false;
+}
+
 // The answer found: the nfeProc into the documents folder, then the sale and the number.
 // True when authorised and stored.
-bool guardaResposta(ContextoNFCe& ctx, const std::string& idVenda) {
+bool guardaResposta(ContextoNFCe& ctx, const std::string& idVenda, const std::string& resposta) {
     NotaFiscal& nota = ctx.nfce.NotasFiscais().Items(0);
+    if (CstatAutorizada(nota.NFe.procNFe.cStat))
+        if (const std::string falha = falhaNFeProc(ctx, nota); !falha.empty())
+            return guardaRespostaBruta(ctx, idVenda, nota, resposta, falha);
     std::string falhaArquivo;
     try {
         if (!nota.GravarXML()) falhaArquivo = nota.NomeArquivo;
@@ -265,16 +308,17 @@ bool emite(ContextoNFCe& ctx, std::string& numero, const std::string& idVenda, b
     Aguarde aguarde;
     preparaComponente(ctx);
     bool respondida = false;
-    if (s.consultar() && consultaPendente(ctx, s, idVenda)) {
+    std::string resposta;
+    if (s.consultar() && consultaPendente(ctx, s, idVenda, resposta)) {
         aguarde.avanca();
         respondida = true;
     } else {
         const int cNF = s.consultar() ? CodigoNumericoDaChave(s.chave, 3.10) : 0;
-        respondida = enviaNova(ctx, numero, idVenda, cNF, aguarde);
+        respondida = enviaNova(ctx, numero, idVenda, cNF, aguarde, resposta);
     }
     if (!respondida) return false;
     aguarde.avanca();
-    if (!guardaResposta(ctx, idVenda)) return false;
+    if (!guardaResposta(ctx, idVenda, resposta)) return false;
     aguarde.avanca();
     if (imprimir) imprime(ctx, idVenda);
     aguarde.avanca();

@@ -361,6 +361,34 @@ TEST_F(EmiteNFCeTest, AuthorisedKeyAnsweredUnknownThenDuplicateKeepsTheFirstSent
     EXPECT_NE(danfce(), "");
 }
 
+// A protocol that makes the nfeProc invalid is never stored as authorised; its raw reply is kept
+// beside the sale, the cashier is told, and the sale stays pending.
+TEST_F(EmiteNFCeTest, InvalidNfeProcIsNotStoredAndTheReplyIsKept) {
+    timeOut_ = 1500;
+    sim_->enfileirar(R"({"service": "NfeAutorizacao", "fault": "timeout", "seconds": 3})");
+    const std::string id = venda();
+    EXPECT_FALSE(emite(id, 1));
+    const std::string chave = coluna(c(), "ds_chave", id);
+    ASSERT_EQ(chave.size(), 44u);
+    const std::string digest =
+        c().Escalar(QStringLiteral("SELECT ds_digest FROM nfceenvio WHERE id_venda = ?"), {QString::fromStdString(id)})
+            .toString()
+            .toStdString();
+    sim_->controle(R"({"document": {"chNFe": ")" + chave + R"(", "nProt": "13526000000ABCD", "digVal": ")" + digest +
+                   R"("}})");
+    timeOut_ = 10000;
+    ui::teste::Limpar();
+    EXPECT_FALSE(emite(id, 1, false));
+    const auto m = mostrados();
+    ASSERT_FALSE(m.empty());
+    EXPECT_NE(m.back().find("foi autorizado pela SEFAZ (protocolo 13526000000ABCD)"), std::string::npos) << m.back();
+    EXPECT_NE(m.back().find("guardada na venda"), std::string::npos) << m.back();
+    EXPECT_EQ(coluna(c(), "ds_xmlnfce", id), "NULL");
+    EXPECT_EQ(coluna(c(), "ds_cStat", id), "NULL");
+    EXPECT_NE(coluna(c(), "ds_xmlresposta", id).find("13526000000ABCD"), std::string::npos);
+    EXPECT_EQ(danfce(), "");
+}
+
 TEST_F(EmiteNFCeTest, FailureBeforeSendingKeepsTheNumberForTheNextIssue) {
     PreparaEmitente(c(), Certificados().outroCnpj);
     const std::string id = venda();

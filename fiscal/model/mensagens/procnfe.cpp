@@ -1,5 +1,6 @@
 #include "fiscal/model/mensagens/procnfe.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "fiscal/model/codigos/chaveacesso.h"
 #include "fiscal/model/codigos/codigosfiscais.h"
 #include "fiscal/model/codigos/fusohorario.h"
+#include "fiscal/model/codigos/situacoes.h"
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/model/xml/leitor.h"
@@ -120,7 +122,7 @@ bool TProcNFe::GerarXML() {
             if (auto t = readFile(PathRetConsSitNFe)) {
                 const std::string& s = *t;
                 const std::string stat = Aparar(between(s, "<cStat>", "</cStat>"));
-                const bool cancelada = stat == "101" || stat == "151" || stat == "155";
+                const bool cancelada = TextoSoDigitos(stat) && situacoes::Cancelada.contem(std::atoi(stat.c_str()));
                 const std::string inner = innerText(s, cancelada ? "infCanc" : "infProt");
                 const std::string innerProt = between(inner, "<nProt>", "</nProt>");
                 prot = "<protNFe versao=\"" + Versao + "\"><infProt Id=\"ID" + innerProt + "\">" +
