@@ -1,6 +1,7 @@
 #include "pos/configuranfce.h"
 
 #include <charconv>
+#include <filesystem>
 
 #include "fiscal/model/codigos/enumeracoes.h"
 #include "fiscal/services/zorvnfe.h"
@@ -207,6 +208,24 @@ ConfiguracaoNFCe LeConfiguracaoNFCe(const std::string& arquivo) {
     }
     c.EmailMensagem = platform::linhas(ini.ReadBinary("Email", "Mensagem"));
     return c;
+}
+
+void ConfereConfiguracaoNFCe(const std::string& arquivo) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(arquivo, ec))
+        throw EConfiguracaoNFCe("Arquivo de configuração do cupom fiscal não encontrado: " + arquivo);
+    {
+        const TIniFile ini(arquivo);
+        for (const Chave& k : chaves())
+            if (!ini.SectionExists(k.secao))
+                throw EConfiguracaoNFCe("Seção [" + std::string(k.secao) +
+                                        "] não encontrada na configuração do cupom fiscal (" + arquivo + ").");
+    }
+    ConfiguracaoNFCe c = LeConfiguracaoNFCe(arquivo);
+    fiscal::TZorvNFe rascunho;
+    DestinoNFCe destino;
+    destino.NFCe = &rascunho;
+    AplicaConfiguracaoNFCe(c, destino, true);
 }
 
 void GravaConfiguracaoNFCe(const ConfiguracaoNFCe& c, const std::string& arquivo) {

@@ -113,6 +113,10 @@ void GravaConfiguracaoNFCe(const ConfiguracaoNFCe& cfg, const std::string& arqui
 // the printer's error) at the first step that fails; the steps before stay applied.
 // aplicaSSLLib sets the signing back-end too (only when the window is made).
 void AplicaConfiguracaoNFCe(ConfiguracaoNFCe& cfg, const DestinoNFCe& destino, bool aplicaSSLLib);
+// Checks the file before an issue: it exists, holds every section and every value applies (on a
+// scratch component, nothing of the program's is changed). Throws EConfiguracaoNFCe naming the
+// file, the section or the key at fault.
+void ConfereConfiguracaoNFCe(const std::string& arquivo);
 
 // Names of the combos' values, in index order.
 const std::vector<std::string>& NomesSSLLib();

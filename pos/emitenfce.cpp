@@ -297,6 +297,8 @@ bool emite(ContextoNFCe& ctx, std::string& numero, const std::string& idVenda, b
         app::Mensagem("O uso do cupom fiscal desta venda foi denegado.", app::tmAtencao);
         return false;
     }
+    // Settings that do not load stop the issue before anything is asked or a number is taken.
+    preparaComponente(ctx);
     const bool pendente = s.pendente();
     if (!pendente) {
         // The consumer before the number, so a refusal leaves no gap in the numbering.
@@ -306,7 +308,6 @@ bool emite(ContextoNFCe& ctx, std::string& numero, const std::string& idVenda, b
         numero = std::to_string(s.numero);
     }
     Aguarde aguarde;
-    preparaComponente(ctx);
     bool respondida = false;
     std::string resposta;
     if (s.consultar() && consultaPendente(ctx, s, idVenda, resposta)) {
@@ -417,7 +418,10 @@ void RegistraEmissaoNFCe() {
             return;
         }
         ContextoNFCe ctx{app::ConexaoMySQL(), *destino.NFCe, {app::IdEmpresa, app::IdAlmoxarifado}, {}, {}};
-        ctx.configura = [] { RecarregaConfiguracaoNFCe(app::frmPrincipal); };
+        ctx.configura = [] {
+            ConfereConfiguracaoNFCe(ArquivoConfiguracaoNFCe());
+            RecarregaConfiguracaoNFCe(app::frmPrincipal);
+        };
         ctx.consumidor = [](const std::string& id) { return IdentificaConsumidorNFCe(app::frmPrincipal, id); };
         std::string numero;
         ImprimirNFCe(ctx, numero, idVenda, true, true);

@@ -400,3 +400,24 @@ TEST(RegistraComponentesNFCeTest, RegistersThePageDANFCe) {
     EXPECT_NE(dynamic_cast<pos::ComponenteDANFCeFortes*>(c.get()), nullptr);
     zorv::app::LimpaRegistro();
 }
+
+// Before an issue the whole file is checked: a renamed section or a value out of range stops it,
+// naming what is at fault.
+TEST_F(ConfiguraNFCe, IssueCheckNamesTheSectionOrKeyAtFault) {
+    EXPECT_EQ(mensagem([&] { pos::ConfereConfiguracaoNFCe(arquivo()); }),
+              "Arquivo de configuração do cupom fiscal não encontrado: " + arquivo());
+    pos::GravaConfiguracaoNFCe(pos::ConfiguracaoNFCePadrao(), arquivo());
+    EXPECT_EQ(mensagem([&] { pos::ConfereConfiguracaoNFCe(arquivo()); }), "(nada)");
+    const std::string texto = test::ReadFile(arquivo());
+
+    std::string renomeado = texto;
+    renomeado.replace(renomeado.find("[Geral]"), 7, "[Gerall]");
+    test::WriteFile(arquivo(), renomeado);
+    EXPECT_EQ(mensagem([&] { pos::ConfereConfiguracaoNFCe(arquivo()); }),
+              "Seção [Geral] não encontrada na configuração do cupom fiscal (" + arquivo() + ").");
+
+    test::WriteFile(arquivo(), texto);
+    TIniFile(arquivo()).WriteString("Geral", "VersaoDF", "9");
+    EXPECT_EQ(mensagem([&] { pos::ConfereConfiguracaoNFCe(arquivo()); }),
+              "Valor inválido na configuração do cupom fiscal: [Geral] VersaoDF = 9");
+}

@@ -14,6 +14,8 @@
 
 #include "fiscal/services/zorvmail.h"
 #include "fiscal/services/zorvnfe.h"
+#include "platform/inifile.h"
+#include "pos/configuranfce.h"
 #include "pos/consumidor.h"
 #include "printing/nfedanfeescpos.h"
 #include "printing/page/zorvdanfcefortes.h"
@@ -387,6 +389,28 @@ TEST_F(EmiteNFCeTest, InvalidNfeProcIsNotStoredAndTheReplyIsKept) {
     EXPECT_EQ(coluna(c(), "ds_cStat", id), "NULL");
     EXPECT_NE(coluna(c(), "ds_xmlresposta", id).find("13526000000ABCD"), std::string::npos);
     EXPECT_EQ(danfce(), "");
+}
+
+// Settings that do not load stop the issue before a number is taken, naming the key at fault.
+TEST_F(EmiteNFCeTest, BrokenSettingsStopTheIssueBeforeTheNumber) {
+    const std::string arquivo = (docs_ / "zorv-vendas.ini").string();
+    pos::GravaConfiguracaoNFCe(pos::ConfiguracaoNFCePadrao(), arquivo);
+    platform::TIniFile(arquivo).WriteString("WebService", "Ambiente", "7");
+    const auto configura = ctx_->configura;
+    ctx_->configura = [&] {
+        pos::ConfereConfiguracaoNFCe(arquivo);
+        configura();
+    };
+    const int antes = c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt();
+    const std::string id = venda();
+    EXPECT_FALSE(emite(id, 1, false));
+    const auto m = mostrados();
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(m.back(), "Valor inválido na configuração do cupom fiscal: [WebService] Ambiente = 7");
+    EXPECT_EQ(coluna(c(), "id_nfce", id), "NULL");
+    EXPECT_EQ(coluna(c(), "ds_chave", id), "NULL");
+    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt(), antes);
+    EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 0);
 }
 
 TEST_F(EmiteNFCeTest, FailureBeforeSendingKeepsTheNumberForTheNextIssue) {
