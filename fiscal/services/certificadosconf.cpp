@@ -5,6 +5,7 @@
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/services/configuracoes.h"
 #include "fiscal/services/zorvdfe.h"
+#include "platform/texto.h"
 
 namespace zorv::fiscal {
 
@@ -24,7 +25,8 @@ void TCertificadosConf::SetNumeroSerie(const std::string& valor) {
     if (valor == numeroSerie_) return;
     std::string n;
     for (char c : valor)
-        if (c != ' ') n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c != ' ') n += c;
+    n = platform::upper(std::move(n));
     numeroSerie_ = Aparar(n);
     owner_.Owner().SSL().SetNumeroSerie(numeroSerie_);
 }

@@ -10,6 +10,7 @@
 #include "fiscal/model/validadores/validador.h"
 #include "fiscal/services/dfeopenssl.h"
 #include "fiscal/services/dfesslclass.h"
+#include "platform/texto.h"
 
 namespace zorv::fiscal {
 
@@ -43,7 +44,8 @@ void TDFeSSL::SetDadosPFX(const std::string& valor) {
 void TDFeSSL::SetNumeroSerie(const std::string& valor) {
     std::string n;
     for (char c : valor)
-        if (c != ' ') n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c != ' ') n += c;
+    n = platform::upper(std::move(n));
     n = Aparar(n);
     if (n == numeroSerie_) return;
     numeroSerie_ = n;
