@@ -340,6 +340,24 @@ ALTER TABLE cli_for
   ADD COLUMN IF NOT EXISTS sn_empreiteiro CHAR(1) NULL,
   ADD KEY IF NOT EXISTS ind_cgc_cpf (cgc_cpf);
 
+-- The client window's lookups: commission employees by company and store, operations, media.
+ALTER TABLE usuario
+  ADD COLUMN IF NOT EXISTS id_empresa INT NULL,
+  ADD COLUMN IF NOT EXISTS id_almoxarifado INT NULL;
+
+CREATE TABLE IF NOT EXISTS operacao (
+  id_operacao INT NOT NULL PRIMARY KEY,
+  ds_operacao VARCHAR(60) NULL,
+  ds_tipo CHAR(1) NULL,
+  id_empresa INT NULL,
+  id_almoxarifado INT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS veiculomidia (
+  id_veiculomidia INT NOT NULL PRIMARY KEY,
+  ds_midia VARCHAR(60) NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 -- Sub-records of a client.
 CREATE TABLE IF NOT EXISTS cli_forfone (
   id_clifor INT NOT NULL,

@@ -12,6 +12,7 @@
 #include "pos/frmconfiguranfce.h"
 #include "pos/frmvenda.h"
 #include "registries/frmclienteselecao.h"
+#include "registries/frmclifor.h"
 #include "registries/frmgeradorrelatorio.h"
 #include "registries/frmmarca.h"
 
@@ -24,6 +25,8 @@ void RegistraModulos() {
     registries::RegistraClienteSelecao();
     // The report wizard of the main menu's "Relatórios".
     registries::RegistraGeradorRelatorio();
+    // The client record window the list opens for inclusion and alteration.
+    registries::RegistraCliFor();
     pos::RegistraJanelasVenda();
     // The brand, group and sub-group lists of the side panel.
     registries::RegistraJanelasProdutos();

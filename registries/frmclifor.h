@@ -1,0 +1,170 @@
+#pragma once
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/cliente.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+
+namespace zorv::app {
+class TfrmProcurar;
+}
+namespace zorv::platform {
+class Conexao;
+}
+
+namespace zorv::registries {
+
+// "A" insertion, "B" alteration; set by the opener, "&Novo" and a successful insertion.
+inline std::string ModoCliFor = "A";
+// The window serves the client registry (always, in this program).
+inline bool CadastroCliente = true;
+// The company's setting that makes address, city, state, country and classes mandatory.
+inline bool DadosObrigatorios = false;
+
+// The client record window: main data, account row, civil-status row and the data pages.
+class TfrmCliFor : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmCliFor(QWidget* owner = nullptr, platform::Conexao* conexao = nullptr);
+    ~TfrmCliFor() override;
+
+    // Person-kind layouts (captions, masks, height, civil-status row).
+    void Ed_Pessoa01Click();
+    void Ed_Pessoa02Click();
+    void MarcaObrigatorios();
+    // Enables "&Gravar" by the rule of the mandatory-data setting.
+    void HabilitaGravar();
+    // False after its message when a looked-up code names no row.
+    bool ValidaCodigos();
+    // Empties the fields except the address area and the classes, which carry over.
+    void LimpaCampos();
+
+    void edtNomeExit();
+    void edtCpfCgcExit();
+    void lblCodigoDblClick();
+    void BitBtn1Click();  // &Gravar
+    void BtnNovoClick();  // &Novo
+    void pmRelatorioPopup();
+    void ServicosVinculadosClick();
+    void EtiquetaClick(bool envelope);
+    void Label13Click();  // carrier data
+
+    // The fields from a client value and back (texts in display form).
+    void Preenche(const app::DadosCliente& d);
+    app::DadosCliente Dados() const;
+
+    // Search windows of the coded fields.
+    void PesquisaClasse();
+    void PesquisaClasseSub();
+    void PesquisaPais();
+    void PesquisaCivil();
+    void PesquisaUsuario();
+    void PesquisaContacx();
+    void PesquisaIBGE();
+    void PesquisaBanco();
+
+    // Header, person kind, buttons.
+    QLabel *lblCodigo = nullptr, *lblNome = nullptr, *lblUsuario = nullptr, *Label13 = nullptr;
+    QRadioButton *Ed_Pessoa01 = nullptr, *Ed_Pessoa02 = nullptr;
+    QPushButton *BtnNovo = nullptr, *BitBtn1 = nullptr, *BitBtn2 = nullptr, *btnimprimecad = nullptr;
+    QMenu* pmRelatorio = nullptr;
+    QAction *ServicosVinculados = nullptr, *Etiqueta = nullptr, *Envelope = nullptr;
+    // Main page.
+    QLineEdit *edtNome = nullptr, *edtFantasia = nullptr, *edtDtNascimento = nullptr, *edtEndereco = nullptr,
+              *edtNumero = nullptr, *edtComplemento = nullptr, *edtCep = nullptr, *edtBairro = nullptr,
+              *edtCidade = nullptr, *edtContato = nullptr, *edtCpfCgc = nullptr, *edtRG = nullptr,
+              *edtHomePage = nullptr, *edtEmail = nullptr, *edtPai = nullptr, *edtMae = nullptr;
+    QComboBox *edtUF = nullptr, *cbSituacao = nullptr, *cbAtivo = nullptr;
+    QLineEdit *edtID_Classe = nullptr, *edtID_ClasseSub = nullptr, *edtID_Pais = nullptr, *edtID_Midia = nullptr;
+    QPushButton *btnPesq_Classe = nullptr, *btnPesq_ClasseSub = nullptr, *btnPesq_Pais = nullptr,
+                *btnPesq_Midia = nullptr;
+    QLabel *lblDs_Classe = nullptr, *lblDs_ClasseSub = nullptr, *lblDs_Pais = nullptr, *lbl_DsMidia = nullptr;
+    // Civil-status row and account row.
+    QWidget *Panel1 = nullptr, *Panel5 = nullptr;
+    QLineEdit *edtID_Civil = nullptr, *Ed_Nat = nullptr, *Ed_Nas = nullptr;
+    QPushButton* btnPesq_Civil = nullptr;
+    QLabel* lblDs_Civil = nullptr;
+    QLineEdit *edtContacx = nullptr, *edtCodigoContabil = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QLabel* lblContacx = nullptr;
+    // Pages.
+    QTabWidget* pgAdicional = nullptr;
+    QWidget *DadosAdic = nullptr, *Procedimento = nullptr, *pgTributario = nullptr, *pgBancario = nullptr,
+            *tbPDV = nullptr, *tsFaturamento = nullptr;
+    QTabWidget* pgDocumentos = nullptr;
+    QWidget *Documento = nullptr, *Conjuge = nullptr;
+    QLineEdit *Ed_Nr_Hab = nullptr, *Ed_Vl_Hb = nullptr, *Ed_Emissao_Hb = nullptr, *Ed_Nr_Pass = nullptr,
+              *Ed_Vl_Pass = nullptr, *edtNmConj = nullptr, *edtNascConj = nullptr, *edtRgConj = nullptr,
+              *edtCPFConj = nullptr;
+    QPlainTextEdit* edtProcedimento = nullptr;
+    QCheckBox *cbIsentoIE = nullptr, *cbRetencaoPIS = nullptr, *cbDestaqueISS = nullptr, *cbDestacaICMS = nullptr,
+              *cbConsumo = nullptr, *cbProdutoDif = nullptr, *cbImprimeCalculoImposto = nullptr;
+    QLineEdit *edtPerIss = nullptr, *edtPerEncargoSocial = nullptr, *edtPerICMS = nullptr,
+              *edtSubstTributaria = nullptr;
+    QLineEdit *edtBanco = nullptr, *edtAgencia = nullptr, *edtConta = nullptr;
+    QPushButton* BitBtn4 = nullptr;
+    QLabel* lblBanco = nullptr;
+    QLineEdit *edtDiaFechamento = nullptr, *edtDiaFaturamento = nullptr, *edtID_UsuarioComissao = nullptr,
+              *edtPerComissao = nullptr;
+    QPushButton* btnPesq_Usuario = nullptr;
+    QLabel* lblNm_Usuario = nullptr;
+    QLineEdit *edtOperacao = nullptr, *edtIBGE = nullptr;
+    QPushButton *btnPesqOperacao = nullptr, *btnPesqIBGE = nullptr;
+    QLabel *lblOperacao = nullptr, *lblIBGE = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    struct Consulta {
+        QLineEdit* codigo;
+        QPushButton* pesquisa;
+        QLabel* descricao;
+        std::function<QString(const QString&)> le;
+        bool habilita;
+    };
+    platform::Conexao& conexao() const;
+    void consulta(QLineEdit* codigo, QPushButton* pesquisa, QLabel* descricao,
+                  std::function<QString(const QString&)> le, bool habilita, std::function<void()> procura);
+    void aplicaPessoa(bool fisica);
+    void aplicaPermissoes();
+    void saiPercentual(QLineEdit* e, bool alinha);
+    void saiDia(QLineEdit* e);
+    std::string tipoClasse() const;
+    app::SqlCond filtroLoja(const std::string& prefixo) const;
+
+    platform::Conexao* conexao_;
+    std::vector<Consulta> consultas_;
+    QLabel *lblNomeCampo = nullptr, *lblFantasia = nullptr, *lblRG = nullptr, *lblPai = nullptr, *lblMae = nullptr,
+           *lblCpfCgc = nullptr, *lblNascimento = nullptr, *lblEndereco = nullptr, *lblCidade = nullptr,
+           *lblPais = nullptr, *lblUF = nullptr, *lblClasse = nullptr, *lblClasseSub = nullptr;
+};
+
+inline TfrmCliFor* frmCliFor = nullptr;
+
+// The client's row in the window's display forms (dates "dd/mm/yyyy", percentages "1.234,56").
+// An empty value (id_clifor empty) when there is no such row.
+app::DadosCliente CarregaCliente(platform::Conexao& c, int idClifor);
+
+// The openings the client list uses: a new client (legal person) and the client of a code.
+void AbreCliForInclusao(QWidget* owner, platform::Conexao* conexao = nullptr);
+void AbreCliForAlteracao(QWidget* owner, int idClifor, platform::Conexao* conexao = nullptr);
+
+// Binds the client list's openings to this window.
+void RegistraCliFor();
+
+}  // namespace zorv::registries
