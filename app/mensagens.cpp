@@ -185,7 +185,14 @@ void HabilitaControles(QWidget* container, bool enabled) {
 }
 
 void DefineFoco(QWidget* control) {
-    if (control && control->isEnabled() && !control->isHidden()) control->setFocus();
+    if (!control || !control->isEnabled() || control->isHidden()) return;
+    control->setFocus(Qt::TabFocusReason);
+    // Already focused, the field gets no focus event: select it here.
+    QWidget* campo = control->focusProxy() ? control->focusProxy() : control;
+    if (auto* e = qobject_cast<QLineEdit*>(campo))
+        e->selectAll();
+    else if (auto* c = qobject_cast<QComboBox*>(campo); c && c->lineEdit())
+        c->lineEdit()->selectAll();
 }
 
 bool ValidaData(const std::string& texto, bool mostraMensagem) {

@@ -45,7 +45,8 @@ inline std::string IIf(bool cond, const char* a, const char* b) { return cond ? 
 void LimpaCampos(QWidget* container);
 // Enables or disables every direct child control.
 void HabilitaControles(QWidget* container, bool enabled);
-// Focuses the control when enabled and visible; failures are ignored.
+// Focuses the control when enabled and visible, its text selected as when reached by Tab (typing
+// replaces it); failures are ignored.
 void DefineFoco(QWidget* control);
 // True when the text is a "dd/mm/yyyy" date; otherwise false and, when asked, an error message.
 bool ValidaData(const std::string& texto, bool mostraMensagem);

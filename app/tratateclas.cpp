@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,7 +44,8 @@ bool ControleGuardaTeclas(const QWidget* w) {
     return emAlgum(w, [](const QWidget* p) {
         return qobject_cast<const QTextEdit*>(p) || qobject_cast<const QPlainTextEdit*>(p) ||
                qobject_cast<const QTableView*>(p) || qobject_cast<const QPushButton*>(p) ||
-               qobject_cast<const QToolButton*>(p) || grupoDeRadios(p);
+               qobject_cast<const QToolButton*>(p) || qobject_cast<const QMenuBar*>(p) ||
+               qobject_cast<const QMenu*>(p) || grupoDeRadios(p);
     });
 }
 
@@ -73,7 +76,9 @@ TrataTeclas::TrataTeclas(QObject* parent) : QObject(parent) {}
 bool TrataTeclas::eventFilter(QObject* obj, QEvent* e) {
     if (e->type() != QEvent::KeyPress || !EnterComoTab) return false;
     QWidget* foco = QApplication::focusWidget();
-    if (!foco || obj != foco || !QApplication::activeWindow()) return false;
+    if (!foco || obj != foco) return false;
+    // Only the active control of the active window: menus and other popups keep their keys.
+    if (QApplication::activePopupWidget() || foco->window() != QApplication::activeWindow()) return false;
     if (ControleGuardaTeclas(foco)) return false;
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -5,8 +5,23 @@
 namespace zorv::pos {
 
 ComponentePosPrinter::ComponentePosPrinter() {
+    // The design values; the QR code (type 2, module 4, level 0) and bar codes (all 0) keep the driver's defaults.
     FPosPrinter.SetModelo(printing::TZorvPosPrinterModelo::ppEscBematech);
+    FPosPrinter.SetPorta("COM3");
+    FPosPrinter.PaginaDeCodigo = printing::TZorvPosPaginaCodigo::pcUTF8;
+    FPosPrinter.LinhasEntreCupons = 0;
+    FPosPrinter.CortaPapel = true;
     FPosPrinter.SetIgnorarTags(false);
+}
+
+ComponenteDANFeESCPOS::ComponenteDANFeESCPOS() {
+    ZorvNFeDANFeESCPOS1.SetTipoDANFE(fiscal::tiNFCe);
+    ZorvNFeDANFeESCPOS1.NumCopias = 1;
+    ZorvNFeDANFeESCPOS1.MostrarPreview = true;
+    ZorvNFeDANFeESCPOS1.MostrarStatus = true;
+    // Quantities print with the three decimals the sale keeps.
+    ZorvNFeDANFeESCPOS1.CasasDecimais().Set_qCom(3);
+    ZorvNFeDANFeESCPOS1.CasasDecimais().Set_vUnCom(2);
 }
 
 ComponenteDANFCeFortes::ComponenteDANFCeFortes() {

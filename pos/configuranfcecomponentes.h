@@ -14,8 +14,10 @@ public:
     fiscal::TZorvNFe NFCe;
 };
 // The DANFCe printer on the receipt printer, `ZorvNFeDANFeESCPOS1`.
+// Its design values: type tiNFCe, one copy, quantities with three decimals.
 class ComponenteDANFeESCPOS : public app::Componente {
 public:
+    ComponenteDANFeESCPOS();
     printing::TZorvNFeDANFeESCPOS ZorvNFeDANFeESCPOS1;
 };
 // The DANFCe as a page report, `ZorvNFeDANFCeFortes1`.
@@ -24,7 +26,7 @@ public:
     ComponenteDANFCeFortes();
     printing::TZorvNFeDANFCeFortes ZorvNFeDANFCeFortes1;
 };
-// The receipt-printer driver `FPosPrinter` (design model ppEscBematech).
+// The receipt-printer driver `FPosPrinter` with its design values (Bematech on "COM3", UTF-8, full cut).
 class ComponentePosPrinter : public app::Componente {
 public:
     ComponentePosPrinter();

@@ -15,6 +15,7 @@
 #include "app/registro_janelas.h"
 #include "fiscal/model/codigos/chaveacesso.h"
 #include "fiscal/model/codigos/enumeracoes_eventos.h"
+#include "fiscal/model/util/excecoes.h"
 #include "fiscal/services/nfewebservices.h"
 #include "fiscal/services/protocolo.h"
 #include "fiscal/services/zorvnfe.h"
@@ -321,7 +322,16 @@ bool emite(ContextoNFCe& ctx, std::string& numero, const std::string& idVenda, b
     aguarde.avanca();
     if (!guardaResposta(ctx, idVenda, resposta)) return false;
     aguarde.avanca();
-    if (imprimir) imprime(ctx, idVenda);
+    if (imprimir) {
+        // The receipt shows what the authorised document says (in homologation its texts differ from the
+        // model's), read back from the stored nfeProc as a reprint does.
+        const SituacaoNFCe autorizada = LeSituacaoNFCe(ctx.conexao, idVenda);
+        if (!autorizada.xmlAutorizado.empty()) {
+            ctx.nfce.NotasFiscais().Clear();
+            ctx.nfce.NotasFiscais().LoadFromString(autorizada.xmlAutorizado);
+        }
+        imprime(ctx, idVenda);
+    }
     aguarde.avanca();
     return true;
 }
@@ -404,6 +414,11 @@ bool ImprimirNFCe(ContextoNFCe& ctx, std::string& numero, const std::string& idV
                       s.chave.size() == 44 ? CodigoNumericoDaChave(s.chave, 3.10) : 0);
         if (imprimir) imprime(ctx, idVenda);
         return true;
+    } catch (const fiscal::EZorvDFeSemResposta& e) {
+        std::string texto = kMsgSemResposta;
+        if (*kMsgOndeEmitirPendente) texto += std::string(" ") + kMsgOndeEmitirPendente;
+        app::Mensagem(texto + "\r\n" + e.what(), app::tmErro);
+        return false;
     } catch (const std::exception& e) {
         app::Mensagem(e.what(), app::tmErro);
         return false;

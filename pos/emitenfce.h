@@ -65,5 +65,10 @@ inline constexpr const char* kMsgVincularConsumidor = "Deseja vincular CPF/CNPJ 
 inline constexpr const char* kMsgErroConsumidor = "Erro ao atualizar os dados do cliente ao cupom fiscal.";
 inline constexpr const char* kMsgErroProcessar = "Não foi possível processar o cupom fiscal";
 inline constexpr const char* kMsgGerando = "Gerando o cupom fiscal...";
+// Shown, followed by where to issue it later and the transport's own text, when the authority did not answer.
+inline constexpr const char* kMsgSemResposta =
+    "A SEFAZ não respondeu. A venda está gravada e o cupom fiscal ficou pendente de emissão.";
+// Where a pending NFC-e is issued later (appended to kMsgSemResposta when not empty).
+inline constexpr const char* kMsgOndeEmitirPendente = "";
 
 }  // namespace zorv::pos

@@ -206,7 +206,8 @@ void TfrmVenda::LimpaItem(bool qtdHabilitada) {
 
 void TfrmVenda::edtCodigoEnter() {
     if (!edtCodigo->isEnabled()) return;
-    lblProduto->clear();
+    // While a sale is being finished the focus comes back from its dialogs: the change text stays.
+    if (!finalizando_) lblProduto->clear();
     LimpaItem(true);
 }
 
@@ -226,7 +227,9 @@ void TfrmVenda::edtQtdExit(QLineEdit* saiu) {
     const auto linha = CalculaLinha(qtd, preco, LeNumero(s(edtDesconto), 2));
     if (saiu == edtQtd) edtQtd->setText(q(FormataNumero(qtd, 3)));
     if (saiu == edtVlrUnit) edtVlrUnit->setText(q(FormataNumero(preco, 2)));
-    if (saiu == edtDesconto || LeNumero(s(edtDesconto), 2) != linha.desconto)
+    // A discount that is not a number stays as typed, so that saving refuses it.
+    const bool descontoValido = ConverteNumero(s(edtDesconto), 2).has_value();
+    if (descontoValido && (saiu == edtDesconto || LeNumero(s(edtDesconto), 2) != linha.desconto))
         edtDesconto->setText(q(FormataNumero(linha.desconto, 2)));
     edtVlrTotal->setText(q(FormataNumero(linha.total, 2)));
 }
@@ -260,6 +263,11 @@ bool TfrmVenda::ValidaItem() {
     if (LeNumero(s(edtVlrUnit), 2) == platform::Currency()) {
         app::Mensagem("Valor unitário não informado !", app::tmAtencao);
         app::DefineFoco(edtVlrUnit);
+        return false;
+    }
+    if (!ConverteNumero(s(edtDesconto), 2)) {
+        app::Mensagem("Valor de desconto inválido !", app::tmAtencao);
+        app::DefineFoco(edtDesconto);
         return false;
     }
     return true;
@@ -422,12 +430,16 @@ void TfrmVenda::FinalizaVenda() {
     tela.temItemAtual = [this] { return qryItens->Item(DBGrid1->currentIndex().row()) != nullptr; };
     tela.totalVenda = [this] { return TotalVenda(); };
     tela.defineProduto = [this](const std::string& t) { lblProduto->setText(q(t)); };
-    tela.novaVenda = [this] {
-        CriaCupomTMP();
-        lblProduto->clear();
-    };
+    // The change stays in lblProduto through the document and the drawer, until pos::FinalizaVenda empties it.
+    tela.novaVenda = [this] { CriaCupomTMP(); };
     tela.atualizaItens = [this] { AtualizaItens(); };
+    finalizando_ = true;
+    struct Conclui {
+        bool& f;
+        ~Conclui() { f = false; }
+    } conclui{finalizando_};
     pos::FinalizaVenda(Conexao(), tela);
+    finalizando_ = false;
     edtCodigo->setEnabled(true);
     app::DefineFoco(edtCodigo);
 }

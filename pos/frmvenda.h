@@ -79,7 +79,8 @@ private:
     int idItemAtual() const;
 
     platform::Conexao* conexao_ = nullptr;
-    int idEdicao_ = 0;  // the item being changed or discounted
+    int idEdicao_ = 0;          // the item being changed or discounted
+    bool finalizando_ = false;  // pos::FinalizaVenda is running
     QStackedWidget* nbControle;
     QWidget* tsPrincipal;
     QWidget* tsConsulta;

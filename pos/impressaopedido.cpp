@@ -229,12 +229,15 @@ std::string DescricaoProcesso(platform::Conexao& c, const std::string& idProcess
 }
 
 bool ImprimirPedido(platform::Conexao& c, printing::TZorvPosPrinter& impressora, const std::string& idVenda,
-                    const std::string& arquivoIni) {
+                    const std::string& arquivoIni, bool primeiraVia) {
     printing::ModeloTemporario texto(impressora, printing::TZorvPosPrinterModelo::ppTexto);
     const PortaPedido porta = LePortaPedido(arquivoIni);
-    if (impressora.Ativo()) impressora.Desativar();
-    impressora.SetPorta(porta.porta);
-    impressora.Device.SetBaud(porta.velocidade);
+    const bool mesmaAbertura = !primeiraVia && impressora.Ativo() && impressora.Porta() == porta.porta;
+    if (!mesmaAbertura) {
+        if (impressora.Ativo()) impressora.Desativar();
+        impressora.SetPorta(porta.porta);
+        impressora.Device.SetBaud(porta.velocidade);
+    }
     impressora.SetIgnorarTags(false);
     impressora.ControlePorta = false;
     impressora.Ativar();
@@ -250,7 +253,7 @@ bool ImprimirPedido(platform::Conexao& c, printing::TZorvPosPrinter& impressora,
 void ImprimePedidoVias(platform::Conexao& c, printing::TZorvPosPrinter& impressora, const std::string& idVenda,
                        const std::string& arquivoIni, int vias) {
     for (int i = 0; i < vias; ++i) {
-        ImprimirPedido(c, impressora, idVenda, arquivoIni);
+        ImprimirPedido(c, impressora, idVenda, arquivoIni, i == 0);
         impressora.CortarPapel(false);
     }
 }

@@ -34,10 +34,11 @@ std::string DescricaoProcesso(platform::Conexao& c, const std::string& idProcess
 
 // Prints one copy of the sale's order in the plain-text model, on the port of the settings file;
 // the printer's previous model is restored afterwards, also when printing fails. True when the
-// order was handed to the printer; printer and database errors pass to the caller.
+// order was handed to the printer; printer and database errors pass to the caller. A later copy
+// (`primeiraVia` false) goes on the port the first one opened, so a ".TXT" port keeps every copy.
 bool ImprimirPedido(platform::Conexao& c, printing::TZorvPosPrinter& impressora, const std::string& idVenda,
-                    const std::string& arquivoIni);
-// Each copy: the order, then a full paper cut.
+                    const std::string& arquivoIni, bool primeiraVia = true);
+// Each copy: the order, then a full paper cut in the printer's own model, all on one opening of the port.
 void ImprimePedidoVias(platform::Conexao& c, printing::TZorvPosPrinter& impressora, const std::string& idVenda,
                        const std::string& arquivoIni, int vias);
 

@@ -24,9 +24,12 @@ const char* kSelectProduto =
 }  // namespace
 
 platform::Currency LeNumero(const std::string& texto, int decimais) {
-    std::string t = app::RetiraPontos(texto);
-    auto v = platform::StrToCurr(t, platform::Formatos::Padrao());
-    if (!v) return {};
+    return ConverteNumero(texto, decimais).value_or(platform::Currency());
+}
+
+std::optional<platform::Currency> ConverteNumero(const std::string& texto, int decimais) {
+    auto v = platform::StrToCurr(app::RetiraPontos(texto), platform::Formatos::Padrao());
+    if (!v) return std::nullopt;
     return v->rounded(decimais);
 }
 

@@ -30,6 +30,8 @@ struct ItemCupom {
 // A typed number in display form ("1.234,567"): thousands "." dropped, "," decimal, rounded to
 // `decimais`; a text that is not a number counts as 0.
 platform::Currency LeNumero(const std::string& texto, int decimais);
+// The typed number rounded to `decimais`; std::nullopt when the text is not a number ("0,004,80").
+std::optional<platform::Currency> ConverteNumero(const std::string& texto, int decimais);
 // The display form with thousands "." and `decimais` decimals after ",".
 std::string FormataNumero(platform::Currency v, int decimais);
 // ROUND(qtd x preco, 2) computed exactly, half away from zero, as the database does.

@@ -6,14 +6,14 @@ namespace zorv::printing {
 
 ModeloTemporario::ModeloTemporario(TZorvPosPrinter& impressora, TZorvPosPrinterModelo modelo)
     : impressora_(impressora), anterior_(impressora.Modelo()) {
-    impressora_.SetModelo(modelo);
+    impressora_.TrocarModelo(modelo);
 }
 
 ModeloTemporario::~ModeloTemporario() {
     try {
-        impressora_.SetModelo(anterior_);
+        impressora_.TrocarModelo(anterior_);
     } catch (...) {
-        // A destructor never throws; the model change itself only logs and closes the port.
+        // A destructor never throws; the model change itself only logs.
     }
 }
 

@@ -7,6 +7,7 @@ namespace zorv::printing {
 class TZorvPosPrinter;
 
 // Sets the model on construction; the destructor restores the previous model, also when the job threw.
+// Neither closes the port, so the restored model's commands (a cut) go out on the same opening.
 class ModeloTemporario {
 public:
     ModeloTemporario(TZorvPosPrinter& impressora, TZorvPosPrinterModelo modelo);

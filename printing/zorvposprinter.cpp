@@ -173,6 +173,11 @@ std::string TZorvPosPrinter::NomeModelo(TZorvPosPrinterModelo m) {
 void TZorvPosPrinter::SetModelo(TZorvPosPrinterModelo v) {
     if (v == modelo_) return;
     if (Ativo()) Desativar();
+    TrocarModelo(v);
+}
+
+void TZorvPosPrinter::TrocarModelo(TZorvPosPrinterModelo v) {
+    if (v == modelo_) return;
     GravarLog("SetModelo(" + NomeModelo(v) + ")");
     switch (v) {
         case TZorvPosPrinterModelo::ppEscPosEpson:
@@ -195,6 +200,7 @@ void TZorvPosPrinter::SetModelo(TZorvPosPrinterModelo v) {
             break;
     }
     modelo_ = v;
+    inicializada_ = false;
 }
 
 void TZorvPosPrinter::SetAtivo(bool v) {

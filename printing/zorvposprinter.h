@@ -54,6 +54,9 @@ public:
     TZorvPosPrinterModelo Modelo() const { return modelo_; }
     // Closes the port when active and creates the model's command set.
     void SetModelo(TZorvPosPrinterModelo v);
+    // Creates the model's command set keeping the port as it is (open or closed); the new model's
+    // initialisation goes out with the next bytes.
+    void TrocarModelo(TZorvPosPrinterModelo v);
     const std::string& Porta() const { return Device.Porta(); }
     // Throws while active with another name.
     void SetPorta(const std::string& v) { Device.SetPorta(v); }

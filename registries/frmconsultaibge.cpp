@@ -15,6 +15,7 @@
 
 #include "app/erropadrao.h"
 #include "app/globais.h"
+#include "app/mensagens.h"
 #include "app/modeloconsulta.h"
 #include "platform/db/conexao.h"
 #include "platform/ui/dialogs.h"
@@ -119,6 +120,8 @@ void TfrmConsultaIBGE::showEvent(QShowEvent* e) {
         cbUF->setCurrentIndex(0);
         app::ProtegeEvento([this] { Pesquisar(); });
     }
+    // The cashier types the city's name first.
+    app::DefineFoco(edtCidade);
 }
 
 void TfrmConsultaIBGE::Pesquisar() {

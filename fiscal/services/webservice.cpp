@@ -271,10 +271,13 @@ void TDFeWebService::EnviarDados() {
             if (owner_.OnTransmitError)
                 owner_.OnTransmitError(http, interno, URL, Envelope, SoapAction, retentar, tratado);
             if (retentar) continue;
-            if (!tratado)
-                throw EZorvDFeException(
+            if (!tratado) {
+                const std::string msg =
                     DescreverFalhaEnvio(interno, http, ssl.InternalErrorText(), ssl.TimeOut(), NomeServico(), URL) +
-                    "\r\n" + e.what());
+                    "\r\n" + e.what();
+                if (http == 0) throw EZorvDFeSemResposta(msg);
+                throw EZorvDFeException(msg);
+            }
             RespostaBruta.clear();
         }
     }

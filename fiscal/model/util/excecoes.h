@@ -13,6 +13,13 @@ public:
     static EZorvDFeException CreateMsg(const std::string& msg) { return EZorvDFeException(msg); }
 };
 
+// A post the authority never answered (no connection, time-out, connection dropped): nothing came
+// back, so what was sent may or may not have been received.
+class EZorvDFeSemResposta : public EZorvDFeException {
+public:
+    using EZorvDFeException::EZorvDFeException;
+};
+
 // Raised by the event model (unknown authority code or event type).
 class EventoException : public zorv::platform::Exception {
 public:
