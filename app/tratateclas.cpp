@@ -34,8 +34,10 @@ bool grupoDeRadios(const QWidget* w) {
 
 template <typename Pred>
 bool emAlgum(const QWidget* w, Pred pred) {
-    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
         if (pred(p)) return true;
+        if (p->isWindow()) break;  // a popup menu is a window of its own
+    }
     return false;
 }
 }  // namespace

@@ -129,8 +129,12 @@ void TfrmVendaFinaliza::postaEdicao() { static_cast<GradePagamento*>(dbPagamento
 void TfrmVendaFinaliza::focaValor() {
     if (qryProcesso->rowCount() == 0) return;
     int linha = dbPagamento->currentIndex().isValid() ? dbPagamento->currentIndex().row() : 0;
-    dbPagamento->setCurrentIndex(qryProcesso->index(linha, 1));
+    const QModelIndex valor = qryProcesso->index(linha, 1);
+    dbPagamento->setCurrentIndex(valor);
     app::DefineFoco(dbPagamento);
+    // The amount's editor takes the focus with its text selected, so the first key typed replaces it.
+    dbPagamento->edit(valor);
+    if (QWidget* editor = dbPagamento->indexWidget(valor)) app::DefineFoco(editor);
 }
 
 void TfrmVendaFinaliza::btnOKClick() {

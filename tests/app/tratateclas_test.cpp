@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,6 +47,8 @@ TEST(TrataTeclasTest, TableOfControlsThatKeepTheirKeys) {
         {"edit do combo", combo->lineEdit(), false, true},
         {"lista", new QListWidget(&w), false, true},
         {"arvore", new QTreeWidget(&w), false, true},
+        {"menu", new QMenu(&w), true, false},
+        {"barra de menus", new QMenuBar(&w), true, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

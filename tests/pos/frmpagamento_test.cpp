@@ -131,3 +131,15 @@ TEST_F(PagamentoTest, AnAmountTheColumnCannotHoldIsRefusedWithTheDriversMessage)
     EXPECT_EQ(formas(*p), (V{"Dinheiro=0.00", "Cartão de Crédito=0.00", "Crediário=0.00"}));
     EXPECT_TRUE(p->isVisible());
 }
+
+// The window opens on the amount cell: what the cashier types replaces "0,00", with Enter or F12.
+TEST_F(PagamentoTest, TypingIntoTheFocusedAmountReplacesIt) {
+    auto p = abre("49,80");
+    auto* grade = p->findChild<QTableView*>(QStringLiteral("dbPagamento"));
+    ASSERT_TRUE(grade->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    EXPECT_EQ(p->result(), QDialog::Accepted);
+    EXPECT_EQ(formas(*p), (V{"Dinheiro=50.00", "Cartão de Crédito=0.00", "Crediário=0.00"}));
+    EXPECT_EQ(p->Troco(), "0,20");
+}

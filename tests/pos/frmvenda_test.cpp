@@ -1,8 +1,11 @@
 #include "pos/frmvenda.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -10,6 +13,7 @@
 
 #include "app/tratateclas.h"
 #include "platform/db/conexao.h"
+#include "pos/finalizavenda.h"
 #include "pos/frmpagamento.h"
 #include "tests/pos/bancovenda.h"
 #include "tests/support/testsupport.h"
@@ -344,4 +348,115 @@ TEST_F(RegistroVendaTest, SaleWindowOpensModallyThroughTheWindowRegistry) {
     EXPECT_EQ(zorv::app::AbreModal(zorv::app::Janela::Venda, nullptr), QDialog::Rejected);
     EXPECT_EQ(zorv::pos::frmVenda, nullptr);
     zorv::app::LimpaRegistro();
+}
+
+namespace {
+// The sale window with its fixture, for the cashier's keyboard paths.
+class VendaTecladoTest : public VendaTest {
+protected:
+    // The item popup opened with the Menu key on the focused grid: the window system turns the key
+    // into a keyboard context-menu event.
+    QMenu* abrePopupPeloTeclado() {
+        auto* grade = campo<QTableView>("DBGrid1");
+        grade->setFocus();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(4, 4), grade->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(grade, &menu);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+};
+}  // namespace
+
+// Fields reached by the program have their text selected: typing replaces it, as after Tab.
+TEST_F(VendaTecladoTest, TypingReplacesTheTextOfFieldsTheProgramFocuses) {
+    QTest::keyClick(foco(), Qt::Key_F3);
+    QTest::keyClicks(foco(), QStringLiteral("BAN"));
+    QTest::keyClick(foco(), Qt::Key_Return);  // picks BANANA PRATA: focus on the quantity
+    ASSERT_EQ(foco(), campo("edtQtd"));
+    ASSERT_EQ(texto("edtQtd"), "1,000");
+    digita("3");
+    EXPECT_EQ(texto("edtQtd"), "3,000");
+    QTest::keyClick(foco(), Qt::Key_Return);
+    EXPECT_EQ(coluna(4), V{"3,000"});
+
+    popup("Concederdesconto1");
+    ASSERT_EQ(foco(), campo("edtDesconto"));
+    digita("4,80");
+    EXPECT_EQ(texto("edtDesconto"), "4,80");
+    QTest::keyClick(foco(), Qt::Key_Return);
+    EXPECT_EQ(coluna(6), V{"4,80"});
+
+    // A discount that is not a number is refused, never saved as another value.
+    popup("Concederdesconto1");
+    QTest::keyClick(foco(), Qt::Key_End);
+    QTest::keyClicks(foco(), QStringLiteral("4,80"));  // "4,804,80"
+    QTest::keyClick(foco(), Qt::Key_Return);
+    EXPECT_EQ(texto("edtDesconto"), "4,804,80");
+    ui::teste::ResponderBotao(ui::idOK);
+    QTest::keyClick(foco(), Qt::Key_Return);
+    EXPECT_EQ(mostrados(), V{"Valor de desconto inválido !"});
+    EXPECT_EQ(foco(), campo("edtDesconto"));
+    EXPECT_EQ(campo("edtDesconto")->selectedText().toStdString(), "4,804,80");
+    EXPECT_EQ(coluna(6), V{"4,80"});
+}
+
+// Enter in the item popup and in the menu bar runs the item; the Enter-as-Tab handler leaves menus alone.
+TEST_F(VendaTecladoTest, MenusTakeEnterSoItemsAreDeletedAndDiscountedFromTheKeyboard) {
+    registra("1", "2");
+    registra("2");
+    QMenu* menu = abrePopupPeloTeclado();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Down);  // Alterar
+    QTest::keyClick(menu, Qt::Key_Down);  // Excluir
+    ui::teste::ResponderBotao(ui::idYes);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(ui::teste::Pendentes(), 0u);
+    EXPECT_EQ(janela_->Itens(), 1);
+    EXPECT_EQ(foco(), campo("edtCodigo"));
+
+    menu = abrePopupPeloTeclado();
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(menu, Qt::Key_Down);  // Conceder desconto
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(foco(), campo("edtDesconto"));
+
+    // The menu bar, reached from the keyboard, opens its menu and runs the item with Enter.
+    auto* barra = janela_->findChild<QMenuBar*>();
+    ASSERT_NE(barra, nullptr);
+    barra->setFocus(Qt::MenuBarFocusReason);
+    barra->setActiveAction(barra->actions().at(0));  // "Relatórios"
+    auto* relatorios = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(relatorios, nullptr);
+    ui::teste::Limpar();
+    ui::teste::ResponderBotao(ui::idOK);
+    QTest::keyClick(relatorios, Qt::Key_Down);
+    QTest::keyClick(relatorios, Qt::Key_Return);
+    EXPECT_EQ(mostrados(), V{"Módulo não disponível"});  // "Vendas do dia" ran
+}
+
+// The change stays on the sale screen while the document is made, and goes when the next sale starts.
+TEST_F(VendaTecladoTest, TheChangeStaysOnScreenUntilTheNextSale) {
+    registra("1", "2");  // 49,80
+    ui::teste::ResponderModal([](QDialog& d) {
+        auto& p = static_cast<zorv::pos::TfrmVendaFinaliza&>(d);
+        auto* grade = p.findChild<QTableView*>(QStringLiteral("dbPagamento"));
+        grade->model()->setData(grade->model()->index(0, 1), QStringLiteral("60,00"));  // Dinheiro, form "01"
+        p.btnOKClick();
+        return p.result();
+    });
+    std::vector<std::string> duranteONFCe;
+    zorv::pos::EmiteNFCe = [&](const std::string&) {
+        duranteONFCe.push_back(texto("lblProduto"));
+        // A dialog of the issue closes and the focus comes back to the code field.
+        campo<QTableView>("DBGrid1")->setFocus();
+        campo("edtCodigo")->setFocus();
+        duranteONFCe.push_back(texto("lblProduto"));
+        duranteONFCe.push_back(std::to_string(janela_->Itens()));
+    };
+    QTest::keyClick(foco(), Qt::Key_F12);
+    zorv::pos::EmiteNFCe = nullptr;
+    EXPECT_EQ(duranteONFCe, (V{"Troco: R$10,20", "Troco: R$10,20", "0"}));
+    EXPECT_EQ(texto("lblProduto"), "");
+    EXPECT_EQ(foco(), campo("edtCodigo"));
+    EXPECT_EQ(c().Escalar(QStringLiteral("SELECT vlr_troco FROM venda")).toString().toStdString(), "10.2");
 }
