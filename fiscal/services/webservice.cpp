@@ -162,6 +162,14 @@ bool TDFeWebService::Executar() {
     } catch (const EZorvNFeException&) {
         // The NF-e checks (digest, environment) keep their own type and text.
         throw;
+    } catch (const EZorvDFeSemResposta& e) {
+        // Logged as any failure; the type tells the caller that nothing came back.
+        resultado = false;
+        try {
+            GerarException(e.what());
+        } catch (const EZorvDFeException& g) {
+            throw EZorvDFeSemResposta(g.what());
+        }
     } catch (const std::exception& e) {
         resultado = false;
         const std::string texto = GerarMsgErro(e);

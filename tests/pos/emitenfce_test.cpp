@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "fiscal/services/zorvnfe.h"
 #include "platform/inifile.h"
 #include "pos/configuranfce.h"
+#include "pos/configuranfcecomponentes.h"
 #include "pos/consumidor.h"
 #include "printing/nfedanfeescpos.h"
 #include "printing/page/zorvdanfcefortes.h"
@@ -482,6 +484,87 @@ TEST_F(EmiteNFCeTest, NumberIsNeverLowered) {
     EXPECT_EQ(c().Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toInt(), 51);
     c().Executar(QStringLiteral("UPDATE nfceconfigura SET id_nfce = NULL"));
     EXPECT_EQ(pos::ProximoNumeroNFCe(c(), venda()), "1");
+}
+
+}  // namespace
+}  // namespace zorv::test
+
+namespace zorv::test {
+namespace {
+
+// The point of sale's own printer components, as the main window holds them.
+class EmiteComComponentesTest : public EmiteNFCeTest {
+protected:
+    void SetUp() override {
+        EmiteNFCeTest::SetUp();
+        if (IsSkipped()) return;
+        componenteDanfe_.ZorvNFeDANFeESCPOS1.SetPosPrinter(&componenteImpressora_.FPosPrinter);
+        ctx_->configura = [this] {
+            sim_->configurar(nfce_, docs_.str());
+            auto& g = nfce_.Configuracoes().Geral();
+            g.SetIdCSC("1");
+            g.SetCSC("0123456789ABCDEF0123456789ABCDEF");
+            nfce_.SetDANFE(&componenteDanfe_.ZorvNFeDANFeESCPOS1);
+            auto& p = componenteImpressora_.FPosPrinter;
+            if (!p.Ativo()) p.SetPorta(porta_);
+        };
+    }
+    void TearDown() override {
+        if (componenteImpressora_.FPosPrinter.Ativo()) componenteImpressora_.FPosPrinter.Desativar();
+        EmiteNFCeTest::TearDown();
+    }
+    pos::ComponentePosPrinter componenteImpressora_;
+    pos::ComponenteDANFeESCPOS componenteDanfe_;
+};
+
+TEST_F(EmiteComComponentesTest, TheDanfceShowsTheAuthorisedTextsThreeDecimalsAndEndsWithTheCut) {
+    const auto& impressora = componenteImpressora_.FPosPrinter;
+    EXPECT_TRUE(impressora.CortaPapel);
+    EXPECT_EQ(impressora.Modelo(), printing::TZorvPosPrinterModelo::ppEscBematech);
+    EXPECT_EQ(impressora.PaginaDeCodigo, printing::TZorvPosPaginaCodigo::pcUTF8);
+    EXPECT_EQ(componenteDanfe_.ZorvNFeDANFeESCPOS1.CasasDecimais()._qCom(), 3);
+
+    // 1,235 kg of bananas at 6,99 (8,63), paid with 10,00; the authority is in homologation.
+    const std::string id = InsereVendaTeste(c(), {{"3", "1.235", "6.99"}}, {{1, "10.00"}}, "1.37");
+    ASSERT_TRUE(emite(id)) << ::testing::PrintToString(mostrados());
+    const std::string xml = coluna(c(), "ds_xmlnfce", id);
+    ASSERT_NE(xml.find("<xProd>NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO"), std::string::npos);
+
+    const std::string recibo = danfce();
+    EXPECT_TRUE(std::regex_search(recibo, std::regex("1,235 +KG +X 6,99 +8,63"))) << recibo;
+    // What the authorised document says, not the sale's own description.
+    EXPECT_NE(recibo.find("NOTA FISCAL EMITIDA EM"), std::string::npos) << recibo;
+    EXPECT_EQ(recibo.find("BANANA"), std::string::npos);
+    // The receipt ends with the model's full cut.
+    const std::string corte = componenteImpressora_.FPosPrinter.ClasseModelo().Cmd.CorteTotal;
+    ASSERT_FALSE(corte.empty());
+    const std::size_t p = recibo.rfind(corte);
+    ASSERT_NE(p, std::string::npos);
+    EXPECT_GT(p, recibo.rfind("10,00"));
+    EXPECT_LE(recibo.size() - (p + corte.size()), 2u);
+}
+
+// An authority that cannot be reached: the cashier is told the sale is kept with its NFC-e pending.
+TEST_F(EmiteNFCeTest, AnAuthorityThatDoesNotAnswerLeavesTheSalePendingAndSaysSo) {
+    ctx_->configura = [this, anterior = ctx_->configura] {
+        anterior();
+        // Nothing listens on port 1 of this machine.
+        std::string tabela = sim_->tabelaEnderecos();
+        const std::string daPorta = ":" + std::to_string(sim_->porta()) + "/";
+        for (std::size_t p = tabela.find(daPorta); p != std::string::npos; p = tabela.find(daPorta, p + 3))
+            tabela.replace(p, daPorta.size(), ":1/");
+        nfce_.Configuracoes().WebServices().SetParams(tabela);
+    };
+    const std::string id = venda();
+    EXPECT_FALSE(emite(id, 1));
+    const auto m = mostrados();
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(m.back().rfind(pos::kMsgSemResposta, 0), 0u) << m.back();
+    EXPECT_NE(m.back().find("Não foi possível conectar ao serviço NfeAutorizacao"), std::string::npos) << m.back();
+    EXPECT_EQ(coluna(c(), "ds_chave", id).size(), 44u);
+    EXPECT_NE(coluna(c(), "ds_xmlpendente", id), "NULL");
+    EXPECT_EQ(coluna(c(), "ds_xmlnfce", id), "NULL");
+    EXPECT_EQ(danfce(), "");
 }
 
 }  // namespace

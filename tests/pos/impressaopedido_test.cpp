@@ -153,3 +153,30 @@ TEST_F(ImpressaoPedidoTest, CopiesAreEachFollowedByAFullCut) {
     EXPECT_LT(t.find(corte, primeiro), segundo);
     EXPECT_NE(t.find(corte, segundo), std::string::npos);
 }
+
+// On a real ".TXT" port: the file is emptied once, when the first copy opens it, and keeps both copies,
+// each followed by the printer model's own full cut.
+TEST_F(ImpressaoPedidoTest, TwoCopiesStayInTheTxtFileEachWithItsCut) {
+    const std::string id = vendaSimples();
+    zorv::test::WriteFile(porta_, "restos do dia anterior");
+    pos::ImprimePedidoVias(c(), impressora_, id, ini_, 2);
+    const std::string t = impresso();
+    EXPECT_EQ(t.find("restos"), std::string::npos);
+    const std::string corte = impressora_.ClasseModelo().Cmd.CorteTotal;
+    ASSERT_FALSE(corte.empty());
+    const std::size_t primeiro = t.find("CUPOM NÃO FISCAL");
+    ASSERT_NE(primeiro, std::string::npos) << t;
+    const std::size_t segundo = t.find("CUPOM NÃO FISCAL", primeiro + 1);
+    ASSERT_NE(segundo, std::string::npos) << t;
+    EXPECT_EQ(t.find("CUPOM NÃO FISCAL", segundo + 1), std::string::npos);
+    const std::size_t corte1 = t.find(corte, primeiro);
+    EXPECT_LT(corte1, segundo);
+    EXPECT_NE(t.find("8,49", primeiro), std::string::npos);
+    EXPECT_NE(t.find(corte, segundo), std::string::npos);
+    EXPECT_EQ(impressora_.Modelo(), TZorvPosPrinterModelo::ppEscBematech);
+
+    // The next order starts the file afresh.
+    pos::ImprimePedidoVias(c(), impressora_, id, ini_, 1);
+    const std::string u = impresso();
+    EXPECT_EQ(u.find("CUPOM NÃO FISCAL", u.find("CUPOM NÃO FISCAL") + 1), std::string::npos);
+}
