@@ -1,5 +1,6 @@
 #include "registries/frmconsultaibge.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,4 +93,21 @@ TEST_F(ConsultaIBGETest, ClosingReturnsCancel) {
     ui::teste::ResponderBotao(QDialog::Rejected);
     EXPECT_FALSE(zorv::registries::ConsultaIBGE().has_value());
     EXPECT_EQ(zorv::registries::frmConsultaIBGE, nullptr);
+}
+
+// The lookup opens with the focus in the city's name: what the cashier types goes there, not to the state.
+TEST_F(ConsultaIBGETest, OpensWithTheFocusInTheCityName) {
+    ui::teste::ResponderModal([](QDialog& d) {
+        auto& f = static_cast<TfrmConsultaIBGE&>(d);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        auto* cidade = f.findChild<QLineEdit*>(QStringLiteral("edtCidade"));
+        EXPECT_EQ(QApplication::focusWidget(), cidade);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("sao"));
+        EXPECT_EQ(cidade->text().toStdString(), "SAO");
+        EXPECT_EQ(f.findChild<QComboBox*>(QStringLiteral("cbUF"))->currentText().toStdString(), "Todas");
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_FALSE(zorv::registries::ConsultaIBGE().has_value());
 }
