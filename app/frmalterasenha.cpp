@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "app/erropadrao.h"
@@ -16,6 +17,9 @@
 namespace zorv::app {
 
 namespace {
+// Room the window system takes from a title bar for the icon and the buttons.
+constexpr int kEspacoDosBotoesDoTitulo = 120;
+
 bool branco(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
 
 QLineEdit* campoSenha(QWidget* pai, const char* nome) {
@@ -76,6 +80,10 @@ void TfrmAlteraSenha::FormShow() {
     edtSenha2->setVisible(!SemSenha);
     setWindowTitle(
         QString::fromStdString((SemSenha ? "Nova Senha - (" : "Alteração de Senha - (") + NomeUsuario + ")"));
+    // Wide enough for its caption, beside the title bar's icon and buttons.
+    const int largura = fontMetrics().horizontalAdvance(windowTitle()) + kEspacoDosBotoesDoTitulo;
+    if (width() < largura) resize(largura, height());
+    setMinimumWidth(std::max(minimumWidth(), largura));
 }
 
 void TfrmAlteraSenha::edtSenha1Change() {

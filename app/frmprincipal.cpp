@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -9,6 +10,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/erropadrao.h"
 #include "app/frmalterasenha.h"
@@ -102,6 +104,11 @@ TfrmPrincipal::TfrmPrincipal(platform::Conexao* conexao) : QMainWindow(nullptr) 
     connect(btnMovimentacao, &QPushButton::clicked, this, [this] { btnMovimentacaoClick(1); });
     connect(btnCadastro, &QPushButton::clicked, this, [this] { btnMovimentacaoClick(0); });
     f.concluir();
+    // The panel is as wide as its longest heading needs in the heading's own font.
+    lblRotuloMenu->ensurePolished();
+    const QMargins margens = Panel1->layout()->contentsMargins();
+    Panel1->setFixedWidth(std::max(175, platform::ui::LarguraParaTexto(lblRotuloMenu, QStringLiteral("Movimentação")) +
+                                            margens.left() + margens.right()));
 
     auto* menu = menuBar()->addMenu(QStringLiteral("Configurações"));
     QAction* a = menu->addAction(QStringLiteral("Gerenciador de Banco de Dados"));
@@ -123,6 +130,20 @@ TfrmPrincipal::TfrmPrincipal(platform::Conexao* conexao) : QMainWindow(nullptr) 
         paineis_[i]->setFixedWidth(larguras[i]);
         statusBar()->addWidget(paineis_[i]);
     }
+    // Wide enough for what they show at the program's font: the date for the longest weekday and month.
+    int largura = 0;
+    for (int mes = 1; mes <= 12; ++mes)
+        for (int dia = 24; dia <= 30; ++dia) {
+            const auto d = platform::TryEncodeDate(2026, mes, dia);
+            if (d)
+                largura = std::max(
+                    largura, platform::ui::LarguraParaTexto(paineis_[0], QString::fromStdString(DataExtenso(*d))));
+        }
+    if (largura > paineis_[0]->width()) paineis_[0]->setFixedWidth(largura);
+    platform::ui::AlargaParaTextos(paineis_[2], {QStringLiteral("Num Lock")});
+    platform::ui::AlargaParaTextos(paineis_[3], {QStringLiteral("Caps Lock")});
+    platform::ui::AlargaParaTextos(paineis_[4], {QStringLiteral("Scroll Lock")});
+    platform::ui::AlargaParaTextos(paineis_[5], {QStringLiteral("00:00:00")});
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
@@ -297,7 +318,9 @@ void TfrmPrincipal::abreMdi(Janela j, bool ocupaArea) {
 }
 
 void TfrmPrincipal::Timer1Timer() {
-    paineis_[0]->setText(QString::fromStdString(DataExtenso(platform::Date())));
+    const QString data = QString::fromStdString(DataExtenso(platform::Date()));
+    paineis_[0]->setText(data);
+    platform::ui::AlargaParaTextos(paineis_[0], {data});
     const char* nomes[3] = {"Num Lock", "Caps Lock", "Scroll Lock"};
     const TeclaTrava teclas[3] = {TeclaTrava::NumLock, TeclaTrava::CapsLock, TeclaTrava::ScrollLock};
     for (int i = 0; i < 3; ++i) {

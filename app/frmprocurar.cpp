@@ -188,6 +188,8 @@ void TfrmProcurar::abre(const InstrucaoSQL& i) {
     qryProcura->Limpa();
     QSqlQuery r = conexao().Consultar(i.sql, i.params);
     qryProcura->Carrega(r);
+    // Columns as wide as their names and values (codes and EANs whole).
+    DBGrid1->resizeColumnsToContents();
     if (qryProcura->rowCount() > 0) DBGrid1->setCurrentIndex(qryProcura->index(0, 0));
 }
 

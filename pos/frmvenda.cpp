@@ -110,6 +110,19 @@ TfrmVenda::TfrmVenda(QWidget* owner, platform::Conexao* conexao) : QDialog(owner
         auto* rotuloTotal = p.cria<QLabel>("lblTotalVenda", QStringLiteral("TOTAL DA VENDA"));
         rotuloTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         numero(p.cria(ZORV_MEMBRO(edtTotalVenda)), "0,00")->setEnabled(false);
+        // Disabled and out of the focus chain, but drawn in large black text, not as a disabled field.
+        edtTotalVenda->setFocusPolicy(Qt::NoFocus);
+        QFont grande = edtTotalVenda->font();
+        grande.setPointSizeF(grande.pointSizeF() * 2);
+        grande.setBold(true);
+        edtTotalVenda->setFont(grande);
+        rotuloTotal->setFont(grande);
+        QPalette cores = edtTotalVenda->palette();
+        for (auto papel : {QPalette::Text, QPalette::WindowText})
+            cores.setColor(QPalette::Disabled, papel, QColor(Qt::black));
+        cores.setColor(QPalette::Disabled, QPalette::Base, cores.color(QPalette::Active, QPalette::Base));
+        edtTotalVenda->setPalette(cores);
+        ui::AlargaParaTextos(edtTotalVenda, {QStringLiteral("99.999.999,99")});
         p.linha({rotuloTotal, edtTotalVenda});
     }
 
@@ -358,7 +371,10 @@ void TfrmVenda::edtBuscaProdutoChange() {
     qryBuscaProduto->setQuery(Conexao().Consultar(i.sql, i.params));
     if (busca_->columnCount() == 5) {
         dbgBuscaProduto->setColumnHidden(3, true);
-        dbgBuscaProduto->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+        // The description takes the spare width; codes, prices and units show whole.
+        auto* titulos = dbgBuscaProduto->horizontalHeader();
+        for (int coluna : {0, 2, 4}) titulos->setSectionResizeMode(coluna, QHeaderView::ResizeToContents);
+        titulos->setSectionResizeMode(1, QHeaderView::Stretch);
     }
     if (qryBuscaProduto->rowCount() > 0) dbgBuscaProduto->setCurrentIndex(busca_->index(0, 0));
 }

@@ -5,9 +5,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
+#include <algorithm>
 #include <set>
 
 namespace zorv::platform::ui {
@@ -53,6 +58,38 @@ std::vector<QWidget*> CadeiaDeFoco(const std::vector<QPointer<QWidget>>& widgets
     for (const auto& w : widgets)
         if (w) acrescentaCadeia(w, listados, vistos, cadeia);
     return cadeia;
+}
+
+int LarguraParaTexto(const QWidget* w, const QString& texto) {
+    const int avanco = w->fontMetrics().horizontalAdvance(texto);
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+        QStyleOptionFrame o;
+        o.initFrom(e);
+        const int moldura = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+        const QMargins m = e->textMargins();
+        // The line edit keeps 2 pixels each side inside its frame, and a pixel for the cursor.
+        return avanco + 2 * moldura + m.left() + m.right() + 4 + 1;
+    }
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        const QMargins m = l->contentsMargins();
+        return avanco + m.left() + m.right() + 2 * l->margin() + std::max(0, l->indent()) + 1;
+    }
+    if (auto* b = qobject_cast<const QPushButton*>(w)) {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        return b->style()->sizeFromContents(QStyle::CT_PushButton, &o, QSize(avanco, 0), b).width();
+    }
+    return avanco;
+}
+
+void AlargaParaTextos(QWidget* w, std::initializer_list<QString> textos) {
+    int largura = 0;
+    for (const QString& t : textos) largura = std::max(largura, LarguraParaTexto(w, t));
+    if (w->minimumWidth() == w->maximumWidth()) {
+        if (largura > w->minimumWidth()) w->setFixedWidth(largura);
+    } else if (largura > w->minimumWidth()) {
+        w->setMinimumWidth(largura);
+    }
 }
 
 Formulario::Formulario(QWidget* area, Rotulos rotulos) : Formulario(area, rotulos, std::make_shared<Ordem>()) {

@@ -128,6 +128,11 @@ private:
     bool raiz_;
 };
 
+// The width `w` (a label, a line edit, a button) needs to show `texto` whole at its current font.
+int LarguraParaTexto(const QWidget* w, const QString& texto);
+// Widens `w` to at least LarguraParaTexto of each text (keeping a fixed width fixed); never narrows it.
+void AlargaParaTextos(QWidget* w, std::initializer_list<QString> textos);
+
 // The focus chain the tab order gives `widgets`: each one that takes focus by Tab, or else its
 // descendants that do (a group of radio buttons) and are not in `widgets` themselves, in order.
 std::vector<QWidget*> CadeiaDeFoco(const std::vector<QPointer<QWidget>>& widgets);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "app/tratateclas.h"
 #include "platform/db/conexao.h"
 #include "platform/ui/dialogs.h"
+#include "tests/support/medidas.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testsupport.h"
 
@@ -208,6 +210,26 @@ TEST(PrincipalTest, SidePanelPagesAndStatusBar) {
     EXPECT_FALSE(painel(0).empty());
     EXPECT_EQ(painel(1), "");
     EXPECT_EQ(painel(5).size(), 8u);  // hh:nn:ss
+    // Every text shows whole at the program's font: the long date, the lock names, the panel headings.
+    // (Shown as after the login, which is not asked again.)
+    zorv::app::IdUsuario = "1";
+    f.show();
+    for (int i : {0, 2, 3, 4, 5}) {
+        SCOPED_TRACE(i);
+        auto* p = f.findChild<QLabel*>(QStringLiteral("stbPainel%1").arg(i));
+        const QString texto = i == 2 ? QStringLiteral("Num Lock") : i == 4 ? QStringLiteral("Scroll Lock") : p->text();
+        EXPECT_EQ(zorv::test::FaltaParaTexto(p, texto), 0) << texto.toStdString();
+    }
+    auto* data = f.findChild<QLabel*>(QStringLiteral("stbPainel0"));
+    for (const char* longa : {"Quarta, 30 de Setembro de 2026", "Domingo, 27 de Dezembro de 2026"})
+        EXPECT_EQ(zorv::test::FaltaParaTexto(data, QString::fromUtf8(longa)), 0) << longa;
+    for (const char* botao : {"btnMovimentacao", "btnCadastro"}) {
+        f.findChild<QPushButton*>(QLatin1String(botao))->click();
+        QApplication::processEvents();
+        EXPECT_EQ(zorv::test::FaltaParaTexto(rotulo, rotulo->text()), 0) << rotulo->text().toStdString();
+    }
+    f.hide();
+    zorv::app::IdUsuario.clear();
     caps = false;
     f.Timer1Timer();
     EXPECT_EQ(painel(3), "");

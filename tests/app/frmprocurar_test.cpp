@@ -13,6 +13,7 @@
 #include "platform/db/conexao.h"
 #include "platform/ui/dialogs.h"
 #include "tests/app/logservidor.h"
+#include "tests/support/medidas.h"
 #include "tests/support/testdb.h"
 
 namespace ui = zorv::platform::ui;
@@ -85,6 +86,13 @@ TEST_F(ProcurarDb, FiltersByCriterionAndReturnsTheChosenCode) {
         EXPECT_EQ(f.windowTitle().toStdString(), "Pessoas");
         f.show();
         EXPECT_EQ(f.Linhas(), 9);
+        // Every code and name shows whole in its column.
+        auto* grade = f.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        for (int linha = 0; linha < f.Linhas(); ++linha)
+            for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna) {
+                const QString texto = grade->model()->index(linha, coluna).data().toString();
+                EXPECT_EQ(zorv::test::FaltaNaColuna(grade, coluna, texto), 0) << texto.toStdString();
+            }
         auto* edit = f.findChild<QLineEdit*>(QStringLiteral("Edit1"));
         struct Caso {
             const char* texto;

@@ -194,6 +194,8 @@ TEST_F(SenhaDb, PasswordChangeChecksTheCurrentPasswordAndReportsFailures) {
     ui::teste::ResponderModal([&](QDialog& d) {
         d.show();
         EXPECT_EQ(d.windowTitle().toStdString(), "Alteração de Senha - (DEMO)");
+        // Wide enough for the caption beside the title bar's icon and buttons.
+        EXPECT_LE(QFontMetrics(d.font()).horizontalAdvance(d.windowTitle()) + 100, d.width());
         EXPECT_FALSE(edit(d, "edtSenha2")->isHidden());
         edit(d, "edtSenha1")->setText(QStringLiteral("dem"));
         EXPECT_FALSE(edit(d, "edtSenha2")->isEnabled());

@@ -16,6 +16,7 @@
 #include "pos/finalizavenda.h"
 #include "pos/frmpagamento.h"
 #include "tests/pos/bancovenda.h"
+#include "tests/support/medidas.h"
 #include "tests/support/testsupport.h"
 
 namespace ui = zorv::platform::ui;
@@ -459,4 +460,31 @@ TEST_F(VendaTecladoTest, TheChangeStaysOnScreenUntilTheNextSale) {
     EXPECT_EQ(texto("lblProduto"), "");
     EXPECT_EQ(foco(), campo("edtCodigo"));
     EXPECT_EQ(c().Escalar(QStringLiteral("SELECT vlr_troco FROM venda")).toString().toStdString(), "10.2");
+}
+
+// "TOTAL DA VENDA" stays disabled and out of the focus chain but reads as large black text; the search
+// list shows codes, EANs, names and prices whole.
+TEST_F(VendaTecladoTest, TheTotalReadsLargeAndBlackAndSearchColumnsShowWhole) {
+    auto* total = campo("edtTotalVenda");
+    EXPECT_FALSE(total->isEnabled());
+    EXPECT_EQ(total->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(total->palette().color(QPalette::Disabled, QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(total->palette().color(QPalette::Disabled, QPalette::Base),
+              total->palette().color(QPalette::Active, QPalette::Base));
+    EXPECT_GT(total->font().pointSizeF(), QApplication::font().pointSizeF() * 1.5);
+    EXPECT_EQ(zorv::test::FaltaParaTexto(total, QStringLiteral("99.999.999,99")), 0);
+
+    QTest::keyClick(foco(), Qt::Key_F3);
+    auto* grade = campo<QTableView>("dbgBuscaProduto");
+    ASSERT_GT(grade->model()->rowCount(), 0);
+    bool temEan = false;
+    for (int linha = 0; linha < grade->model()->rowCount(); ++linha)
+        for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna) {
+            if (grade->isColumnHidden(coluna)) continue;
+            const QString texto = grade->model()->index(linha, coluna).data().toString();
+            temEan = temEan || texto.size() == 13;
+            EXPECT_EQ(zorv::test::FaltaNaColuna(grade, coluna, texto), 0) << texto.toStdString();
+        }
+    EXPECT_TRUE(temEan);
+    QTest::keyClick(foco(), Qt::Key_Escape);
 }
