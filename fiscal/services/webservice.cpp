@@ -163,10 +163,14 @@ bool TDFeWebService::Executar() {
         // The NF-e checks (digest, environment) keep their own type and text.
         throw;
     } catch (const EZorvDFeSemResposta& e) {
-        // Logged as any failure; the type tells the caller that nothing came back.
+        // Reported as any failure; the type tells the caller that nothing came back.
         resultado = false;
+        const std::string texto = GerarMsgErro(e);
         try {
-            GerarException(e.what());
+            if (texto.empty())
+                GerarException(e.what());
+            else
+                GerarException(texto, &e);
         } catch (const EZorvDFeException& g) {
             throw EZorvDFeSemResposta(g.what());
         }
