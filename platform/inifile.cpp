@@ -1,5 +1,8 @@
 #include "platform/inifile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -175,6 +178,9 @@ void TIniFile::save(const IniText& ini) const {
     // Write beside and rename, so a failed write never leaves half a file.
     fs::path tmp = p;
     tmp += ".tmp";
+    // Created owner-only before anything is written: settings may hold secrets, and the rename keeps the mode.
+    fs::remove(tmp, ec);
+    if (const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600); fd >= 0) ::close(fd);
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out) throw zorv::platform::Exception("Não foi possível gravar o arquivo " + fileName_);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <memory>
 
 #include "fiscal/model/codigos/enumeracoes.h"
 #include "fiscal/services/zorvnfe.h"
@@ -207,6 +208,18 @@ ConfiguracaoNFCe LeConfiguracaoNFCe(const std::string& arquivo) {
         }
     }
     c.EmailMensagem = platform::linhas(ini.ReadBinary("Email", "Mensagem"));
+    // A secret found in clear (written by hand) is protected and written back at once.
+    try {
+        std::unique_ptr<TIniFile> escrita;
+        for (const Chave& k : chaves()) {
+            if (k.tipo != Tipo::Protegido || (c.*k.texto).empty()) continue;
+            if (platform::DesprotegerTexto(ini.ReadString(k.secao, k.chave, ""))) continue;
+            if (c.*k.texto != ini.ReadString(k.secao, k.chave, "")) continue;
+            if (!escrita) escrita = std::make_unique<TIniFile>(arquivo);
+            gravaProtegido(*escrita, k.secao, k.chave, c.*k.texto);
+        }
+    } catch (const std::exception&) {
+    }
     return c;
 }
 

@@ -421,3 +421,20 @@ TEST_F(ConfiguraNFCe, IssueCheckNamesTheSectionOrKeyAtFault) {
     EXPECT_EQ(mensagem([&] { pos::ConfereConfiguracaoNFCe(arquivo()); }),
               "Valor inválido na configuração do cupom fiscal: [Geral] VersaoDF = 9");
 }
+
+// Secrets written in clear by hand are protected and written back when the file is read; the file
+// is owner-only.
+TEST_F(ConfiguraNFCe, PlainSecretsAreProtectedWhenRead) {
+    test::WriteFile(arquivo(), "[Certificado]\nSenha=senha-em-claro\n[Geral]\nToken=CSC-EM-CLARO\n");
+    const ConfiguracaoNFCe c = pos::LeConfiguracaoNFCe(arquivo());
+    EXPECT_EQ(c.Senha, "senha-em-claro");
+    EXPECT_EQ(c.Token, "CSC-EM-CLARO");
+    const std::string texto = test::ReadFile(arquivo());
+    EXPECT_EQ(texto.find("senha-em-claro"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("CSC-EM-CLARO"), std::string::npos) << texto;
+    EXPECT_EQ(std::filesystem::status(arquivo()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const ConfiguracaoNFCe relida = pos::LeConfiguracaoNFCe(arquivo());
+    EXPECT_EQ(relida.Senha, "senha-em-claro");
+    EXPECT_EQ(relida.Token, "CSC-EM-CLARO");
+}

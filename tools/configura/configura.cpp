@@ -1,6 +1,8 @@
 // Writes the stored connection of the current user (the registry stand-in) the way the program's
 // first run does, so the demo starts without typing. Usage:
 //   zorv-configura SERVER PORT DATABASE USER    (the password is read from standard input)
+//   zorv-configura --protegido FILE SECTION KEY (the secret is read from standard input and written
+//                                                protected, as the settings window writes it)
 #include <iostream>
 #include <string>
 
@@ -10,6 +12,13 @@
 #include "platform/registro.h"
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--protegido") {
+        std::string segredo;
+        std::getline(std::cin, segredo);
+        zorv::platform::TIniFile(argv[2]).WriteString(argv[3], argv[4],
+                                                      segredo.empty() ? "" : zorv::platform::ProtegerTexto(segredo));
+        return 0;
+    }
     if (argc != 5) {
         std::cerr << "uso: zorv-configura SERVIDOR PORTA BANCO USUARIO < senha\n";
         return 2;
