@@ -194,6 +194,13 @@ void executar(std::vector<std::shared_ptr<Conexao::Preparada>>& lista, const std
 }  // namespace
 
 QSqlQuery Conexao::Consultar(const QString& sql, const std::vector<QVariant>& params) {
+    // Without values the text protocol: a Galera node reports a conflict abort to it, while a
+    // prepared statement that reads no table could run on outside the aborted transaction.
+    if (params.empty()) {
+        QSqlQuery q(db());
+        if (!q.exec(sql)) LancarErro(q);
+        return q;
+    }
     auto p = preparada(sql, params);
     executar(preparadas_[sql], p);
     p->emUso = true;
@@ -283,6 +290,10 @@ void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts
         try {
             Transacao t(c);
             fn();
+            // A Galera node that aborts the transaction for a conflict may let the statements after
+            // it run outside any transaction; committing then would report work that is not there.
+            if (c.Escalar(QStringLiteral("SELECT @@in_transaction")).toInt() == 0)
+                throw EDatabaseError("Transação abortada pelo servidor (conflito de certificação)", 1213);
             t.Commit();
             return;
         } catch (const EDatabaseError& e) {

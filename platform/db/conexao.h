@@ -104,7 +104,9 @@ private:
 
 // Runs fn inside a transaction, running it again from its start (up to `attempts` times) when the
 // server reports a deadlock or certification conflict (1213) or a lock wait time-out (1205).
-void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts = 5);
+// A transaction the server has silently left (a Galera conflict abort) counts as 1213. Between
+// tries a short random wait, growing with each one, spreads the terminals apart.
+void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts = 10);
 // How many times ExecutarTransacao has run a transaction again in this process (for reports).
 long long ReexecucoesDeTransacao();
 
