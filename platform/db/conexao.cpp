@@ -302,7 +302,7 @@ void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts
             ++reexecucoes;
             // Terminals that met on the same row (or certification on another node) would meet
             // again at once: a short random wait, growing with each try, spreads them apart.
-            std::uniform_int_distribution<int> espera(0, std::min(2 << i, 100));
+            std::uniform_int_distribution<int> espera(0, std::min(2 << i, 200));
             std::this_thread::sleep_for(std::chrono::milliseconds(espera(aleatorio())));
         }
     }
