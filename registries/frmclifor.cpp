@@ -882,10 +882,9 @@ void TfrmCliFor::BitBtn1Click() {
             app::DefineFoco(edtID_Classe);
             return;
         }
-        if (codigoNumero(q(sub)) > 0 &&
-            !app::ExisteRegistro(conexao(), "ClasseSub",
-                                 app::SqlCond("id_empresa = ? and id_almoxarifado = ? and id_classesub = ?",
-                                              {app::IdEmpresa, app::IdAlmoxarifado, sub}))) {
+        app::SqlCond subCond("id_classesub = ?", {sub});
+        if (!app::CadastroCompartilhado) subCond = subCond.E(filtroLoja(""));
+        if (codigoNumero(q(sub)) > 0 && !app::ExisteRegistro(conexao(), "ClasseSub", subCond)) {
             app::Mensagem("Sub-Classe inválida !", app::tmErro);
             app::DefineFoco(edtID_ClasseSub);
             return;

@@ -442,5 +442,30 @@ TEST_F(CliForDb, TooLongTextIsRefusedWithTheDriversMessage) {
     EXPECT_EQ(campo("SELECT COUNT(*) FROM cli_for WHERE nm_cliente = 'LONGO LTDA'").toStdString(), "0");
 }
 
+TEST_F(CliForDb, PagesFollowTheStoreSwitchesAndTheCarrierOpens) {
+    db_->ExecutarScript(
+        "UPDATE empresaalmoxarifado SET sn_exibe_clifor_Documento = 'S', sn_exibe_clifor_Tributario = 'S';"
+        "UPDATE cli_for SET sn_cancelado = 'S' WHERE id_clifor = 2;");
+    RegistraCliFor();
+    std::vector<std::string> paginas;
+    std::string transportador;
+    ui::teste::ResponderModal([&](QDialog& d) {
+        auto& f = static_cast<TfrmCliFor&>(d);
+        ui::teste::ResponderBotao(ui::idOK);  // the inactive client's warning
+        f.show();
+        for (int i = 0; i < f.pgAdicional->count(); ++i) paginas.push_back(f.pgAdicional->tabText(i).toStdString());
+        ui::teste::ResponderModal([&](QDialog& t) {
+            transportador = t.objectName().toStdString();
+            return int(QDialog::Rejected);
+        });
+        f.Label13Click();
+        return int(QDialog::Rejected);
+    });
+    AberturaCliente().alteracao(nullptr, 2);
+    EXPECT_EQ(paginas, (std::vector<std::string>{"Documentos", "Tributário", "Faturamento"}));
+    EXPECT_EQ(transportador, "frmNotaFiscalTransportador");
+    EXPECT_EQ(mostrados().at(1), "ATENÇÃO: Cliente NÃO está ativo !");
+}
+
 }  // namespace
 }  // namespace zorv::registries
