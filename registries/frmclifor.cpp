@@ -566,6 +566,19 @@ TfrmCliFor::TfrmCliFor(QWidget* owner, platform::Conexao* conexao) : QDialog(own
                                                       edtPerComissao, edtDiaFechamento, edtDiaFaturamento})
         w->installEventFilter(this);
 
+    // The first field of a page shown takes the focus.
+    connect(pgAdicional, &QTabWidget::currentChanged, this, [this] {
+        QWidget* p = pgAdicional->currentWidget();
+        if (p == DadosAdic) {
+            pgDocumentos->setCurrentIndex(0);
+            app::DefineFoco(Ed_Nr_Hab);
+        } else if (p == tbPDV) {
+            app::DefineFoco(edtDiaFechamento);
+        }
+    });
+    connect(pgDocumentos, &QTabWidget::currentChanged, this,
+            [this] { app::DefineFoco(pgDocumentos->currentWidget() == Conjuge ? edtNmConj : Ed_Nr_Hab); });
+
     MarcaObrigatorios();
     pgAdicional->setVisible(ModoCliFor == "B");
 }
