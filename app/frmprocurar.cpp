@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/direitos.h"
 #include "app/erropadrao.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
@@ -226,10 +227,7 @@ void TfrmProcurar::DBGrid1DblClick() { BitBtn1->click(); }
 
 void TfrmProcurar::BtnNovoClick() {
     if (!incluir_) return;
-    if (CategoriaUsuario != "M" && CategoriaUsuario != "S") {
-        Mensagem("Usuário com restrições\rOperação cancelada", tmAtencao);
-        return;
-    }
+    if (!VerificaDireitos()) return;
     incluir_(*this);
     FormActivate();
 }

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "app/cliente.h"
+#include "app/direitos.h"
 #include "app/erropadrao.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
@@ -28,7 +29,6 @@
 #include "platform/db/conexao.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/formulario.h"
-#include "registries/direitos.h"
 #include "registries/frmetiqueta.h"
 #include "registries/relcadastroclifor.h"
 
@@ -476,7 +476,7 @@ AberturaCliFor& AberturaCliente() {
 }
 
 void TfrmClienteSelecao::BitBtn1Click() {
-    if (!VerificaDireitos()) return;
+    if (!app::VerificaDireitos()) return;
     if (!AberturaCliente().inclusao) {
         app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso);
         return;
@@ -503,7 +503,7 @@ void TfrmClienteSelecao::BitBtn2Click() {
 }
 
 void TfrmClienteSelecao::BitBtn5Click() {
-    if (!VerificaDireitos()) return;
+    if (!app::VerificaDireitos()) return;
     if (ListaMarcados.size() >= 2) {
         app::Mensagem("Para excluir, selecione apenas UM registro !", app::tmAtencao);
         return;
@@ -518,7 +518,7 @@ void TfrmClienteSelecao::BitBtn5Click() {
 }
 
 void TfrmClienteSelecao::BitBtn3Click() {
-    if (!VerificaDireitos()) return;
+    if (!app::VerificaDireitos()) return;
     pmRelatorio->popup(QCursor::pos());
 }
 

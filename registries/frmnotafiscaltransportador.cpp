@@ -12,13 +12,13 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "app/direitos.h"
 #include "app/funcoesbd.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
 #include "platform/db/conexao.h"
 #include "platform/ui/conversao.h"
 #include "platform/ui/dialogs.h"
-#include "registries/direitos.h"
 #include "registries/frmconsultaibge.h"
 
 namespace zorv::registries {
@@ -107,7 +107,7 @@ TfrmNotaFiscalTransportador::TfrmNotaFiscalTransportador(QWidget* owner) : QDial
 
 void TfrmNotaFiscalTransportador::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    Panel1->setVisible(UsuarioComDireitos());
+    Panel1->setVisible(app::UsuarioComDireitos());
 }
 
 void TfrmNotaFiscalTransportador::Preenche(const DadosTransporte& d) {
@@ -162,7 +162,7 @@ bool DadosTransportador(QWidget* owner, const std::string& idClifor, platform::C
     janela->Preenche(d);
     if (platform::ui::ExecModal(*janela) != QDialog::Accepted) return false;
     // Only the categories that see the button panel may store.
-    if (!UsuarioComDireitos()) return false;
+    if (!app::UsuarioComDireitos()) return false;
 
     DadosTransporte n = janela->Dados();
     bool ok =

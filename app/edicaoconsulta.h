@@ -15,7 +15,7 @@ namespace zorv::platform {
 class Conexao;
 }
 
-namespace zorv::registries {
+namespace zorv::app {
 
 // What a lookup edit looks up: the table, its key and description columns (program constants)
 // and the search window's caption and condition.
@@ -77,4 +77,4 @@ private:
     bool valido_ = false;
 };
 
-}  // namespace zorv::registries
+}  // namespace zorv::app

@@ -1,4 +1,4 @@
-#include "registries/edicaoconsulta.h"
+#include "app/edicaoconsulta.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/direitos.h"
 #include "app/frmprocurar.h"
-#include "registries/direitos.h"
 #include "tests/registries/bancoregistros.h"
 
 namespace ui = zorv::platform::ui;
-using zorv::registries::DefinicaoConsulta;
-using zorv::registries::EdicaoConsulta;
+using zorv::app::DefinicaoConsulta;
+using zorv::app::EdicaoConsulta;
 
 namespace {
 class EdicaoConsultaTest : public zorv::test::BancoRegistros {
@@ -71,7 +71,7 @@ TEST_F(EdicaoConsultaTest, F3OpensTheSearchAndTheChoiceFillsTheEdit) {
 
 TEST_F(EdicaoConsultaTest, InclusionHandlerRunsOnlyForPrivilegedCategories) {
     int aberturas = 0;
-    edicao_->DefineInclusao(zorv::registries::InclusaoPorJanela([&](QWidget* owner) {
+    edicao_->DefineInclusao(zorv::app::InclusaoPorJanela([&](QWidget* owner) {
         EXPECT_EQ(owner, zorv::app::frmProcurar);
         ++aberturas;
         c().Executar(QStringLiteral("INSERT INTO produtogrupo VALUES (4, 'AÇOUGUE')"));
@@ -107,7 +107,7 @@ TEST(DireitosTest, OnlyCategoriesMAndSPass) {
         zorv::app::CategoriaUsuario = cat;
         bool esperado = std::string(cat) == "M" || std::string(cat) == "S";
         if (!esperado) ui::teste::ResponderBotao(ui::idOK);
-        EXPECT_EQ(zorv::registries::VerificaDireitos(), esperado) << cat;
+        EXPECT_EQ(zorv::app::VerificaDireitos(), esperado) << cat;
     }
     EXPECT_EQ(ui::teste::Mostrados().size(), 3u);
     zorv::app::CategoriaUsuario.clear();

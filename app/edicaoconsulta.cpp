@@ -1,4 +1,4 @@
-#include "registries/edicaoconsulta.h"
+#include "app/edicaoconsulta.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -12,7 +12,7 @@
 #include "app/mensagens.h"
 #include "platform/db/conexao.h"
 
-namespace zorv::registries {
+namespace zorv::app {
 
 ManipuladorInclusao InclusaoPorJanela(std::function<int(QWidget* owner)> abreJanela) {
     return [abreJanela = std::move(abreJanela)](app::TfrmProcurar& procura) {
@@ -80,4 +80,4 @@ bool EdicaoConsulta::eventFilter(QObject* obj, QEvent* e) {
     return QObject::eventFilter(obj, e);
 }
 
-}  // namespace zorv::registries
+}  // namespace zorv::app

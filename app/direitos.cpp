@@ -1,9 +1,9 @@
-#include "registries/direitos.h"
+#include "app/direitos.h"
 
 #include "app/globais.h"
 #include "app/mensagens.h"
 
-namespace zorv::registries {
+namespace zorv::app {
 
 bool UsuarioComDireitos() { return app::CategoriaUsuario == "M" || app::CategoriaUsuario == "S"; }
 
@@ -13,4 +13,4 @@ bool VerificaDireitos() {
     return false;
 }
 
-}  // namespace zorv::registries
+}  // namespace zorv::app

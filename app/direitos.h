@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zorv::registries {
+namespace zorv::app {
 
 // "Usuário com restrições\rOperação cancelada"
 inline constexpr const char* kMsgUsuarioRestrito = "Usuário com restrições\rOperação cancelada";
@@ -11,4 +11,4 @@ bool UsuarioComDireitos();
 // (kind tmAtencao) and returns false.
 bool VerificaDireitos();
 
-}  // namespace zorv::registries
+}  // namespace zorv::app
