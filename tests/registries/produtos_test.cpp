@@ -170,12 +170,12 @@ TEST_F(ProdutosDb, SubGroupsNumberWithinTheirGroupAndTheFilterCombines) {
     rg::TfrmGrupoSubSelecao lista;
     lista.show();
     EXPECT_EQ(lista.Linhas(), 5);
-    // A new sub-group of group 3 is 2, of group 2 is 3 (codes restart in every group).
-    for (const char* grupo : {"3", "2"}) {
+    // A new sub-group of group 3 is 2, of group 2 is 3, of group 7 (none yet, no such group) 1.
+    for (const char* grupo : {"3", "2", "7"}) {
         noCadastro([&](QDialog& d) {
             auto* edtGrupo = filho<QLineEdit>(d, "edtGrupo");
             edtGrupo->setText(QString::fromLatin1(grupo));
-            EXPECT_FALSE(filho<QLabel>(d, "lblGrupo")->text().isEmpty());
+            EXPECT_EQ(filho<QLabel>(d, "lblGrupo")->text().isEmpty(), std::string(grupo) == "7");
             QTest::keyClicks(filho<QLineEdit>(d, "edtNome"), QStringLiteral("NOVO"));
             filho<QPushButton>(d, "btnGrava")->click();
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Alteração de Sub-Grupo para Produtos"));
@@ -184,7 +184,7 @@ TEST_F(ProdutosDb, SubGroupsNumberWithinTheirGroupAndTheFilterCombines) {
     }
     EXPECT_EQ(valor("select group_concat(concat(id_grupo, '/', id_gruposub) order by id_grupo) from "
                     "produtogruposub where ds_gruposub = 'NOVO'"),
-              "2/3,3/2");
+              "2/3,3/2,7/1");
     // The group filter through the group search, its hint, and a description search with " and ".
     auto* cbGrupo = filho<QCheckBox>(lista, "cbGrupo");
     ui::teste::ResponderModal([](QDialog& d) {
@@ -204,12 +204,12 @@ TEST_F(ProdutosDb, SubGroupsNumberWithinTheirGroupAndTheFilterCombines) {
     cbGrupo->click();
     EXPECT_FALSE(cbGrupo->isChecked());
     EXPECT_TRUE(cbGrupo->toolTip().isEmpty());
-    EXPECT_EQ(lista.Linhas(), 7);
+    EXPECT_EQ(lista.Linhas(), 8);
     // A cancelled search unticks the box and lists every sub-group.
     ui::teste::ResponderModal([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
     cbGrupo->click();
     EXPECT_FALSE(cbGrupo->isChecked());
-    EXPECT_EQ(lista.Linhas(), 7);
+    EXPECT_EQ(lista.Linhas(), 8);
 }
 
 TEST_F(ProdutosDb, SubGroupNovoKeepsAValidGroupOnly) {

@@ -1,0 +1,88 @@
+#include "app/frmcadastrochave.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/erropadrao.h"
+#include "app/geracodigo.h"
+#include "app/globais.h"
+#include "app/mensagens.h"
+#include "platform/exception.h"
+#include "platform/texto.h"
+#include "platform/ui/formulario.h"
+
+namespace zorv::app {
+
+TfrmCadastroChave::TfrmCadastroChave(const DefinicaoCadastroChave& d, QWidget* owner, platform::Conexao* conexao)
+    : QDialog(owner), def_(d), conexao_(conexao) {
+    setObjectName(QLatin1String(d.nome));
+    setWindowTitle(QString::fromUtf8(d.caption));
+}
+
+void TfrmCadastroChave::Monta(const QString& rotulo, int largura, const char* nomeDescricao,
+                              const std::function<void(platform::ui::Formulario&)>& extras) {
+    namespace ui = platform::ui;
+    ui::Formulario f(this, ui::Rotulos::Acima);
+    f.cria(edtDescricao, nomeDescricao)->setMaxLength(largura);
+    f.linha(rotulo, edtDescricao);
+    if (extras) extras(f);
+    f.estica();
+    f.botoes({{btnGrava, "btnGrava", QStringLiteral("&Gravar")},
+              {BtnNovo, "BtnNovo", QStringLiteral("&Novo")},
+              {btnCancela, "btnCancela", QStringLiteral("&Cancelar")}});
+    f.concluir();
+    btnGrava->setEnabled(false);
+    BtnNovo->setEnabled(false);
+    BtnNovo->setFocusPolicy(Qt::NoFocus);
+    btnCancela->setFocusPolicy(Qt::NoFocus);
+    connect(edtDescricao, &QLineEdit::textChanged, this, [this] { HabilitaGravar(); });
+    connect(BtnNovo, &QPushButton::clicked, this, [this] { ProtegeEvento([this] { BtnNovoClick(); }); });
+    connect(btnGrava, &QPushButton::clicked, this, [this] { ProtegeEvento([this] { btnGravaClick(); }); });
+    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+platform::Conexao& TfrmCadastroChave::conexao() { return conexao_ ? *conexao_ : ConexaoMySQL(); }
+
+bool TfrmCadastroChave::Preenchido() const { return !edtDescricao->text().trimmed().isEmpty(); }
+
+void TfrmCadastroChave::HabilitaGravar() {
+    const bool ok = Preenchido();
+    btnGrava->setEnabled(ok);
+    BtnNovo->setEnabled(ok);
+}
+
+void TfrmCadastroChave::Limpa() { edtDescricao->clear(); }
+
+void TfrmCadastroChave::BtnNovoClick() {
+    setWindowTitle(QString::fromUtf8(def_.captionInclusao));
+    Codigo.clear();
+    Limpa();
+    DefineFoco(edtDescricao);
+}
+
+void TfrmCadastroChave::btnGravaClick() {
+    if (!Confere()) return;
+    std::vector<std::string> colunas = Colunas();
+    std::vector<Valor> valores = Valores();
+    if (platform::trimControles(Codigo).empty()) {
+        Codigo = std::to_string(GeraCodigo(conexao(), def_.tabela, def_.chave));
+        colunas.insert(colunas.begin(), def_.chave);
+        valores.insert(valores.begin(), Valor(Codigo));
+        if (!InsereRegistro(conexao(), def_.tabela, colunas, valores)) {
+            Codigo.clear();
+            Mensagem(def_.erroInclusao, tmErro);
+            throw platform::EAbort();
+        }
+        if (def_.captionAlteracao) setWindowTitle(QString::fromUtf8(def_.captionAlteracao));
+        if (def_.sucessoInclusao) Mensagem(def_.sucessoInclusao, tmAviso);
+        return;
+    }
+    if (!AlteraRegistro(conexao(), def_.tabela, colunas, valores, SqlCond(std::string(def_.chave) + " = ?", {Codigo}),
+                        "")) {
+        Mensagem(def_.erroAlteracao, tmErro);
+        throw platform::EAbort();
+    }
+    if (def_.sucessoAlteracao) Mensagem(def_.sucessoAlteracao, tmAviso);
+}
+
+}  // namespace zorv::app
