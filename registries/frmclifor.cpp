@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "app/direitos.h"
 #include "app/erropadrao.h"
 #include "app/existencia.h"
 #include "app/frmprocurar.h"
@@ -33,7 +34,6 @@
 #include "platform/ui/conversao.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/formulario.h"
-#include "registries/direitos.h"
 #include "registries/frmclienteselecao.h"
 #include "registries/frmconsultaibge.h"
 #include "registries/frmetiqueta.h"
@@ -1105,7 +1105,7 @@ void TfrmCliFor::saiDia(QLineEdit* e) {
 }
 
 void TfrmCliFor::aplicaPermissoes() {
-    const bool direitos = UsuarioComDireitos();
+    const bool direitos = app::UsuarioComDireitos();
     for (QWidget* w : std::initializer_list<QWidget*>{BtnNovo, BitBtn1, BitBtn2, btnimprimecad})
         w->setVisible(direitos);
 }
