@@ -1,5 +1,9 @@
 #include "registries/frmmarca.h"
 
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "app/mensagens.h"
 #include "app/registro_janelas.h"
 #include "registries/frmgruposub.h"
 
@@ -49,6 +53,11 @@ TfrmMarcaSelecao::TfrmMarcaSelecao(QWidget* owner, platform::Conexao* conexao)
 
 TfrmMarcaSelecao::~TfrmMarcaSelecao() {
     if (frmMarcaSelecao == this) frmMarcaSelecao = nullptr;
+}
+
+void TfrmMarcaSelecao::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && e->position().y() >= BitBtn1->geometry().top() - 6) app::MostraPosicao();
+    app::TfrmSelecao::mousePressEvent(e);
 }
 
 void TfrmMarcaSelecao::Incluir() {

@@ -14,6 +14,8 @@ public:
 protected:
     void Incluir() override;
     void Alterar() override;
+    // A click on the lower panel (the button row) shows the window's position and size.
+    void mousePressEvent(QMouseEvent* e) override;
 };
 
 // Entry of one brand.

@@ -302,3 +302,23 @@ TEST_F(ProdutosDb, SidePanelOpensTheRealListsOnceInTheWorkArea) {
 }
 
 }  // namespace
+
+TEST_F(ProdutosDb, ClickOnTheBrandListsLowerPanelShowsItsPositionAndSize) {
+    rg::TfrmMarcaSelecao marcas;
+    marcas.setGeometry(40, 60, 500, 400);
+    marcas.show();
+    marcas.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&marcas));
+    const auto* incluir = filho<QPushButton>(marcas, "BitBtn1");
+    ui::teste::Limpar();
+    // Above the button row nothing happens; beside the buttons the position and size show.
+    QTest::mouseClick(&marcas, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(ui::teste::Mostrados().empty());
+    ui::teste::ResponderBotao(ui::idOK);
+    QTest::mouseClick(&marcas, Qt::LeftButton, {}, QPoint(3, incluir->geometry().center().y()));
+    ASSERT_EQ(ui::teste::Mostrados().size(), 1u);
+    EXPECT_EQ(ui::teste::Mostrados()[0].text.toStdString(), "Posição na tela: \rTop...: " + std::to_string(marcas.y()) +
+                                                                "\rLeft..: " + std::to_string(marcas.x()) +
+                                                                "\rHeight: " + std::to_string(marcas.height()) +
+                                                                "\rWidth.: " + std::to_string(marcas.width()) + "\r");
+}
