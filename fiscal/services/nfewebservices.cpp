@@ -20,6 +20,7 @@ TWebServices::TWebServices(TZorvNFe& owner)
       AdministrarCSCNFCe(owner),
       DistribuicaoDFe(owner),
       EnvioWebService(owner),
+      EnvEvento(owner, owner.EventoNFe()),
       owner_(owner) {}
 
 bool TWebServices::Envia(const std::string& lote, bool sincrono) {

@@ -7,6 +7,7 @@
 #include "fiscal/services/destinatario.h"
 #include "fiscal/services/enviowebservice.h"
 #include "fiscal/services/inutilizacao.h"
+#include "fiscal/services/envevento.h"
 #include "fiscal/services/recepcao.h"
 #include "fiscal/services/retrecepcao.h"
 #include "fiscal/services/statusservico.h"
@@ -15,9 +16,10 @@ namespace zorv::fiscal {
 
 class TZorvNFe;
 
-// The component's service objects: status, batch sending, receipt polling, single receipt and
-// protocol consultation, each working on the component's invoices; number-range voiding, registry,
-// recipient list, download, CSC administration, distribution and the free-form request.
+// The component's service objects: status, batch sending, receipt polling, single receipt,
+// protocol consultation and events, each working on the component's invoices and event model;
+// number-range voiding, registry, recipient list, download, CSC administration, distribution and
+// the free-form request.
 class TWebServices {
 public:
     explicit TWebServices(TZorvNFe& owner);
@@ -36,6 +38,7 @@ public:
     TAdministrarCSCNFCe AdministrarCSCNFCe;
     TDistribuicaoDFe DistribuicaoDFe;
     TNFeEnvioWebService EnvioWebService;
+    TNFeEnvEvento EnvEvento;
 
     // Sends the loaded (signed, validated) invoices as batch lote; asynchronous batches are then
     // polled. A refusal is raised through GerarException with the authority's reason. False, with

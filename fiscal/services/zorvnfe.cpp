@@ -37,6 +37,12 @@ bool TZorvNFe::Enviar(const std::string& lote, bool imprimir, bool sincrono) {
     return EnviarNotas(*this, *webServices_, lote, imprimir, sincrono);
 }
 
+bool TZorvNFe::Cancelamento(const std::string& justificativa, std::int64_t lote) {
+    return CancelarNotas(*this, *webServices_, justificativa, lote);
+}
+
+bool TZorvNFe::EnviarEvento(std::int64_t lote) { return EnviarEventos(*this, *webServices_, lote); }
+
 TZorvNFe::~TZorvNFe() {
     if (danfe_ && danfe_->zorvNFe_ == this) danfe_->zorvNFe_ = nullptr;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,11 @@ struct TDownload {
     TDownloadNFe Download;
 };
 
+// Correction letters kept by the component.
+struct TCartaCorrecao {
+    TCCeNFe CCe;
+};
+
 // The NF-e/NFC-e component: settings, invoices, the event request, the DANFE link, the NF-e
 // endpoint and schema lookups and the NFC-e QR-code and consultation addresses.
 class TWebServices;
@@ -67,6 +73,15 @@ public:
     // The last download and distribution replies.
     TRetDownloadNFe& RetDownloadNFe() { return retDownloadNFe_; }
     TRetDistDFeInt& RetDistDFeInt() { return retDistDFeInt_; }
+    TCartaCorrecao& CartaCorrecao() { return cartaCorrecao_; }
+    // For every loaded invoice: consults its key and sends one cancellation (batch lote) with the
+    // justification; an invoice already cancelled gets no event (see WebServices().Consulta).
+    // Failures raise through GerarException; true otherwise.
+    bool Cancelamento(const std::string& justificativa, std::int64_t lote = 1);
+    // Sends the events of EventoNFe (1 to 20) as batch lote, completed from the loaded invoices;
+    // a refused batch raises its reason through GerarException. Each event's answer is in its
+    // RetInfEvento and in WebServices().EnvEvento.EventoRetorno.
+    bool EnviarEvento(std::int64_t lote = 1);
     TStatusNFe Status() const { return status_; }
     // Stores a different value and fires OnStatusChange.
     void SetStatus(TStatusNFe valor);
@@ -125,6 +140,7 @@ private:
     TRetDownloadNFe retDownloadNFe_;
     std::unique_ptr<TWebServices> webServices_;
     TEventoNFe eventoNFe_;
+    TCartaCorrecao cartaCorrecao_;
     DANFEInterface* danfe_ = nullptr;
     TStatusNFe status_ = stIdle;
 };

@@ -85,12 +85,12 @@ std::string XmllintSchema(const std::string& xml, const std::string& schema) {
     return rc == 0 ? std::string() : "xmllint: " + saida;
 }
 
-std::string Xmlsec1Verificar(const std::string& xml) {
+std::string Xmlsec1Verificar(const std::string& xml, const std::string& elemento) {
     TempDir d;
     WriteFile(d / "doc.xml", xml);
     std::string saida;
     const int rc = RunCommand("xmlsec1 --verify --trusted-pem '" + Certificados().arquivo("ca.pem") +
-                                  "' --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
+                                  "' --id-attr:Id http://www.portalfiscal.inf.br/nfe:" + elemento + " '" +
                                   (d / "doc.xml").string() + "' 2>&1",
                               &saida);
     return rc == 0 ? std::string() : "xmlsec1: " + saida;

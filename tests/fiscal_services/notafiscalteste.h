@@ -19,7 +19,8 @@ void PreencherNFCe(zorv::fiscal::NotaFiscal& nota, int nNF, int itens);
 // Validates with xmllint against a schema of the shared folder; "" when valid, else its messages.
 std::string XmllintSchema(const std::string& xml, const std::string& schema);
 
-// Verifies the infNFe signature with xmlsec1, trusting the test CA; "" when it verifies.
-std::string Xmlsec1Verificar(const std::string& xml);
+// Verifies the signature of the element (infNFe, infEvento) with xmlsec1, trusting the test CA;
+// "" when it verifies.
+std::string Xmlsec1Verificar(const std::string& xml, const std::string& elemento = "infNFe");
 
 }  // namespace zorv::test

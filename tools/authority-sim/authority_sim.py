@@ -22,9 +22,9 @@ import sim_checks  # noqa: E402
 import sim_services  # noqa: E402
 import sim_soap  # noqa: E402
 
-FAULTS = {"timeout", "reset", "http", "http500", "malformed", "notxml", "cut", "wrongns"}
+FAULTS = {"timeout", "reset", "http", "http500", "malformed", "notxml", "cut", "wrongns", "doctype"}
 # Faults that, unless told otherwise, let the authority process the request first.
-PROCESSING_FAULTS = {"timeout", "cut", "wrongns"}
+PROCESSING_FAULTS = {"timeout", "cut", "wrongns", "doctype"}
 MAX_BODY = 8 * 1024 * 1024
 
 
@@ -260,9 +260,22 @@ class Handler(BaseHTTPRequestHandler):
         elif fault == "malformed":
             broken = (envelope or self._fake(service)).replace(b"</soap:Body>", b"</soap:Bod>")
             self._send(200, broken)
+        elif fault == "doctype":
+            self._send(200, self._with_doctype(envelope or self._fake(service)))
         elif fault == "cut":
             whole = envelope or self._fake(service)
             self._send(200, whole[:len(whole) // 2])
+
+    @staticmethod
+    def _with_doctype(envelope):
+        """The reply with a DOCTYPE defining an entity that its first xMotivo uses."""
+        doctype = b'<!DOCTYPE soap:Envelope [<!ENTITY xxe "injetado">]>'
+        if envelope.startswith(b"<?xml"):
+            end = envelope.index(b"?>") + 2
+            envelope = envelope[:end] + doctype + envelope[end:]
+        else:
+            envelope = doctype + envelope
+        return envelope.replace(b"<xMotivo>", b"<xMotivo>&xxe; ", 1)
 
     @staticmethod
     def _fake(service):

@@ -556,6 +556,8 @@ class Authority:
         if not sim_checks.key_valid(key):
             return 236, motivo(236)
         if doc is None:
+            if tp == "110140":
+                return 136, motivo(136)
             return 494, motivo(494)
         for done in doc.get("events", []):
             if done["tpEvento"] == tp and done["nSeqEvento"] == seq:

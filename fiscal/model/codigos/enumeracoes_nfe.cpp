@@ -28,7 +28,7 @@ constexpr Tabela<TLayoutServico, 17> kLayout{
 constexpr std::array<TSchemaNFe, 17> kSchemaDoLayout{
     schNfe,     schconsReciNFe, schcancNFe,    schInutNFe,    schconsSitNFe,  schconsStatServ,
     schconsCad, schenvEvento,   schenvEvento,  schenvEvento,  schconsNFeDest, schdownloadNFe,
-    schNfe,     schretEnviNFe,  schadmCscNFCe, schdistDFeInt, scheventoEPEC};
+    schNfe,     schretEnviNFe,  schadmCscNFCe, schdistDFeInt, schenvEvento};
 
 constexpr std::array<std::string_view, 23> kNomeSchema{
     "schErro",           "schNfe",        "schcancNFe",      "schInutNFe",    "schEnvCCe",    "schEnvEventoCancNFe",

@@ -29,6 +29,8 @@ inline constexpr int InutilizacaoHomologada = 102;
 inline constexpr int InutilizacaoJaPedida = 563;
 inline constexpr int DownloadProcessado = 139;
 inline constexpr int DownloadDisponivel = 140;
+// The same event was already registered for the key.
+inline constexpr int EventoDuplicado = 573;
 
 // Authorised use (also out of time).
 inline constexpr CodigosSituacao<2> Autorizada{{100, 150}};

@@ -31,7 +31,7 @@ const char* const kServicos[][3] = {
     {"NfeRecepcao", "3.10", "NfeRecepcao2"},
     {"NfeRetRecepcao", "3.10", "NfeRetRecepcao2"},
     {"NfeConsultaProtocolo", "3.10", "NfeConsulta2"},
-    {"RecepcaoEvento", "3.10", "RecepcaoEvento"},
+    {"RecepcaoEvento", "1.00", "RecepcaoEvento"},
     {"NfeInutilizacao", "3.10", "NfeInutilizacao2"},
     {"NfeConsultaCadastro", "3.10", "CadConsultaCadastro2"},
     {"AdministrarCSCNFCe", "1.00", "CscNFCe"},
@@ -81,11 +81,14 @@ std::string Simulador::url(const std::string& servico) const {
 }
 
 std::string Simulador::tabelaEnderecos() const {
+    const std::string base = "https://127.0.0.1:" + std::to_string(porta_);
     std::ostringstream t;
     for (const char* modelo : {"NFe", "NFCe"})
         for (const char* uf : {"SP", "AM"}) {
             t << "[" << modelo << "_" << uf << "_H]\n";
             for (const auto& s : kServicos) t << s[0] << "_" << s[1] << "=" << url(s[2]) << "\n";
+            if (std::string(modelo) == "NFCe" && std::string(uf) == "SP")
+                t << "EventoEPEC_1.00=" << base << "/epec/ws/RecepcaoEvento.asmx\n";
             if (std::string(modelo) == "NFCe") {
                 t << "URL-QRCode=https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/"
                      "ConsultaQRCode.aspx\n";
@@ -94,6 +97,7 @@ std::string Simulador::tabelaEnderecos() const {
         }
     t << "[NFe_AN_H]\n";
     for (const auto& s : kServicosAN) t << s[0] << "_" << s[1] << "=" << url(s[2]) << "\n";
+    t << "RecepcaoEvento_1.00=" << base << "/an/ws/RecepcaoEvento.asmx\n";
     t << "[NFCe_AN_H]\nUsar=NFe_AN_H\n";
     return t.str();
 }

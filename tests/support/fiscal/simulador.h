@@ -22,7 +22,8 @@ public:
     // Address of a service ("NfeStatusServico2"): https://127.0.0.1:PORT/ws/<service>.asmx.
     std::string url(const std::string& servico) const;
     // Endpoint table pointing the SP and AM homologation sections (NF-e and NFC-e) and the
-    // national authority's ([NFe_AN_H], reached from [NFCe_AN_H]) here.
+    // national authority's ([NFe_AN_H], reached from [NFCe_AN_H]) here; the national events at
+    // /an/ws/RecepcaoEvento.asmx and SP's NFC-e EPEC at /epec/ws/RecepcaoEvento.asmx.
     std::string tabelaEnderecos() const;
     // Posts a JSON object to /_control (outcomes, documents, reset); returns the answer.
     std::string controle(const std::string& json) const;
