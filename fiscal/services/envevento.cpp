@@ -96,8 +96,8 @@ void TNFeEnvEvento::DefinirServicoEAction() {
 }
 
 std::string TNFeEnvEvento::arquivoSchemaLote() {
-    const std::string stem = todosCancelamento(evento_.Evento) ? SchemaNFeToStr(schEnvEventoCancNFe)
-                                                               : SchemaNFeToStr(schenvEvento);
+    const std::string stem =
+        todosCancelamento(evento_.Evento) ? SchemaNFeToStr(schEnvEventoCancNFe) : SchemaNFeToStr(schenvEvento);
     double versao = TextoParaFloatPadrao(VersaoServico, 1);
     std::string arquivo;
     nfe_.LocalizarSchema(stem, versao, arquivo);
@@ -138,7 +138,8 @@ void TNFeEnvEvento::DefinirDadosMsg() {
     }
     const auto declaracao = assinados.find("?>");
     if (declaracao != std::string::npos)
-        DadosEnvio = assinados.substr(0, declaracao + 2) + cabecalho + assinados.substr(declaracao + 2) + "</envEvento>";
+        DadosEnvio =
+            assinados.substr(0, declaracao + 2) + cabecalho + assinados.substr(declaracao + 2) + "</envEvento>";
     else
         DadosEnvio = cabecalho + assinados + "</envEvento>";
 
@@ -197,13 +198,13 @@ void TNFeEnvEvento::montarProcEvento(int i, int j, std::string& falhas) {
     envio.Arquivo = DadosEnvio;
     TLeitor resposta;
     resposta.Arquivo = RespostaXML;
-    const std::string proc =
-        "<procEventoNFe versao=\"" + versaoEvento + "\" xmlns=\"" + nfe_.GetNameSpaceURI() + "\"><evento versao=\"" +
-        versaoEvento + "\">" + envio.ExtrairGrupo(1, "infEvento", i + 1) + "<Signature xmlns=\"" +
-        kNamespaceAssinatura + "\">" + envio.ExtrairGrupo(1, "SignedInfo", i + 1) +
-        envio.ExtrairGrupo(1, "SignatureValue", i + 1) + envio.ExtrairGrupo(1, "KeyInfo", i + 1) +
-        "</Signature></evento><retEvento versao=\"" + versaoEvento + "\">" +
-        resposta.ExtrairGrupo(1, "infEvento", j + 1) + "</retEvento></procEventoNFe>";
+    const std::string proc = "<procEventoNFe versao=\"" + versaoEvento + "\" xmlns=\"" + nfe_.GetNameSpaceURI() +
+                             "\"><evento versao=\"" + versaoEvento + "\">" + envio.ExtrairGrupo(1, "infEvento", i + 1) +
+                             "<Signature xmlns=\"" + kNamespaceAssinatura + "\">" +
+                             envio.ExtrairGrupo(1, "SignedInfo", i + 1) +
+                             envio.ExtrairGrupo(1, "SignatureValue", i + 1) + envio.ExtrairGrupo(1, "KeyInfo", i + 1) +
+                             "</Signature></evento><retEvento versao=\"" + versaoEvento + "\">" +
+                             resposta.ExtrairGrupo(1, "infEvento", j + 1) + "</retEvento></procEventoNFe>";
     item.RetInfEvento.XML = TratarEntidadesXML(proc);
     ret.XML = item.RetInfEvento.XML;
 
@@ -256,8 +257,7 @@ std::string TNFeEnvEvento::GerarMsgLog() {
                       " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
                       " \r\nStatus Descrição: " + xMotivo + " \r\n";
     if (EventoRetorno.retEvento.Count() > 0)
-        log += "Recebimento: " + DataHoraBROuVazio(EventoRetorno.retEvento.Items(0).RetInfEvento.dhRegEvento) +
-               " \r\n";
+        log += "Recebimento: " + DataHoraBROuVazio(EventoRetorno.retEvento.Items(0).RetInfEvento.dhRegEvento) + " \r\n";
     return log;
 }
 
