@@ -227,6 +227,13 @@ CREATE TABLE IF NOT EXISTS nfceenvio (
   PRIMARY KEY (id_venda, nr_envio)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Cancellation of a sale's NFC-e (sale browser): the event's protocol, its registration date-time
+-- (short date and time) and the justification typed.
+ALTER TABLE venda
+  ADD COLUMN IF NOT EXISTS ds_protocolocanc VARCHAR(15) NULL,
+  ADD COLUMN IF NOT EXISTS ds_dhcanc VARCHAR(255) NULL,
+  ADD COLUMN IF NOT EXISTS ds_justificacanc VARCHAR(255) NULL;
+
 -- The contact a client's labels are addressed to ("ATT: ").
 ALTER TABLE cli_for
   ADD COLUMN IF NOT EXISTS nm_contato VARCHAR(40) NULL;

@@ -11,6 +11,7 @@
 #include "pos/emitenfce.h"
 #include "pos/frmconfiguranfce.h"
 #include "pos/frmvenda.h"
+#include "pos/frmvendaconsulta.h"
 #include "registries/frmclienteselecao.h"
 #include "registries/frmclifor.h"
 #include "registries/frmgeradorrelatorio.h"
@@ -35,6 +36,8 @@ void RegistraModulos() {
     pos::RegistraConfiguracaoNFCe();
     // The NFC-e issue behind the sale recording's choice of document.
     pos::RegistraEmissaoNFCe();
+    // The sale browser behind the sale window's "Relatórios" / "Vendas do dia".
+    pos::RegistraVendaConsulta();
     // The services' log, shown when the settings ask to see it.
     fiscal::ExibirLogServico() = [](const std::string& texto) { app::Mensagem(texto, app::tmAviso); };
     // Events of threaded e-mail sends run on the main thread, the worker waiting for them.
