@@ -84,9 +84,7 @@ void protege(const std::function<void()>& f) {
     }
 }
 
-std::string hoje() {
-    return platform::FormatDateTime(platform::Formatos::Padrao().ShortDateFormat, platform::Date());
-}
+std::string hoje() { return platform::FormatDateTime(platform::Formatos::Padrao().ShortDateFormat, platform::Date()); }
 
 }  // namespace
 
@@ -227,9 +225,7 @@ void TfrmVendaConsulta::btnCancelaClick() {
     btnCancela->setEnabled(true);
 }
 
-void TfrmVendaConsulta::Button2Click() {
-    ImprimePedidoVenda(ctx_.conexao, VendaSelecionada(), imprimePedido_);
-}
+void TfrmVendaConsulta::Button2Click() { ImprimePedidoVenda(ctx_.conexao, VendaSelecionada(), imprimePedido_); }
 
 void RegistraVendaConsulta() {
     AbreVendaConsulta = [](QWidget* owner) {

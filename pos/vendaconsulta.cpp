@@ -41,8 +41,8 @@ CancelamentoNFCe daConsulta(const fs::TNFeConsulta& consulta) {
 std::optional<std::string> pedeJustificativa() {
     QString texto;
     for (;;) {
-        const auto r = platform::ui::InputBox(QStringLiteral("Cancelamento"), QStringLiteral("Informe a justificativa:"),
-                                              texto);
+        const auto r =
+            platform::ui::InputBox(QStringLiteral("Cancelamento"), QStringLiteral("Informe a justificativa:"), texto);
         if (!r) return std::nullopt;
         texto = *r;
         if (texto.trimmed().isEmpty())
@@ -52,6 +52,21 @@ std::optional<std::string> pedeJustificativa() {
         else
             return texto.toStdString();
     }
+}
+
+// The selected sale for an NFC-e action; nullopt (after its message) when none is selected or the
+// sale's use was denied (D15: its reason is shown instead).
+std::optional<VendaConsultada> vendaDaAcao(ContextoNFCe& ctx, const std::string& idVenda) {
+    if (idVenda.empty()) {
+        app::Mensagem(kMsgNenhumRegistro, app::tmAtencao);
+        return std::nullopt;
+    }
+    VendaConsultada v = LeVendaConsultada(ctx.conexao, idVenda);
+    if (v.denegada()) {
+        app::Mensagem(v.xMotivo, app::tmAtencao);
+        return std::nullopt;
+    }
+    return v;
 }
 
 void carregaXML(ContextoNFCe& ctx, const std::string& xml) {
@@ -164,15 +179,9 @@ std::optional<CancelamentoNFCe> CancelaNaAutoridade(ContextoNFCe& ctx, const std
 }
 
 bool ImprimeCupomVenda(ContextoNFCe& ctx, const std::string& idVenda) {
-    if (idVenda.empty()) {
-        app::Mensagem(kMsgNenhumRegistro, app::tmAtencao);
-        return false;
-    }
-    const VendaConsultada v = LeVendaConsultada(ctx.conexao, idVenda);
-    if (v.denegada()) {
-        app::Mensagem(v.xMotivo, app::tmAtencao);
-        return false;
-    }
+    const std::optional<VendaConsultada> venda = vendaDaAcao(ctx, idVenda);
+    if (!venda) return false;
+    const VendaConsultada& v = *venda;
     std::string numero;
     if (v.xml.empty()) {
         if (!app::Confirma(kMsgGerarCupom, app::tmPergunta, 2)) return false;
@@ -183,15 +192,9 @@ bool ImprimeCupomVenda(ContextoNFCe& ctx, const std::string& idVenda) {
 }
 
 bool CancelaCupomVenda(ContextoNFCe& ctx, const std::string& idVenda) {
-    if (idVenda.empty()) {
-        app::Mensagem(kMsgNenhumRegistro, app::tmAtencao);
-        return false;
-    }
-    const VendaConsultada v = LeVendaConsultada(ctx.conexao, idVenda);
-    if (v.denegada()) {
-        app::Mensagem(v.xMotivo, app::tmAtencao);
-        return false;
-    }
+    const std::optional<VendaConsultada> venda = vendaDaAcao(ctx, idVenda);
+    if (!venda) return false;
+    const VendaConsultada& v = *venda;
     if (v.xml.empty()) {
         app::Mensagem(kMsgCupomNaoGerado, app::tmAtencao);
         return false;
@@ -212,7 +215,8 @@ bool CancelaCupomVenda(ContextoNFCe& ctx, const std::string& idVenda) {
         return false;
     }
     if (!r->registrado) {
-        app::Mensagem(kMsgErroCancelamento + std::to_string(r->cStat) + "\rMotivo: " + r->xMotivo.substr(0, 255),
+        app::Mensagem(kMsgErroCancelamento + std::to_string(r->cStat) +
+                          "\rMotivo: " + QString::fromStdString(r->xMotivo).left(255).toStdString(),
                       app::tmErro);
         return false;
     }

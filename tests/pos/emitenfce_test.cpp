@@ -22,7 +22,7 @@
 #include "printing/nfedanfeescpos.h"
 #include "printing/page/zorvdanfcefortes.h"
 #include "printing/zorvposprinter.h"
-#include "tests/pos/bancovenda.h"
+#include "tests/pos/emissaoteste.h"
 #include "tests/pos/montanfcevenda.h"
 #include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/fiscal/servidorsmtp.h"
@@ -42,37 +42,8 @@ std::string coluna(platform::Conexao& c, const std::string& col, const std::stri
     return v.isNull() ? std::string("NULL") : v.toString().toStdString();
 }
 
-class EmiteNFCeTest : public BancoVenda {
+class EmiteNFCeTest : public EmissaoNFCeTeste {
 protected:
-    static void SetUpTestSuite() {
-        if (TestDatabase::Disponivel()) sim_ = std::make_unique<Simulador>();
-    }
-    static void TearDownTestSuite() { sim_.reset(); }
-
-    void SetUp() override {
-        BancoVenda::SetUp();
-        if (IsSkipped()) return;
-        sim_->reiniciar();
-        PreparaEmitente(c(), Certificados().cnpj);
-        porta_ = (docs_ / "DANFCE.TXT").string();
-        danfe_.SetPosPrinter(&impressora_);
-        ctx_ = std::make_unique<pos::ContextoNFCe>(pos::ContextoNFCe{c(), nfce_, {"1", "1"}, {}, {}});
-        ctx_->configura = [this] {
-            sim_->configurar(nfce_, docs_.str());
-            auto& g = nfce_.Configuracoes().Geral();
-            g.SetIdCSC("1");
-            g.SetCSC("0123456789ABCDEF0123456789ABCDEF");
-            nfce_.Configuracoes().WebServices().SetTimeOut(timeOut_);
-            nfce_.SetDANFE(&danfe_);
-            if (!impressora_.Ativo()) impressora_.SetPorta(porta_);
-        };
-    }
-    void TearDown() override {
-        if (impressora_.Ativo()) impressora_.Desativar();
-        BancoVenda::TearDown();
-    }
-    // A cash sale of 15,00 paid with 20,00.
-    std::string venda() { return InsereVendaTeste(c(), {{"1", "1", "15.00"}}, {{1, "20.00"}}, "5.00"); }
     // Issues with No to the consumer question and `mensagens` message boxes answered.
     bool emite(const std::string& idVenda, int mensagens = 0, bool pergunta = true) {
         if (pergunta) ui::teste::ResponderBotao(ui::idNo);
@@ -100,17 +71,8 @@ protected:
             << saida;
     }
 
-    static std::unique_ptr<Simulador> sim_;
-    TempDir docs_;
-    std::string porta_;
-    int timeOut_ = 10000;
-    TZorvNFe nfce_;
-    printing::TZorvPosPrinter impressora_;
-    printing::TZorvNFeDANFeESCPOS danfe_;
-    std::unique_ptr<pos::ContextoNFCe> ctx_;
     std::string numero_;
 };
-std::unique_ptr<Simulador> EmiteNFCeTest::sim_;
 
 TEST_F(EmiteNFCeTest, AuthorisedSaleStoresItsNfeProcNumberAndPrints) {
     c().Executar(QStringLiteral("UPDATE nfceconfigura SET id_nfce = 41"));

@@ -20,12 +20,12 @@
 #include "pos/vendaconsulta.h"
 #include "printing/nfedanfeescpos.h"
 #include "printing/zorvposprinter.h"
-#include "tests/pos/bancovenda.h"
+#include "tests/pos/emissaoteste.h"
 #include "tests/pos/janelas_apoio.h"
 #include "tests/pos/montanfcevenda.h"
+#include "tests/support/dialogos.h"
 #include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/fiscal/simulador.h"
-#include "tests/support/dialogos.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::test {
@@ -39,32 +39,11 @@ const char* const kJustificativa = "Cliente desistiu da compra";
 
 std::string hoje() { return platform::FormatDateTime("dd/mm/yyyy", platform::Date()); }
 
-class VendaConsultaTest : public BancoVenda {
+class VendaConsultaTest : public EmissaoNFCeTeste {
 protected:
-    static void SetUpTestSuite() {
-        if (TestDatabase::Disponivel()) sim_ = std::make_unique<Simulador>();
-    }
-    static void TearDownTestSuite() { sim_.reset(); }
-
     void SetUp() override {
-        BancoVenda::SetUp();
+        EmissaoNFCeTeste::SetUp();
         if (IsSkipped()) return;
-        sim_->reiniciar();
-        PreparaEmitente(c(), Certificados().cnpj);
-        porta_ = (docs_ / "DANFCE.TXT").string();
-        danfe_.SetPosPrinter(&impressora_);
-        ctx_ = std::make_unique<pos::ContextoNFCe>(pos::ContextoNFCe{c(), nfce_, {"1", "1"}, {}, {}});
-        ctx_->configura = [this] {
-            ++configuracoes_;
-            if (janela_) botaoDuranteAcao_ = Filho<QPushButton>(*janela_, "btnCancela")->isEnabled();
-            sim_->configurar(nfce_, docs_.str());
-            auto& g = nfce_.Configuracoes().Geral();
-            g.SetIdCSC("1");
-            g.SetCSC("0123456789ABCDEF0123456789ABCDEF");
-            nfce_.Configuracoes().WebServices().SetTimeOut(timeOut_);
-            nfce_.SetDANFE(&danfe_);
-            if (!impressora_.Ativo()) impressora_.SetPorta(porta_);
-        };
         janela_ = std::make_unique<pos::TfrmVendaConsulta>(*ctx_, [this](const std::string& id) {
             pedidos_.push_back(id);
             return true;
@@ -72,14 +51,17 @@ protected:
     }
     void TearDown() override {
         janela_.reset();
-        if (impressora_.Ativo()) impressora_.Desativar();
-        BancoVenda::TearDown();
+        EmissaoNFCeTeste::TearDown();
     }
-    std::string venda() { return InsereVendaTeste(c(), {{"1", "1", "15.00"}}, {{1, "20.00"}}, "5.00"); }
+    // The settings are reloaded before each action; the cancel button is seen meanwhile.
+    void aoConfigurar() override {
+        ++configuracoes_;
+        if (janela_) botaoDuranteAcao_ = Filho<QPushButton>(*janela_, "btnCancela")->isEnabled();
+    }
     std::string coluna(const std::string& col, const std::string& id) {
-        const QVariant v = c().Escalar(
-            QStringLiteral("SELECT %1 FROM venda WHERE id_venda = ?").arg(QString::fromStdString(col)),
-            {QString::fromStdString(id)});
+        const QVariant v =
+            c().Escalar(QStringLiteral("SELECT %1 FROM venda WHERE id_venda = ?").arg(QString::fromStdString(col)),
+                        {QString::fromStdString(id)});
         return v.isNull() ? std::string("NULL") : v.toString().toStdString();
     }
     // A sale issued from the browser (late issue) and selected.
@@ -124,22 +106,13 @@ protected:
         Filho<QListWidget>(*janela_, "clbCriterio")->item(item)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
     }
 
-    static std::unique_ptr<Simulador> sim_;
     DialogosDeTeste dialogos_;
-    TempDir docs_;
-    std::string porta_;
-    int timeOut_ = 10000;
     int configuracoes_ = 0;
     bool botaoDuranteAcao_ = true;
     bool aberta_ = false;
     std::vector<std::string> pedidos_;
-    TZorvNFe nfce_;
-    printing::TZorvPosPrinter impressora_;
-    printing::TZorvNFeDANFeESCPOS danfe_;
-    std::unique_ptr<pos::ContextoNFCe> ctx_;
     std::unique_ptr<pos::TfrmVendaConsulta> janela_;
 };
-std::unique_ptr<Simulador> VendaConsultaTest::sim_;
 
 TEST_F(VendaConsultaTest, ListOpensOnTodayNewestFirstAndFilters) {
     const std::string a = venda(), b = venda(), ontem = venda();
@@ -184,8 +157,8 @@ TEST_F(VendaConsultaTest, ListOpensOnTodayNewestFirstAndFilters) {
 
     marca(1, true, [](QDialog&) { return static_cast<int>(QDialog::Accepted); });
     EXPECT_EQ(numeros(), (V{b, a}));
-    EXPECT_EQ(dica(), "Filtro(s) \nNúmero entre '" + a + "' e '" + ontem + "'\nEmissão em '" + hoje() + "' e '" +
-                          hoje() + "'");
+    EXPECT_EQ(dica(),
+              "Filtro(s) \nNúmero entre '" + a + "' e '" + ontem + "'\nEmissão em '" + hoje() + "' e '" + hoje() + "'");
     marca(2, true, [](QDialog& d) {
         d.findChild<QLineEdit*>(QStringLiteral("edtValor1"))->setText(QStringLiteral("10,00"));
         d.findChild<QLineEdit*>(QStringLiteral("edtValor2"))->setText(QStringLiteral("20,00"));
@@ -273,8 +246,7 @@ TEST_F(VendaConsultaTest, CancellationIsStoredFor135And155AndNothingForARefusal)
             EXPECT_EQ(mensagens, (V{pos::kMsgConfirmaCancelamento, pos::kMsgCancelamentoRealizado}));
             EXPECT_EQ(coluna("ds_protocolocanc", id), ret.nProt);
             EXPECT_EQ(coluna("ds_justificacanc", id), kJustificativa);
-            EXPECT_EQ(coluna("ds_dhcanc", id),
-                      platform::FormatDateTime("dd/mm/yyyy hh:nn:ss", ret.dhRegEvento));
+            EXPECT_EQ(coluna("ds_dhcanc", id), platform::FormatDateTime("dd/mm/yyyy hh:nn:ss", ret.dhRegEvento));
             EXPECT_EQ(janela_->VendaSelecionada(), id);
         } else {
             EXPECT_EQ(ret.cStat, 220);
@@ -304,8 +276,9 @@ TEST_F(VendaConsultaTest, JustificationIsAskedAgainUntilItHasFifteenCharacters) 
 
 TEST_F(VendaConsultaTest, LostCancellationIsRecoveredWithoutASecondEvent) {
     const std::string id = vendaAutorizada();
-    c().Executar(QStringLiteral("CREATE TRIGGER recusa_cancelamento BEFORE UPDATE ON venda FOR EACH ROW "
-                                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'gravação recusada'"));
+    c().Executar(
+        QStringLiteral("CREATE TRIGGER recusa_cancelamento BEFORE UPDATE ON venda FOR EACH ROW "
+                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'gravação recusada'"));
     cancela(id, QString::fromUtf8(kJustificativa));
     const V primeira = MensagensMostradas();
     ASSERT_EQ(primeira.size(), 2u);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <cstdlib>
@@ -31,8 +30,8 @@ class DemoNFCe {
 public:
     DemoNFCe() {
         std::string saida;
-        const int rc = RunCommand("'" + (SourceDir() / "scripts" / "demo-nfce").string() + "' '" + var_.str() +
-                                      "' '" + programa().string() + "' 2>&1",
+        const int rc = RunCommand("'" + (SourceDir() / "scripts" / "demo-nfce").string() + "' '" + var_.str() + "' '" +
+                                      programa().string() + "' 2>&1",
                                   &saida);
         if (rc != 0) throw std::runtime_error("scripts/demo-nfce falhou: " + saida);
         pid_ = std::stoi(ReadFile(var_ / "authority-sim.pid"));
@@ -104,8 +103,8 @@ TEST_F(VendaConsultaDemoTest, CashierCancelsAnNFCeWithTheDemoSettings) {
     const std::string arquivo = (pasta / "procEventoNFe.xml").string();
     WriteFile(arquivo, ret.XML);
     std::string saida;
-    EXPECT_EQ(RunCommand("xmllint --noout --schema '" + (SchemaDir() / "procEventoCancNFe_v1.00.xsd").string() +
-                             "' '" + arquivo + "' 2>&1",
+    EXPECT_EQ(RunCommand("xmllint --noout --schema '" + (SchemaDir() / "procEventoCancNFe_v1.00.xsd").string() + "' '" +
+                             arquivo + "' 2>&1",
                          &saida),
               0)
         << saida;
