@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "accounts/frmplanocontaselecao.h"
 #include "app/direitos.h"
 #include "app/erropadrao.h"
 #include "app/existencia.h"
@@ -1055,7 +1056,9 @@ void TfrmCliFor::PesquisaUsuario() {
     if (r) edtID_UsuarioComissao->setText(q(r->codigo));
 }
 
-void TfrmCliFor::PesquisaContacx() { app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso); }
+void TfrmCliFor::PesquisaContacx() {
+    if (const auto codigo = accounts::SelecionaContaPlano(this)) edtContacx->setText(q(*codigo));
+}
 
 void TfrmCliFor::PesquisaIBGE() {
     auto r = ConsultaIBGE(this, conexao_);

@@ -467,5 +467,25 @@ TEST_F(CliForDb, PagesFollowTheStoreSwitchesAndTheCarrierOpens) {
     EXPECT_EQ(mostrados().at(1), "ATENÇÃO: Cliente NÃO está ativo !");
 }
 
+TEST_F(CliForDb, ReducedAccountSearchOpensTheChartPicker) {
+    auto f = nova();
+    f->edtContacx->setText(QStringLiteral("13"));
+    std::vector<std::string> janelas;
+    ui::teste::ResponderModal([&](QDialog& d) {
+        janelas.push_back(d.objectName().toStdString());
+        return int(QDialog::Rejected);
+    });
+    f->PesquisaContacx();
+    EXPECT_EQ(janelas, std::vector<std::string>{"frmPlanoContaSelecao"});
+    EXPECT_EQ(f->edtContacx->text().toStdString(), "13");  // closed without a pick: unchanged
+    ui::teste::ResponderModal([&](QDialog& d) {
+        // The picked reduced code is what the browser's account label holds.
+        if (auto* conta = d.findChild<QLabel*>(QStringLiteral("lblContaCx"))) conta->setText(QStringLiteral("15"));
+        return int(QDialog::Accepted);
+    });
+    f->PesquisaContacx();
+    EXPECT_EQ(f->edtContacx->text().toStdString(), "15");
+}
+
 }  // namespace
 }  // namespace zorv::registries
