@@ -69,6 +69,6 @@ inline constexpr const char* kMsgGerando = "Gerando o cupom fiscal...";
 inline constexpr const char* kMsgSemResposta =
     "A SEFAZ não respondeu. A venda está gravada e o cupom fiscal ficou pendente de emissão.";
 // Where a pending NFC-e is issued later (appended to kMsgSemResposta when not empty).
-inline constexpr const char* kMsgOndeEmitirPendente = "";
+inline constexpr const char* kMsgOndeEmitirPendente = "Emita-o depois em Relatórios / Vendas do dia.";
 
 }  // namespace zorv::pos

@@ -522,6 +522,8 @@ TEST_F(EmiteNFCeTest, AnAuthorityThatDoesNotAnswerLeavesTheSalePendingAndSaysSo)
     const auto m = mostrados();
     ASSERT_FALSE(m.empty());
     EXPECT_EQ(m.back().rfind(pos::kMsgSemResposta, 0), 0u) << m.back();
+    // The sale browser is where a pending NFC-e is issued later.
+    EXPECT_NE(m.back().find("Relatórios / Vendas do dia"), std::string::npos) << m.back();
     EXPECT_NE(m.back().find("Não foi possível conectar ao serviço NfeAutorizacao"), std::string::npos) << m.back();
     EXPECT_EQ(coluna(c(), "ds_chave", id).size(), 44u);
     EXPECT_NE(coluna(c(), "ds_xmlpendente", id), "NULL");
