@@ -331,4 +331,9 @@ void TfrmPrincipal::Timer1Timer() {
         QString::fromStdString(platform::FormatDateTime(platform::Formatos::Padrao().LongTimeFormat, platform::Now())));
 }
 
+QString TextoPainelPrincipal(int i) {
+    const QLabel* l = frmPrincipal ? frmPrincipal->findChild<QLabel*>(QStringLiteral("stbPainel%1").arg(i)) : nullptr;
+    return l ? l->text() : QString();
+}
+
 }  // namespace zorv::app

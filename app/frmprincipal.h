@@ -84,6 +84,9 @@ private:
 
 // The main window; empty before it is made and after it goes.
 inline TfrmPrincipal* frmPrincipal = nullptr;
+
+// The text of the main window's status-bar panel `i` (0 to 5); empty without a main window.
+QString TextoPainelPrincipal(int i);
 // Filter of the skin file dialog.
 inline constexpr const char* kFiltroSkin = "Arquivo de configuração (*.SKN)|*.SKN";
 

@@ -128,12 +128,8 @@ std::unique_ptr<rp::Relatorio> MontaRelServicoCliFor(platform::Conexao& c, bool 
 }
 
 void RelatorioServicosCliente(bool clientes, const std::string& codigo) {
-    const auto painel = [](int i) {
-        const QLabel* l =
-            frmPrincipal ? frmPrincipal->findChild<QLabel*>(QStringLiteral("stbPainel%1").arg(i)) : nullptr;
-        return l ? l->text() : QString();
-    };
-    const auto r = MontaRelServicoCliFor(ConexaoMySQL(), clientes, codigo, painel(0), painel(1));
+    const auto r =
+        MontaRelServicoCliFor(ConexaoMySQL(), clientes, codigo, TextoPainelPrincipal(0), TextoPainelPrincipal(1));
     rp::OpcoesImpressao o;
     o.maximizada = true;
     rp::Visualizar(r->preparar(), o);

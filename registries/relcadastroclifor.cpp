@@ -321,12 +321,8 @@ void RelatorioCadastral(QWidget* owner) {
     }
     const FiltroRelCadastral filtro = frmFiltroRelCadastral->Filtro();
     libera();
-    const auto painel = [](int i) {
-        const QLabel* l =
-            app::frmPrincipal ? app::frmPrincipal->findChild<QLabel*>(QStringLiteral("stbPainel%1").arg(i)) : nullptr;
-        return l ? l->text() : QString();
-    };
-    const auto r = MontaRelCadastroCliFor(app::ConexaoMySQL(), filtro, painel(0), painel(1));
+    const auto r =
+        MontaRelCadastroCliFor(app::ConexaoMySQL(), filtro, app::TextoPainelPrincipal(0), app::TextoPainelPrincipal(1));
     rp::OpcoesImpressao o;
     o.maximizada = true;
     rp::Visualizar(r->preparar(), o);
