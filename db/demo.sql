@@ -96,3 +96,12 @@ UPDATE produto SET id_marca = 3, id_gruposub = 1 WHERE id_produto = '3';
 UPDATE produto SET id_marca = 4, id_gruposub = 1 WHERE id_produto = '4';
 UPDATE produto SET id_marca = 5, id_gruposub = 2 WHERE id_produto = '5';
 UPDATE produto SET id_marca = 6, id_gruposub = 2 WHERE id_produto = '7891000100103';
+
+-- Banks (one inactive) and two bank accounts of the client COMERCIO BOA VISTA LTDA.
+INSERT INTO banco (id_banco, nm_banco, no_banco, ds_alinhacheque, sn_ativo, ds_classe) VALUES
+  (1, 'BANCO DO BRASIL', '001', NULL, 'S', 'I'), (2, 'BRADESCO', '237', 'BRADESCO', 'S', 'I'),
+  (3, 'CAIXA ECONOMICA FEDERAL', '104', 'CEF', 'S', 'I'), (4, 'BANCO NACIONAL', '015', NULL, 'N', 'I');
+INSERT INTO bancoconta (id_empresa, id_almoxarifado, id_clifor, id_banco, no_agencia, no_agenciadigito,
+  no_contacorrente, nm_titular, id_contacx, id_contabil, sn_principal, dt_abertura) VALUES
+  (1, 1, 2, 1, '1234', '5', '56789-0', 'COMERCIO BOA VISTA LTDA', NULL, NULL, 'S', '2019-03-15'),
+  (1, 1, 2, 2, '0456', '1', '112233-4', 'COMERCIO BOA VISTA LTDA', NULL, '1.1.02', 'N', '2021-08-02');

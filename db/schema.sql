@@ -755,9 +755,14 @@ CREATE TABLE IF NOT EXISTS bancoconta (
   id_almoxarifado INT NOT NULL,
   id_clifor INT NOT NULL,
   id_banco INT NOT NULL,
-  no_agencia VARCHAR(10) NOT NULL,
-  no_contacorrente VARCHAR(20) NOT NULL,
+  no_agencia VARCHAR(20) NOT NULL,
+  no_agenciadigito VARCHAR(20) NULL,
+  no_contacorrente VARCHAR(25) NOT NULL,
+  nm_titular VARCHAR(40) NULL,
   id_contacx INT NULL,
+  id_contabil VARCHAR(10) NULL,
+  sn_principal CHAR(1) NULL,
+  dt_abertura DATE NULL,
   PRIMARY KEY (id_empresa, id_almoxarifado, id_clifor, id_banco, no_agencia, no_contacorrente),
   KEY ind_contacx (id_empresa, id_almoxarifado, id_contacx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -24,6 +24,11 @@ namespace {
 
 class RegistrosSimplesDb : public zorv::test::BancoRegistros {
 protected:
+    void SetUp() override {
+        zorv::test::BancoRegistros::SetUp();
+        if (IsSkipped()) return;
+        db_->ExecutarScript("DELETE FROM bancoconta; DELETE FROM banco;");  // the bank cases start without banks
+    }
     template <class W = QWidget>
     static W* filho(QWidget& w, const char* nome) {
         return w.findChild<W*>(QLatin1String(nome));
