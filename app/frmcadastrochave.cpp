@@ -64,10 +64,13 @@ void TfrmCadastroChave::btnGravaClick() {
     if (!Confere()) return;
     std::vector<std::string> colunas = Colunas();
     std::vector<Valor> valores = Valores();
+    const SqlCond escopo = Escopo();
     if (platform::trimControles(Codigo).empty()) {
-        Codigo = std::to_string(GeraCodigo(conexao(), def_.tabela, def_.chave));
+        Codigo = std::to_string(GeraCodigo(conexao(), def_.tabela, def_.chave, escopo));
         colunas.insert(colunas.begin(), def_.chave);
         valores.insert(valores.begin(), Valor(Codigo));
+        for (auto& c : ColunasInclusao()) colunas.push_back(std::move(c));
+        for (auto& v : ValoresInclusao()) valores.push_back(std::move(v));
         if (!InsereRegistro(conexao(), def_.tabela, colunas, valores)) {
             Codigo.clear();
             Mensagem(def_.erroInclusao, tmErro);
@@ -75,10 +78,11 @@ void TfrmCadastroChave::btnGravaClick() {
         }
         if (def_.captionAlteracao) setWindowTitle(QString::fromUtf8(def_.captionAlteracao));
         if (def_.sucessoInclusao) Mensagem(def_.sucessoInclusao, tmAviso);
+        AposInclusao();
         return;
     }
-    if (!AlteraRegistro(conexao(), def_.tabela, colunas, valores, SqlCond(std::string(def_.chave) + " = ?", {Codigo}),
-                        "")) {
+    if (!AlteraRegistro(conexao(), def_.tabela, colunas, valores,
+                        escopo.E(SqlCond(std::string(def_.chave) + " = ?", {Codigo})), "")) {
         Mensagem(def_.erroAlteracao, tmErro);
         throw platform::EAbort();
     }

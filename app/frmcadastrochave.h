@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/funcoesbd.h"
@@ -55,6 +56,14 @@ protected:
     virtual bool Preenchido() const;
     // Checks before a save; false (after its own message) stops it.
     virtual bool Confere() { return true; }
+    // The rows the window's codes belong to (all rows when empty): the code is drawn among them
+    // and an update touches only them.
+    virtual SqlCond Escopo() const { return {}; }
+    // The columns and values written only at insertion, besides the key and the data columns.
+    virtual std::vector<std::string> ColunasInclusao() const { return {}; }
+    virtual std::vector<Valor> ValoresInclusao() const { return {}; }
+    // Runs after a successful insertion.
+    virtual void AposInclusao() {}
     // Empties the data edits for "&Novo" (default: the description).
     virtual void Limpa();
     // Lays the window out: the description row (label, width), the rows `extras` adds, the
@@ -74,13 +83,15 @@ private:
 };
 
 // The opener's protocol of a key-text window: created into its variable when empty (owner:
-// `owner`), in insertion mode with `caption`, shown modally, then released and the variable
-// emptied; returns the dialog result.
+// `owner`), in insertion mode with `caption`, readied by `prepara`, shown modally, then released
+// and the variable emptied; returns the dialog result.
 template <class W>
-int AbreCadastroChave(W*& variavel, QWidget* owner, const QString& caption) {
+int AbreCadastroChave(W*& variavel, QWidget* owner, const QString& caption,
+                      const std::type_identity_t<std::function<void(W&)>>& prepara = {}) {
     if (!variavel) variavel = new W(owner);
     variavel->Codigo.clear();
     variavel->setWindowTitle(caption);
+    if (prepara) prepara(*variavel);
     const int r = platform::ui::ExecModal(*variavel);
     delete variavel;
     variavel = nullptr;

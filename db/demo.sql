@@ -28,6 +28,14 @@ INSERT INTO ibge (id, suf, dmunicipio) VALUES
   (4115200, 'PR', 'MARINGA'), (3304557, 'RJ', 'RIO DE JANEIRO'), (3303302, 'RJ', 'NITEROI'),
   (3106200, 'MG', 'BELO HORIZONTE'), (3170206, 'MG', 'UBERLANDIA'), (1302603, 'AM', 'MANAUS');
 
+-- Client and supplier classifications, and the management report's composition.
+INSERT INTO classe (id_empresa, id_almoxarifado, id_classe, ds_classe, cf_tipo) VALUES
+  (1, 1, 1, 'VAREJO', 'C'), (1, 1, 2, 'DISTRIBUIDOR', 'F');
+INSERT INTO classesub (id_empresa, id_almoxarifado, id_classesub, ds_classesub, cf_tipo) VALUES
+  (1, 1, 1, 'CONSUMIDOR FINAL', 'C'), (1, 1, 2, 'REVENDA', 'C'), (1, 1, 3, 'ATACADISTA', 'F');
+INSERT INTO relatoriogerencialcomposicao (id_empresa, id_almoxarifado, id_nivel, id_classesub) VALUES
+  (1, 1, 1, 1), (1, 1, 1, 2), (1, 1, 2, 3);
+
 -- Units, products and payment processes for the sale screen.
 INSERT INTO unidademedida (id_unidade, ds_unidade) VALUES ('UN', 'UNIDADE'), ('KG', 'QUILOGRAMA'),
   ('LT', 'LITRO'), ('CX', 'CAIXA');

@@ -473,6 +473,16 @@ CREATE TABLE IF NOT EXISTS classesub (
   PRIMARY KEY (id_empresa, id_almoxarifado, id_classesub)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Sub-classifications making up each section (1 VENDAS, 2 COMPRAS, 3 IMPOSTOS) of the
+-- management report.
+CREATE TABLE IF NOT EXISTS relatoriogerencialcomposicao (
+  id_empresa INT NOT NULL,
+  id_almoxarifado INT NOT NULL,
+  id_nivel INT NOT NULL,
+  id_classesub INT NOT NULL,
+  PRIMARY KEY (id_empresa, id_almoxarifado, id_nivel, id_classesub)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 CREATE TABLE IF NOT EXISTS profissao (
   id_profissao INT NOT NULL PRIMARY KEY,
   ds_profissao VARCHAR(40) NULL

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "accounts/frmclasse.h"
 #include "accounts/frmplanocontaselecao.h"
 #include "app/direitos.h"
 #include "app/erropadrao.h"
@@ -39,6 +40,7 @@
 #include "registries/frmconsultaibge.h"
 #include "registries/frmetiqueta.h"
 #include "registries/frmnotafiscaltransportador.h"
+#include "registries/frmregistrossimples.h"
 
 namespace zorv::registries {
 
@@ -1010,40 +1012,44 @@ void TfrmCliFor::Label13Click() {
     if (!codigo.empty()) DadosTransportador(this, codigo, conexao_);
 }
 
-namespace {
-// The inclusion handler of a registry whose record window this program does not have yet.
-void semJanela(app::TfrmProcurar&) { app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso); }
-}  // namespace
+void TfrmCliFor::IncluirClasse(app::TfrmProcurar&) { accounts::AbreClasse(this, CadastroCliente ? 0 : 1); }
+
+void TfrmCliFor::IncluirClasseSub(app::TfrmProcurar&) { accounts::AbreClasseSub(this, CadastroCliente ? 0 : 1); }
+
+void TfrmCliFor::IncluirPais(app::TfrmProcurar&) { AbrePais(this); }
+
+void TfrmCliFor::IncluirEstadoCivil(app::TfrmProcurar&) { AbreEstadoCivil(this); }
 
 void TfrmCliFor::PesquisaClasse() {
     app::SqlCond w("cf_tipo = ?", {tipoClasse()});
     if (!app::CadastroCompartilhado) w = w.E(filtroLoja(""));
     auto r = app::Procurar(
         {"Select id_classe as Codigo,     ds_classe    as Descricao ", "From Classe ", w, "Order By ds_classe "}, {},
-        semJanela, this, conexao_);
+        [this](app::TfrmProcurar& p) { IncluirClasse(p); }, this, conexao_);
     if (r) edtID_Classe->setText(q(r->codigo));
 }
 
 void TfrmCliFor::PesquisaClasseSub() {
     app::SqlCond w("cf_tipo = ?", {tipoClasse()});
     if (!app::CadastroCompartilhado) w = w.E(filtroLoja(""));
-    auto r = app::Procurar({"Select id_ClasseSub as Codigo,     ds_ClasseSub    as Descricao ", "From ClasseSub ", w,
-                            "Order By ds_ClasseSub "},
-                           {}, semJanela, this, conexao_);
+    auto r = app::Procurar(
+        {"Select id_ClasseSub as Codigo,     ds_ClasseSub    as Descricao ", "From ClasseSub ", w,
+         "Order By ds_ClasseSub "},
+        {}, [this](app::TfrmProcurar& p) { IncluirClasseSub(p); }, this, conexao_);
     if (r) edtID_ClasseSub->setText(q(r->codigo));
 }
 
 void TfrmCliFor::PesquisaPais() {
     auto r = app::Procurar(
         {"Select id_pais as Codigo,     ds_pais as Descricao,     ds_sigla ", "From Pais ", {}, "Order By ds_pais "},
-        {}, semJanela, this, conexao_);
+        {}, [this](app::TfrmProcurar& p) { IncluirPais(p); }, this, conexao_);
     if (r) edtID_Pais->setText(q(r->codigo));
 }
 
 void TfrmCliFor::PesquisaCivil() {
     auto r = app::Procurar(
         {"Select id_civil as Codigo,     ds_civil as Descricao ", "From EstadoCivil ", {}, "Order By ds_civil "}, {},
-        semJanela, this, conexao_);
+        [this](app::TfrmProcurar& p) { IncluirEstadoCivil(p); }, this, conexao_);
     if (r) edtID_Civil->setText(q(r->codigo));
 }
 

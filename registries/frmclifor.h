@@ -75,6 +75,11 @@ public:
     void PesquisaContacx();
     void PesquisaIBGE();
     void PesquisaBanco();
+    // The search windows' "&Novo": the record window of the looked-up table, in insertion mode.
+    void IncluirClasse(app::TfrmProcurar& sender);
+    void IncluirClasseSub(app::TfrmProcurar& sender);
+    void IncluirPais(app::TfrmProcurar& sender);
+    void IncluirEstadoCivil(app::TfrmProcurar& sender);
 
     // Header, person kind, buttons.
     QLabel *lblCodigo = nullptr, *lblNome = nullptr, *lblUsuario = nullptr, *Label13 = nullptr;

@@ -18,9 +18,10 @@ protected:
         app::IdAlmoxarifado = "1";
         app::IdUsuario = "1";
         app::CadastroCompartilhado = false;
-        // These tests set up their own chart: the demo's is taken away.
+        // These tests set up their own chart and classifications: the demo's are taken away.
         db_->ExecutarScript(
             "DELETE FROM plano1; DELETE FROM plano2; DELETE FROM plano3; DELETE FROM centrocustorateio;"
+            "DELETE FROM classe; DELETE FROM classesub;"
             "UPDATE empresaalmoxarifado SET id_nivelcontabil = NULL, no_charplano1 = NULL, no_charplano2 = NULL, "
             "no_charplano3 = NULL, id_contacx = NULL, sn_cliintegracaixa = NULL, id_nivelcli1 = NULL, "
             "id_nivelcli2 = NULL, id_nivelfor1 = NULL, id_nivelfor2 = NULL;");

@@ -34,6 +34,13 @@ protected:
         for (const auto& d : platform::ui::teste::Mostrados()) r.push_back(d.text.toStdString());
         return r;
     }
+    // The texts of the message boxes among them.
+    static std::vector<std::string> mensagens() {
+        std::vector<std::string> r;
+        for (const auto& d : platform::ui::teste::Mostrados())
+            if (d.tipo == QStringLiteral("message")) r.push_back(d.text.toStdString());
+        return r;
+    }
     std::unique_ptr<TestDatabase> db_;
 };
 

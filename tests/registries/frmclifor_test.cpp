@@ -14,12 +14,14 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "accounts/frmclasse.h"
 #include "app/frmprocurar.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
 #include "platform/db/conexao.h"
 #include "registries/frmclienteselecao.h"
 #include "registries/frmconsultaibge.h"
+#include "registries/frmregistrossimples.h"
 #include "tests/registries/bancoregistros.h"
 
 namespace zorv::registries {
@@ -33,7 +35,9 @@ protected:
     void SetUp() override {
         test::BancoRegistros::SetUp();
         if (IsSkipped()) return;
+        // Only these classifications (not the demo's).
         db_->ExecutarScript(
+            "DELETE FROM classe; DELETE FROM classesub;"
             "INSERT INTO classe (id_empresa, id_almoxarifado, id_classe, ds_classe, cf_tipo) VALUES "
             "(1, 1, 1, 'VAREJO', 'C'), (1, 1, 2, 'ATACADO', 'F'), (2, 1, 3, 'OUTRA LOJA', 'C');"
             "INSERT INTO classesub (id_empresa, id_almoxarifado, id_classesub, ds_classesub, cf_tipo) VALUES "
@@ -485,6 +489,101 @@ TEST_F(CliForDb, ReducedAccountSearchOpensTheChartPicker) {
     });
     f->PesquisaContacx();
     EXPECT_EQ(f->edtContacx->text().toStdString(), "15");
+}
+
+TEST_F(CliForDb, SearchWindowsNewOpensTheRecordWindowAndTheNewCodeIsPicked) {
+    struct Caso {
+        QPushButton* TfrmCliFor::*botao;
+        QLineEdit* TfrmCliFor::*codigo;
+        QLabel* TfrmCliFor::*descricao;
+        const char* janela;
+        const char* caption;
+        const char* nome;   // typed as the new row's description
+        const char* sigla;  // the country's abbreviation, or nullptr
+        bool composicao;    // a new sub-classification opens the report composition
+        const char* codigoNovo;
+    } casos[] = {
+        {&TfrmCliFor::btnPesq_Classe, &TfrmCliFor::edtID_Classe, &TfrmCliFor::lblDs_Classe, "frmClasse",
+         "Inclusão de Classificações", "INDUSTRIA", nullptr, false, "3"},
+        {&TfrmCliFor::btnPesq_ClasseSub, &TfrmCliFor::edtID_ClasseSub, &TfrmCliFor::lblDs_ClasseSub, "frmClasseSub",
+         "Inclusão de Sub-Classificações", "CENTRO", nullptr, true, "2"},
+        {&TfrmCliFor::btnPesq_Pais, &TfrmCliFor::edtID_Pais, &TfrmCliFor::lblDs_Pais, "frmPais", "Inclusão de País",
+         "ARGENTINA", "AR", false, "1059"},
+        {&TfrmCliFor::btnPesq_Civil, &TfrmCliFor::edtID_Civil, &TfrmCliFor::lblDs_Civil, "frmEstadoCivil",
+         "Inclusão de Estado Civil", "VIUVO", nullptr, false, "3"},
+    };
+    auto f = nova();
+    f->Ed_Pessoa01->setChecked(true);
+    f->Ed_Pessoa01Click();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.janela);
+        std::vector<std::string> janelas;
+        ui::teste::ResponderModal([&](QDialog& d) {
+            auto& p = static_cast<app::TfrmProcurar&>(d);
+            p.show();
+            ui::teste::ResponderModal([&](QDialog& r) {
+                janelas.push_back(r.objectName().toStdString());
+                EXPECT_EQ(r.parentWidget(), f.get());
+                EXPECT_EQ(r.windowTitle().toStdString(), caso.caption);
+                r.findChild<QLineEdit*>(QStringLiteral("edtDescricao"))->setText(QString::fromUtf8(caso.nome));
+                if (caso.sigla) r.findChild<QLineEdit*>(QStringLiteral("edtSigla"))->setText(QLatin1String(caso.sigla));
+                if (caso.composicao)
+                    ui::teste::ResponderModal([&](QDialog& c) {
+                        janelas.push_back(c.objectName().toStdString());
+                        return int(QDialog::Rejected);
+                    });
+                r.findChild<QPushButton*>(QStringLiteral("btnGrava"))->click();
+                return int(QDialog::Rejected);
+            });
+            p.findChild<QPushButton*>(QStringLiteral("BtnNovo"))->click();
+            // The list was read again: the new row is there to be picked.
+            QTest::keyClicks(p.findChild<QLineEdit*>(QStringLiteral("Edit1")), QString::fromUtf8(caso.nome));
+            EXPECT_EQ(p.Linhas(), 1);
+            p.DBGrid1DblClick();
+            return p.result();
+        });
+        ((*f).*caso.botao)->click();
+        std::vector<std::string> esperadas{caso.janela};
+        if (caso.composicao) esperadas.push_back("frmComposicaoRelGerencial");
+        EXPECT_EQ(janelas, esperadas);
+        EXPECT_EQ(((*f).*caso.codigo)->text().toStdString(), caso.codigoNovo);
+        EXPECT_EQ(((*f).*caso.descricao)->text().toStdString(), caso.nome);
+        EXPECT_EQ(ui::teste::Pendentes(), 0u);
+    }
+    EXPECT_EQ(accounts::frmClasse, nullptr);
+    EXPECT_EQ(accounts::frmClasseSub, nullptr);
+    EXPECT_EQ(frmPais, nullptr);
+    EXPECT_EQ(frmEstadoCivil, nullptr);
+    // The classifications were made for clients of the running company and store.
+    EXPECT_EQ(campo("SELECT CONCAT_WS('|', id_empresa, id_almoxarifado, cf_tipo) FROM classe WHERE id_classe = 3")
+                  .toStdString(),
+              "1|1|C");
+    EXPECT_EQ(campo("SELECT cf_tipo FROM classesub WHERE ds_classesub = 'CENTRO'").toStdString(), "C");
+}
+
+TEST_F(CliForDb, ClassificationsOfASupplierWindowAreSupplierOnes) {
+    auto f = nova();
+    CadastroCliente = false;
+    app::TfrmProcurar procura;
+    for (bool sub : {false, true}) {
+        ui::teste::ResponderModal([&](QDialog& r) {
+            const auto tipos = r.findChildren<QRadioButton*>();
+            EXPECT_TRUE(tipos.size() == 2 && tipos[1]->isChecked());  // "Fornecedor"
+            if (sub) ui::teste::ResponderModal([](QDialog&) { return int(QDialog::Rejected); });
+            r.findChild<QPushButton*>(QStringLiteral("btnGrava"))->click();
+            return int(QDialog::Rejected);
+        });
+        if (sub)
+            f->IncluirClasseSub(procura);
+        else
+            f->IncluirClasse(procura);
+    }
+    CadastroCliente = true;
+    EXPECT_EQ(campo("SELECT CONCAT_WS('|', id_classe, cf_tipo) FROM classe WHERE id_empresa = 1 AND id_classe = 3")
+                  .toStdString(),
+              "3|F");
+    EXPECT_EQ(campo("SELECT CONCAT_WS('|', id_classesub, cf_tipo) FROM classesub WHERE id_classesub = 2").toStdString(),
+              "2|F");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ protected:
         test::BancoRegistros::SetUp();
         if (IsSkipped()) return;
         db_->ExecutarScript(
+            "DELETE FROM classe; DELETE FROM classesub;"
             "INSERT INTO classe (id_empresa, id_almoxarifado, id_classe, ds_classe, cf_tipo) VALUES "
             "(1, 1, 1, 'VAREJO', 'C'), (1, 1, 2, 'ATACADO', 'C'), (2, 1, 1, 'OUTRA EMPRESA', 'C'), "
             "(1, 1, 9, 'FORNECEDORES', 'F');"
