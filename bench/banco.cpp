@@ -40,6 +40,11 @@ std::map<int, std::unique_ptr<test::TestDatabase>>& bancosDeClientes() {
     return b;
 }
 
+std::map<int, std::unique_ptr<test::TestDatabase>>& bancosDeCadastroProdutos() {
+    static std::map<int, std::unique_ptr<test::TestDatabase>> b;
+    return b;
+}
+
 }  // namespace
 
 platform::Conexao* BancoDeClientes(int clientes) {
@@ -54,6 +59,21 @@ platform::Conexao* BancoDeClientes(int clientes) {
         QString::number(clientes) +
         QStringLiteral(") SELECT i + 100, 1, 1, 1, 'F', CONCAT('CLIENTE ', LPAD(i, 7, '0')), 'SAO PAULO' FROM n"));
     return &(mapa[clientes] = std::move(db))->conexao();
+}
+
+platform::Conexao* BancoDeCadastroProdutos(int produtos) {
+    auto& mapa = bancosDeCadastroProdutos();
+    if (auto it = mapa.find(produtos); it != mapa.end()) return &it->second->conexao();
+    if (!test::TestDatabase::Disponivel()) return nullptr;
+    auto db = std::make_unique<test::TestDatabase>(true);
+    db->conexao().Executar(QStringLiteral("SET SESSION max_recursive_iterations = ") + QString::number(produtos));
+    db->conexao().Executar(
+        QStringLiteral("INSERT INTO produto (id_produto, ds_produto, vlr_valor, id_unidade, id_grupo, id_gruposub, "
+                       "id_marca) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
+        QString::number(produtos) +
+        QStringLiteral(") SELECT CAST(i + 100 AS CHAR), CONCAT('PRODUTO ', LPAD(i, 7, '0')), 1 + (i % 997) / 10, "
+                       "'UN', 1 + i % 3, 1, 1 + i % 6 FROM n"));
+    return &(mapa[produtos] = std::move(db))->conexao();
 }
 
 platform::Conexao* BancoDeProdutos(int produtos) {
@@ -85,6 +105,7 @@ platform::Conexao* BancoVazio() {
 void FechaBancos() {
     conexoes().clear();
     bancosDeClientes().clear();
+    bancosDeCadastroProdutos().clear();
 }
 
 }  // namespace zorv::bench

@@ -10,6 +10,9 @@ platform::Conexao* BancoDeProdutos(int produtos);
 // The connection to a database with the program's schema, the demo shop and `clientes` more clients
 // of its company and store, or nullptr without a server.
 platform::Conexao* BancoDeClientes(int clientes);
+// The connection to a database with the program's schema, the demo shop and `produtos` more products,
+// each with a group, sub-group and brand of the demo, or nullptr without a server.
+platform::Conexao* BancoDeCadastroProdutos(int produtos);
 // The connection to a scratch database without tables, or nullptr without a server.
 platform::Conexao* BancoVazio();
 // Closes every connection (before Qt SQL's own statics go).

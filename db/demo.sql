@@ -113,3 +113,11 @@ INSERT INTO bancoconta (id_empresa, id_almoxarifado, id_clifor, id_banco, no_age
   no_contacorrente, nm_titular, id_contacx, id_contabil, sn_principal, dt_abertura) VALUES
   (1, 1, 2, 1, '1234', '5', '56789-0', 'COMERCIO BOA VISTA LTDA', NULL, NULL, 'S', '2019-03-15'),
   (1, 1, 2, 2, '0456', '1', '112233-4', 'COMERCIO BOA VISTA LTDA', NULL, '1.1.02', 'N', '2021-08-02');
+
+-- Stock limits and margins, and purchases from the supplier: the product window shows the last one
+-- that entered stock.
+UPDATE produto SET qt_minima = 10, qt_maxima = 200, per_margemlucro = 30 WHERE id_produto IN ('1', '2');
+INSERT INTO compra (id_compra, dt_emissao, id_clifor, sn_entrouestoque) VALUES
+  (1, '2026-11-03', 3, 'S'), (2, '2026-12-01', 3, 'S'), (3, '2026-12-10', 3, 'N');
+INSERT INTO compraitem (id_compra, id_produto, vlr_compra) VALUES
+  (1, '1', 17.5000), (1, '2', 5.9000), (2, '1', 18.2000), (3, '1', 19.0000);

@@ -887,3 +887,35 @@ CREATE TABLE IF NOT EXISTS banco (
 -- The cancellation protocol of a sale's NFC-e; reports leave cancelled sales out.
 ALTER TABLE venda
   ADD COLUMN IF NOT EXISTS ds_protocolocanc VARCHAR(15) NULL;
+
+-- Products: stock limits and margin; purchases and their items; rows that refer to a product keep
+-- it from being deleted.
+ALTER TABLE produto
+  ADD COLUMN IF NOT EXISTS qt_minima DECIMAL(14,3) NULL,
+  ADD COLUMN IF NOT EXISTS qt_maxima DECIMAL(14,3) NULL,
+  ADD COLUMN IF NOT EXISTS per_margemlucro DECIMAL(7,2) NULL;
+
+CREATE TABLE IF NOT EXISTS compra (
+  id_compra INT NOT NULL PRIMARY KEY,
+  dt_emissao DATE NULL,
+  id_clifor INT NULL,
+  sn_entrouestoque CHAR(1) NULL,
+  KEY ind_clifor (id_clifor)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS compraitem (
+  id_compra INT NOT NULL,
+  id_produto VARCHAR(15) NOT NULL,
+  vlr_compra DECIMAL(14,4) NULL,
+  PRIMARY KEY (id_compra, id_produto),
+  KEY ind_produto (id_produto),
+  CONSTRAINT fk_compraitem_produto FOREIGN KEY (id_produto) REFERENCES produto (id_produto)
+    ON DELETE RESTRICT ON UPDATE RESTRICT
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+ALTER TABLE vendaitem ADD CONSTRAINT fk_vendaitem_produto FOREIGN KEY IF NOT EXISTS (id_produto)
+  REFERENCES produto (id_produto) ON DELETE RESTRICT ON UPDATE RESTRICT;
+ALTER TABLE cli_forproduto ADD CONSTRAINT fk_cli_forproduto_produto FOREIGN KEY IF NOT EXISTS (id_produto)
+  REFERENCES produto (id_produto) ON DELETE RESTRICT ON UPDATE RESTRICT;
+ALTER TABLE produtoalmoxarifado ADD CONSTRAINT fk_produtoalmoxarifado_produto FOREIGN KEY IF NOT EXISTS (id_produto)
+  REFERENCES produto (id_produto) ON DELETE RESTRICT ON UPDATE RESTRICT;

@@ -16,6 +16,7 @@
 #include "registries/frmclifor.h"
 #include "registries/frmgeradorrelatorio.h"
 #include "registries/frmmarca.h"
+#include "registries/frmprodutoselecao.h"
 
 namespace zorv::vendas {
 
@@ -31,6 +32,8 @@ void RegistraModulos() {
     pos::RegistraJanelasVenda();
     // The brand, group and sub-group lists of the side panel.
     registries::RegistraJanelasProdutos();
+    // The product list of the side panel's "Produtos".
+    registries::RegistraProdutoSelecao();
     // Components of the main window (fiscal component, DANFCe printer, receipt printer) and the
     // sale window's "Cupom Fiscal" menu and drawer hooks.
     pos::RegistraConfiguracaoNFCe();

@@ -8,13 +8,18 @@
 #include "app/registro_janelas.h"
 #include "platform/ui/dialogs.h"
 #include "registries/frmmarca.h"
+#include "registries/frmprodutoselecao.h"
 
 namespace zorv::registries {
 
 bool TfrmCadastroApoio::SelecionarProduto(std::string& codigo) {
     codigo.clear();
-    app::Mensagem(app::kMsgModuloIndisponivel, app::tmAviso);
-    return false;
+    if (!frmProdutoSelecao) frmProdutoSelecao = new TfrmProdutoSelecao(nullptr);
+    // Released (and its variable emptied) however the modal loop ends.
+    const std::unique_ptr<TfrmProdutoSelecao> janela(frmProdutoSelecao);
+    const bool ok = platform::ui::ExecModal(*janela) == QDialog::Accepted;
+    if (ok) codigo = janela->CodigoAtual();
+    return ok;
 }
 
 void TfrmCadastroApoio::SelecionarGrupo(QLineEdit* edit, std::string& codigo) {

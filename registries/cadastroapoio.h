@@ -10,8 +10,8 @@ class TfrmCadastroApoio {
 public:
     TfrmCadastroApoio() = delete;
 
-    // The product list in selection mode; true with the chosen code. Until the product list
-    // window exists it answers "Módulo não disponível" and returns false with the code empty.
+    // The product list, modal; true when it ended with OK, the code then that of its current row
+    // (empty otherwise).
     static bool SelecionarProduto(std::string& codigo);
     // The group list in selection mode; on OK the code goes into the argument and the edit
     // (arguments unchanged on Cancel).

@@ -116,8 +116,10 @@ TEST_F(GravaVendaTest, AFailingStepLeavesNothing) {
         {"venda", "", "", "abc", "id_clifor"},
         {"itens", "alter table vendaitem modify ds_ncm varchar(2) null",
          "alter table vendaitem modify ds_ncm varchar(8) null", "", "ds_ncm"},
-        {"estoque", "alter table produtoalmoxarifado modify id_produto varchar(5) not null", "", "",
-         pos::kMsgBaixaEstoque},
+        {"estoque",
+         "create trigger recusa_estoque before insert on produtoalmoxarifado for each row "
+         "signal sqlstate '45000' set message_text = 'estoque recusado'",
+         "", "", pos::kMsgBaixaEstoque},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);

@@ -103,22 +103,15 @@ TEST_F(CadastroApoioTest, PesquisarGrupoReturnsCodeAndDescriptionAndKeepsThemOnC
     EXPECT_EQ(descricao, "HORTIFRUTI");
 }
 
-TEST_F(CadastroApoioTest, SelectionWindowsNotYetAvailableAnswerModuloNaoDisponivel) {
-    std::string codigo = "7";
-    ui::teste::ResponderBotao(ui::idOK);
-    EXPECT_FALSE(TfrmCadastroApoio::SelecionarProduto(codigo));
-    EXPECT_EQ(codigo, "");
-    // The group picker exists: a cancelled pick leaves the edit and the code as they were.
+TEST_F(CadastroApoioTest, ACancelledGroupPickLeavesTheEditAndTheCode) {
     QLineEdit edit;
     edit.setText(QStringLiteral("5"));
-    codigo = "5";
+    std::string codigo = "5";
     ui::teste::ResponderModal([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
     TfrmCadastroApoio::SelecionarGrupo(&edit, codigo);
     EXPECT_EQ(edit.text().toStdString(), "5");
     EXPECT_EQ(codigo, "5");
     const auto& m = ui::teste::Mostrados();
-    ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[1].tipo.toStdString(), "modal");
-    EXPECT_EQ(m[0].text.toStdString(), "Módulo não disponível");
-    EXPECT_EQ(m[0].caption.toStdString(), "Aviso");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].tipo.toStdString(), "modal");
 }
