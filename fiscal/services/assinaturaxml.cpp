@@ -2,6 +2,8 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
 #include <libxslt/xslt.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
@@ -19,6 +21,7 @@
 
 #include "fiscal/model/util/excecoes.h"
 #include "fiscal/services/donos.h"
+#include "platform/protecao.h"
 
 namespace zorv::fiscal::detail {
 
@@ -210,10 +213,10 @@ std::string AssinarDocumento(const std::string& xml, const std::string& infEleme
     return buf ? std::string(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(tamanho)) : std::string();
 }
 
-bool VerificarDocumento(const std::string& xml, const std::string& certificadoDER, const std::string& infElement,
-                        std::string& msgErro) {
-    msgErro.clear();
-    IniciarBibliotecasXML();
+namespace {
+
+// Verifies the signature element with the DER certificate's public key; false with the message otherwise.
+bool verificarAssinatura(xmlNode* assinatura, const std::string& certificadoDER, std::string& msgErro) {
     const auto* der = reinterpret_cast<const xmlSecByte*>(certificadoDER.data());
     const auto tamanho = static_cast<xmlSecSize>(certificadoDER.size());
     XmlSecKeysMngrPtr mngr(xmlSecKeysMngrCreate());
@@ -228,21 +231,6 @@ bool VerificarDocumento(const std::string& xml, const std::string& certificadoDE
     if (xmlSecCryptoAppKeysMngrCertLoadMemory(mngr.get(), der, tamanho, xmlSecKeyDataFormatDer,
                                               xmlSecKeyDataTypeTrusted) < 0) {
         msgErro = "Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves";
-        return false;
-    }
-    XmlDocPtr doc(lerDocumento(xml));
-    if (!doc || !xmlDocGetRootElement(doc.get())) {
-        msgErro = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
-        return false;
-    }
-    xmlNode* pai = noPai(doc.get(), infElement);
-    if (!pai) {
-        msgErro = "Erro: Falha ao localizar o nó Raiz";
-        return false;
-    }
-    xmlNode* assinatura = xmlSecFindChild(pai, xmlSecNodeSignature, xmlSecDSigNs);
-    if (!assinatura) {
-        msgErro = "Erro: Falha ao localizar o nó de Assinatura";
         return false;
     }
     XmlSecDSigCtxPtr ctx(xmlSecDSigCtxCreate(mngr.get()));
@@ -264,6 +252,145 @@ bool VerificarDocumento(const std::string& xml, const std::string& certificadoDE
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool VerificarDocumento(const std::string& xml, const std::string& certificadoDER, const std::string& infElement,
+                        std::string& msgErro) {
+    msgErro.clear();
+    IniciarBibliotecasXML();
+    if (certificadoDER.empty()) {
+        msgErro = "Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves";
+        return false;
+    }
+    XmlDocPtr doc(lerDocumento(xml));
+    if (!doc || !xmlDocGetRootElement(doc.get())) {
+        msgErro = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
+        return false;
+    }
+    xmlNode* pai = noPai(doc.get(), infElement);
+    if (!pai) {
+        msgErro = "Erro: Falha ao localizar o nó Raiz";
+        return false;
+    }
+    xmlNode* assinatura = xmlSecFindChild(pai, xmlSecNodeSignature, xmlSecDSigNs);
+    if (!assinatura) {
+        msgErro = "Erro: Falha ao localizar o nó de Assinatura";
+        return false;
+    }
+    return verificarAssinatura(assinatura, certificadoDER, msgErro);
+}
+
+namespace {
+
+struct XPathCtxFree {
+    void operator()(xmlXPathContext* c) const noexcept { xmlXPathFreeContext(c); }
+};
+struct XPathObjFree {
+    void operator()(xmlXPathObject* o) const noexcept { xmlXPathFreeObject(o); }
+};
+
+// First element the expression selects from the node, with the prefixes of the declarations
+// ("xmlns:ds='uri' xmlns:x=\"uri\"").
+xmlNode* selecionar(xmlDoc* doc, xmlNode* contexto, const std::string& expressao, const std::string& namespaces) {
+    std::unique_ptr<xmlXPathContext, XPathCtxFree> ctx(xmlXPathNewContext(doc));
+    if (!ctx) return nullptr;
+    ctx->node = contexto;
+    for (std::size_t p = namespaces.find("xmlns:"); p != std::string::npos; p = namespaces.find("xmlns:", p + 1)) {
+        const auto igual = namespaces.find('=', p);
+        if (igual == std::string::npos || igual + 1 >= namespaces.size()) break;
+        const char aspa = namespaces[igual + 1];
+        const auto fim = namespaces.find(aspa, igual + 2);
+        if ((aspa != '\'' && aspa != '"') || fim == std::string::npos) break;
+        const std::string prefixo = namespaces.substr(p + 6, igual - p - 6);
+        const std::string uri = namespaces.substr(igual + 2, fim - igual - 2);
+        xmlXPathRegisterNs(ctx.get(), BAD_CAST prefixo.c_str(), BAD_CAST uri.c_str());
+    }
+    std::unique_ptr<xmlXPathObject, XPathObjFree> r(xmlXPathEvalExpression(BAD_CAST expressao.c_str(), ctx.get()));
+    if (!r || r->type != XPATH_NODESET || !r->nodesetval) return nullptr;
+    for (int i = 0; i < r->nodesetval->nodeNr; ++i)
+        if (r->nodesetval->nodeTab[i]->type == XML_ELEMENT_NODE) return r->nodesetval->nodeTab[i];
+    return nullptr;
+}
+
+// The Id attributes of every element (first one wins) as XML IDs.
+void registrarTodosIds(xmlNode* no, xmlDoc* doc) {
+    for (; no; no = no->next) {
+        if (no->type != XML_ELEMENT_NODE) continue;
+        xmlAttr* id = xmlHasNsProp(no, BAD_CAST "Id", nullptr);
+        if (id && !id->ns && id->children && id->children->type == XML_TEXT_NODE && !id->children->next &&
+            !xmlGetID(doc, id->children->content))
+            xmlAddID(nullptr, doc, id->children->content, id);
+        registrarTodosIds(no->children, doc);
+    }
+}
+
+const std::string kDeclaracaoDs = "xmlns:ds='http://www.w3.org/2000/09/xmldsig#'";
+
+}  // namespace
+
+ResultadoXPath AssinarPorXPath(const std::string& xml, const std::string& infElement, const std::string& expressao,
+                               const std::string& namespaces, const ChaveAssinatura& chave,
+                               const std::string& certificadoBase64, std::string& saida) {
+    saida.clear();
+    IniciarBibliotecasXML();
+    XmlDocPtr doc(lerDocumento(xml));
+    // A DOCTYPE of its own could declare other IDs.
+    if (!doc || !xmlDocGetRootElement(doc.get()) || doc->intSubset) return ResultadoXPath::XmlInvalido;
+    if (infElement.empty())
+        registrarTodosIds(xmlDocGetRootElement(doc.get()), doc.get());
+    else
+        registrarIds(doc.get(), infElement);
+    xmlNode* assinatura = selecionar(doc.get(), xmlDocGetRootElement(doc.get()), expressao, namespaces);
+    if (!assinatura) return ResultadoXPath::SemAssinatura;
+    if (!chave) return ResultadoXPath::SemChave;
+    XmlSecDSigCtxPtr ctx(xmlSecDSigCtxCreate(nullptr));
+    if (!ctx || !restringir(ctx.get())) return ResultadoXPath::Falhou;
+    ctx->signKey = xmlSecKeyDuplicate(chave.get());
+    if (!ctx->signKey) return ResultadoXPath::SemChave;
+    if (xmlNode* keyInfo = xmlSecFindChild(assinatura, xmlSecNodeKeyInfo, xmlSecDSigNs);
+        keyInfo && !xmlSecFindChild(keyInfo, xmlSecNodeX509Data, xmlSecDSigNs))
+        xmlNewChild(keyInfo, keyInfo->ns, xmlSecNodeX509Data, nullptr);
+    if (xmlSecDSigCtxSign(ctx.get(), assinatura) < 0) return ResultadoXPath::Falhou;
+    gravarCertificado(assinatura, certificadoBase64);
+    xmlChar* buf = nullptr;
+    int tamanho = 0;
+    xmlDocDumpMemory(doc.get(), &buf, &tamanho);
+    XmlCharPtr dono(buf);
+    if (!buf) return ResultadoXPath::Falhou;
+    saida.assign(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(tamanho));
+    if (saida.rfind("<?xml", 0) == 0) saida.erase(0, saida.find("?>") + 2);
+    while (!saida.empty() && (saida.front() == '\n' || saida.front() == '\r')) saida.erase(0, 1);
+    return ResultadoXPath::Ok;
+}
+
+ResultadoXPath VerificarPorXPath(const std::string& xml, const std::string& expressao, const std::string& namespaces,
+                                 std::string& detalhe) {
+    detalhe.clear();
+    IniciarBibliotecasXML();
+    XmlDocPtr doc(lerDocumento(xml));
+    if (!doc || !xmlDocGetRootElement(doc.get()) || doc->intSubset) return ResultadoXPath::XmlInvalido;
+    registrarTodosIds(xmlDocGetRootElement(doc.get()), doc.get());
+    xmlNode* assinatura = selecionar(doc.get(), xmlDocGetRootElement(doc.get()), expressao, namespaces);
+    if (!assinatura) return ResultadoXPath::SemAssinatura;
+    xmlNode* dados = selecionar(doc.get(), assinatura, ".//ds:KeyInfo/ds:X509Data", kDeclaracaoDs);
+    if (!dados) return ResultadoXPath::SemKeyInfo;
+    xmlNode* cert = xmlSecFindChild(dados, xmlSecNodeX509Certificate, xmlSecDSigNs);
+    XmlCharPtr texto(cert ? xmlNodeGetContent(cert) : nullptr);
+    const auto der = texto ? platform::Base64Decode(reinterpret_cast<const char*>(texto.get())) : std::nullopt;
+    if (!der || der->empty()) return ResultadoXPath::SemChave;
+    detail::X509Ptr x509(nullptr);
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(der->data());
+        x509.reset(d2i_X509(nullptr, &p, static_cast<long>(der->size())));
+    }
+    if (!x509) return ResultadoXPath::SemChave;
+    if (!verificarAssinatura(assinatura, *der, detalhe)) {
+        if (detalhe.rfind("Erro: ", 0) == 0) detalhe.erase(0, 6);
+        return ResultadoXPath::Falhou;
+    }
+    return ResultadoXPath::Ok;
 }
 
 }  // namespace zorv::fiscal::detail

@@ -34,4 +34,18 @@ std::string AssinarDocumento(const std::string& xml, const std::string& infEleme
 bool VerificarDocumento(const std::string& xml, const std::string& certificadoDER, const std::string& infElement,
                         std::string& msgErro);
 
+// Outcome of signing or verifying the signature element an XPath expression selects.
+enum class ResultadoXPath { Ok, XmlInvalido, SemAssinatura, SemKeyInfo, SemChave, Falhou };
+
+// Signs the element the expression selects (namespaces: "xmlns:ds='uri' ..."), the Id attributes
+// of the elements named infElement (of any element when empty) being the XML IDs; a KeyInfo without
+// X509Data gets one with the certificate. saida: the signed document without XML declaration.
+ResultadoXPath AssinarPorXPath(const std::string& xml, const std::string& infElement, const std::string& expressao,
+                               const std::string& namespaces, const ChaveAssinatura& chave,
+                               const std::string& certificadoBase64, std::string& saida);
+// Verifies the selected signature with the certificate of its KeyInfo/X509Data; detalhe says why
+// it failed.
+ResultadoXPath VerificarPorXPath(const std::string& xml, const std::string& expressao, const std::string& namespaces,
+                                 std::string& detalhe);
+
 }  // namespace zorv::fiscal::detail

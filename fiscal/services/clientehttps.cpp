@@ -71,6 +71,7 @@ bool ClienteHTTPS::post(const std::string& url, const std::string& corpo, const 
     iniciarCurl();
     CarregarProvedoresOpenSSL();
     resposta_.clear();
+    tipoConteudo_.clear();
     codigoHTTP_ = 0;
     codigoInterno_ = 0;
     textoErro_.clear();
@@ -84,7 +85,11 @@ bool ClienteHTTPS::post(const std::string& url, const std::string& corpo, const 
     char erro[CURL_ERROR_SIZE] = {};
     curl_slist* lista = nullptr;
     for (const auto& h : cabecalhos) lista = curl_slist_append(lista, h.c_str());
-    const std::string host = hostDaURL(url);
+    // The caller's Host header (one naming a port) stands; else the host alone.
+    const bool temHost = std::any_of(cabecalhos.begin(), cabecalhos.end(), [](const std::string& h) {
+        return h.size() >= 5 && (h[0] == 'H' || h[0] == 'h') && h.compare(1, 4, "ost:") == 0;
+    });
+    const std::string host = temHost ? std::string() : hostDaURL(url);
     if (!host.empty()) lista = curl_slist_append(lista, ("Host: " + host).c_str());
     lista = curl_slist_append(lista, "Expect:");
     CurlSlistPtr donoLista(lista);
@@ -128,6 +133,8 @@ bool ClienteHTTPS::post(const std::string& url, const std::string& corpo, const 
     long http = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &http);
     codigoHTTP_ = static_cast<int>(http);
+    char* tipo = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &tipo) == CURLE_OK && tipo) tipoConteudo_ = tipo;
     codigoInterno_ = static_cast<int>(rc);
     if (recepcao.excedeu || rc == CURLE_FILESIZE_EXCEEDED) {
         codigoInterno_ = CURLE_FILESIZE_EXCEEDED;

@@ -27,10 +27,13 @@ public:
     void definirLimiteResposta(std::size_t bytes) { limiteResposta_ = bytes ? bytes : LimiteRespostaPadrao; }
     std::size_t limiteResposta() const { return limiteResposta_; }
 
-    // Posts the body with the headers ("Name: value"); returns false on a transport failure.
+    // Posts the body with the headers ("Name: value"; a Host header of the caller replaces the
+    // host alone); returns false on a transport failure.
     bool post(const std::string& url, const std::string& corpo, const std::vector<std::string>& cabecalhos);
     // Body of the last answer.
     const std::string& resposta() const { return resposta_; }
+    // Content-Type of the last answer ("" when none came).
+    const std::string& tipoConteudo() const { return tipoConteudo_; }
     // HTTP status of the last answer (0 when none came).
     int codigoHTTP() const { return codigoHTTP_; }
     // libcurl's code of the last transfer (0 on success) and its text; an answer over the limit
@@ -45,7 +48,7 @@ private:
     std::string arquivoCAs_;
     std::string protocolos_ = "https";
     std::size_t limiteResposta_ = LimiteRespostaPadrao;
-    std::string resposta_;
+    std::string resposta_, tipoConteudo_;
     int codigoHTTP_ = 0;
     int codigoInterno_ = 0;
     std::string textoErro_;

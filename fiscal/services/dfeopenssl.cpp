@@ -20,19 +20,13 @@
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/services/assinaturaxml.h"
+#include "fiscal/services/certificadox509.h"
 #include "fiscal/services/donos.h"
 #include "fiscal/services/validadorschema.h"
 
 namespace zorv::fiscal {
 
 namespace {
-
-std::string base64(const unsigned char* dados, std::size_t n) {
-    std::string r(4 * ((n + 2) / 3), '\0');
-    const int escrito = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(r.data()), dados, static_cast<int>(n));
-    r.resize(static_cast<std::size_t>(escrito));
-    return r;
-}
 
 std::string deBase64(const std::string& texto) {
     std::string limpo;
@@ -50,30 +44,6 @@ std::string deBase64(const std::string& texto) {
         tamanho -= 1;
     r.resize(tamanho);
     return r;
-}
-
-// Valid-to date of the certificate (a two-digit UTCTime year takes the current century).
-platform::TDateTime dataDoAsn1(const ASN1_TIME* t) {
-    std::string texto(reinterpret_cast<const char*>(ASN1_STRING_get0_data(t)),
-                      static_cast<std::size_t>(ASN1_STRING_length(t)));
-    std::string d = SomenteNumeros(texto);
-    if (ASN1_STRING_type(t) == V_ASN1_UTCTIME)
-        d = std::to_string(platform::DecodeDate(platform::Now()).year).substr(0, 2) + d;
-    return TextoCompactoParaDataHora(d);
-}
-
-// CNPJ of the ICP-Brasil extension 2.16.76.1.3.3 (first extension holding it), empty when none.
-std::string cnpjDaExtensao(X509* cert) {
-    static const std::string marca("\x01\x03\x03\xA0\x10", 5);
-    for (int i = 0; i < X509_get_ext_count(cert); ++i) {
-        const ASN1_OCTET_STRING* valor = X509_EXTENSION_get_data(X509_get_ext(cert, i));
-        const std::string bruto(reinterpret_cast<const char*>(ASN1_STRING_get0_data(valor)),
-                                static_cast<std::size_t>(ASN1_STRING_length(valor)));
-        const auto p = bruto.find(marca);
-        if (p == std::string::npos) continue;
-        return SomenteNumeros(bruto.substr(p + marca.size(), 16)).substr(0, 14);
-    }
-    return {};
 }
 
 const char* nomeDigest(TSSLDgst d) {
@@ -105,8 +75,6 @@ std::string inserirDTD(const std::string& xml, const std::string& dtd) {
 }
 
 }  // namespace
-
-void TDFeOpenSSL::ChaveFree::operator()(evp_pkey_st* k) const noexcept { EVP_PKEY_free(k); }
 
 TDFeOpenSSL::TDFeOpenSSL(TDFeSSL& owner) : TDFeSSLClass(owner) {}
 
@@ -174,44 +142,18 @@ void TDFeOpenSSL::CarregarCertificado() {
 }
 
 bool TDFeOpenSSL::lerCertificado(const std::string& pkcs12, const std::string& senha) {
-    detail::CarregarProvedoresOpenSSL();
     detail::EsquecerRelatorioBiblioteca();
     chavePrivada_.reset();
-    detail::BioPtr bio(BIO_new_mem_buf(pkcs12.data(), static_cast<int>(pkcs12.size())));
-    detail::Pkcs12Ptr p12(bio ? d2i_PKCS12_bio(bio.get(), nullptr) : nullptr);
-    if (!p12) return false;
-    EVP_PKEY* chave = nullptr;
-    X509* certBruto = nullptr;
-    STACK_OF(X509)* cadeiaBruta = nullptr;
-    if (PKCS12_parse(p12.get(), senha.c_str(), &chave, &certBruto, &cadeiaBruta) != 1) return false;
-    detail::X509Ptr cert(certBruto);
-    detail::X509PilhaPtr cadeia(cadeiaBruta);
-    chavePrivada_.reset(chave);
-    if (!cert) return false;
-
-    dataValidade_ = dataDoAsn1(X509_get0_notAfter(cert.get()));
-    char nome[4096];
-    X509_NAME_oneline(X509_get_subject_name(cert.get()), nome, sizeof nome);
-    std::string s = nome;
-    if (!s.empty() && s[0] == '/') s.erase(0, 1);
-    subject_.clear();
-    for (char c : s) {
-        if (c == '/')
-            subject_ += ", ";
-        else
-            subject_ += c;
-    }
+    auto lido = detail::LerPKCS12(pkcs12, senha);
+    if (!lido) return false;
+    chavePrivada_ = lido->chave;
+    dataValidade_ = lido->dataValidade;
+    subject_ = lido->subject;
     razaoSocial_ = RazaoSocialDoSubject(subject_);
     cnpj_ = CNPJDoSubject(subject_);
-    if (cnpj_.empty()) cnpj_ = cnpjDaExtensao(cert.get());
-    const ASN1_INTEGER* serie = X509_get0_serialNumber(cert.get());
-    numeroSerie_ = BinarioParaHex(std::string_view(reinterpret_cast<const char*>(ASN1_STRING_get0_data(serie)),
-                                                   static_cast<std::size_t>(ASN1_STRING_length(serie))));
-    unsigned char* der = nullptr;
-    const int n = i2d_X509(cert.get(), &der);
-    detail::OpensslBytesPtr donoDer(der);
-    if (n <= 0) return false;
-    certificadoBase64_ = base64(der, static_cast<std::size_t>(n));
+    if (cnpj_.empty()) cnpj_ = lido->cnpjExtensao;
+    numeroSerie_ = lido->numeroSerie;
+    certificadoBase64_ = lido->base64Der;
     return true;
 }
 

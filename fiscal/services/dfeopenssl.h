@@ -45,11 +45,8 @@ public:
     const std::string& CertificadoBase64() const { return certificadoBase64_; }
 
 private:
-    struct ChaveFree {
-        void operator()(evp_pkey_st* k) const noexcept;
-    };
     detail::ClienteHTTPS http_;
-    std::unique_ptr<evp_pkey_st, ChaveFree> chavePrivada_;
+    std::shared_ptr<evp_pkey_st> chavePrivada_;
     detail::ChaveAssinatura chaveAssinatura_;
     std::string cnpj_, razaoSocial_, numeroSerie_, certificadoBase64_, subject_;
     platform::TDateTime dataValidade_ = 0;

@@ -8,6 +8,8 @@
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/model/validadores/validador.h"
+#include "fiscal/services/dfecapicom.h"
+#include "fiscal/services/dfecapicomtalvicsoap.h"
 #include "fiscal/services/dfeopenssl.h"
 #include "fiscal/services/dfesslclass.h"
 #include "platform/texto.h"
@@ -23,6 +25,10 @@ void TDFeSSL::SetSSLLib(TSSLLib valor) {
     sslClass_.reset();
     if (valor == libOpenSSL)
         sslClass_ = std::make_unique<TDFeOpenSSL>(*this);
+    else if (valor == libCapicom)
+        sslClass_ = std::make_unique<TDFeCapicom>(*this);
+    else if (valor == libCapicomTalvicSoap)
+        sslClass_ = std::make_unique<TDFeCapicomTalvicSoap>(*this);
     else
         sslClass_ = std::make_unique<TDFeSSLClass>(*this);
     sslLib_ = valor;

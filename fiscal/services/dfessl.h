@@ -10,7 +10,8 @@ namespace zorv::fiscal {
 
 class TDFeSSLClass;
 
-// Signing and transport back-ends; libCapicom and libCapicomTalvicSoap act as libNone for now.
+// Signing and transport back-ends: none, OpenSSL (PKCS#12 file or bytes), the certificate store
+// with its HTTPS client, the certificate store with the SOAP transport.
 enum TSSLLib : int { libNone, libOpenSSL, libCapicom, libCapicomTalvicSoap };
 // Digest algorithms of CalcHash.
 enum TSSLDgst : int { dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, dgstSHA1, dgstSHA256, dgstSHA512 };

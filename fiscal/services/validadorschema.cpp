@@ -32,7 +32,7 @@ std::map<std::string, SchemaCompilado>& cache() {
 
 struct UltimoErro {
     bool houve = false;
-    int codigo = 0;
+    int codigo = 0, linha = 0, posicao = 0;
     std::string texto;
 };
 
@@ -41,9 +41,19 @@ void guardarErro(void* dados, const xmlError* erro) {
     auto* ultimo = static_cast<UltimoErro*>(dados);
     ultimo->houve = true;
     ultimo->codigo = erro->code;
+    ultimo->linha = erro->line;
+    ultimo->posicao = erro->int2;
     ultimo->texto = erro->message ? erro->message : "";
 }
 void guardarErroMutavel(void* dados, xmlError* erro) { guardarErro(dados, erro); }
+void guardarPrimeiroErro(void* dados, xmlError* erro) {
+    if (!static_cast<UltimoErro*>(dados)->houve) guardarErro(dados, erro);
+}
+
+std::string semQuebraFinal(std::string texto) {
+    while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r' || texto.back() == ' ')) texto.pop_back();
+    return texto;
+}
 void ignorarErro(void*, xmlError*) {}
 
 // The compiled schema of the file, from the cache when the file has not changed; null with the message.
@@ -102,6 +112,35 @@ bool ValidarComSchema(const std::string& xml, const std::string& arqSchema, std:
     if (xmlSchemaValidateDoc(valid.get(), doc.get()) == 0) return true;
     if (ultimo.houve) msgErro = std::to_string(ultimo.codigo) + " - " + ultimo.texto;
     return false;
+}
+
+bool ValidarComSchemaPorPosicao(const std::string& xml, const std::string& arqSchema, std::string& msgErro) {
+    msgErro.clear();
+    IniciarBibliotecasXML();
+    // The first error of the parse is the one that tells where the text breaks.
+    UltimoErro leitura;
+    xmlSetStructuredErrorFunc(&leitura, guardarPrimeiroErro);
+    XmlDocPtr doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (!doc || !xmlDocGetRootElement(doc.get())) {
+        msgErro = "Não foi possível carregar o arquivo.\r\nErr: " + std::to_string(leitura.codigo) +
+                  ", Lin: " + std::to_string(leitura.linha) + ", Pos: " + std::to_string(leitura.posicao) + " - " +
+                  semQuebraFinal(leitura.houve ? leitura.texto : "documento vazio");
+        return false;
+    }
+    SchemaPtr schema = compilar(arqSchema, msgErro);
+    if (!schema) return false;
+    XmlSchemaValidCtxtPtr valid(xmlSchemaNewValidCtxt(schema.get()));
+    if (!valid) {
+        msgErro = "Error: unable to create a validation context for the schema";
+        return false;
+    }
+    UltimoErro primeiro;
+    xmlSchemaSetValidStructuredErrors(valid.get(), guardarPrimeiroErro, &primeiro);
+    const bool valido = xmlSchemaValidateDoc(valid.get(), doc.get()) == 0;
+    msgErro = semQuebraFinal(primeiro.texto);
+    return valido;
 }
 
 }  // namespace zorv::fiscal::detail

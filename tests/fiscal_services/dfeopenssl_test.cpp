@@ -10,6 +10,7 @@
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/util/zorvutil_xml.h"
 #include "fiscal/services/dfessl.h"
+#include "tests/fiscal_services/backends.h"
 #include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/testsupport.h"
 
@@ -23,16 +24,7 @@ using zorv::test::RunCommand;
 using zorv::test::TempDir;
 using zorv::test::WriteFile;
 
-constexpr const char* kIdAttr = "--id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe";
-
-// The DF NFC-e sample without its signature.
-std::string nfceSemAssinatura() {
-    std::string xml = ReadFile(zorv::test::SharedDir() / "samples" / "nfce65_NFe_DF_hom_com_qrcode.xml");
-    const auto a = xml.find("<Signature");
-    const auto b = xml.find("</Signature>");
-    xml.erase(a, b + 12 - a);
-    return xml;
-}
+using zorv::test::NFCeSemAssinatura;
 
 void configurar(TDFeSSL& ssl, const std::string& arquivo, const std::string& senha) {
     ssl.SetSSLLib(libOpenSSL);
@@ -131,61 +123,11 @@ TEST(TDFeOpenSSLTest, MissingFileFallsBackToTheBytes) {
     EXPECT_EQ(ssl.CertCNPJ(), Certificados().cnpj);
 }
 
-TEST(TDFeOpenSSLTest, SignatureVerifiesWithXmlsecAndValidates) {
-    TempDir tmp;
-    TDFeSSL ssl;
-    configurar(ssl, "shop.pfx", Certificados().senha);
-    const std::string assinado = ssl.Assinar(nfceSemAssinatura(), "NFe", "infNFe");
-    EXPECT_EQ(assinado.find('\n'), std::string::npos);
-    EXPECT_EQ(assinado.find("DOCTYPE"), std::string::npos);
-    EXPECT_EQ(assinado.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
-    WriteFile(tmp / "assinado.xml", assinado);
-    std::string saida;
-    EXPECT_EQ(RunCommand(std::string("xmlsec1 --verify ") + kIdAttr + " --trusted-pem '" +
-                             Certificados().arquivo("ca.pem") + "' '" + (tmp / "assinado.xml").string() + "' 2>&1",
-                         &saida),
-              0)
-        << saida;
-    EXPECT_EQ(RunCommand("xmllint --noout --schema '" + (zorv::test::SchemaDir() / "nfe_v3.10.xsd").string() + "' '" +
-                             (tmp / "assinado.xml").string() + "' 2>&1",
-                         &saida),
-              0)
-        << saida;
-    std::string msg;
-    EXPECT_TRUE(ssl.SSLClass().ValidarAssinatura(assinado, msg, "infNFe")) << msg;
-    EXPECT_TRUE(ssl.Validar(assinado, (zorv::test::SchemaDir() / "nfe_v3.10.xsd").string(), msg)) << msg;
-
-    // Signing the signed text again fills the same Signature element.
-    const std::string deNovo = ssl.Assinar(assinado, "NFe", "infNFe");
-    EXPECT_EQ(deNovo.find("<Signature xmlns", deNovo.find("<Signature xmlns") + 1), std::string::npos);
-    EXPECT_TRUE(ssl.SSLClass().ValidarAssinatura(deNovo, msg, "infNFe")) << msg;
-}
-
-TEST(TDFeOpenSSLTest, ResigningAChainKeepsOnlyTheShopCertificate) {
-    TempDir tmp;
-    TDFeSSL ssl;
-    configurar(ssl, "shop.pfx", Certificados().senha);
-    const std::string assinado = ssl.Assinar(nfceSemAssinatura(), "NFe", "infNFe");
-    const std::string nosso = LerConteudoTag(assinado, "X509Certificate");
-    std::string cadeia = assinado;
-    cadeia.insert(cadeia.find("<X509Certificate>"), "<X509Certificate>QUFBQQ==</X509Certificate>");
-    const std::string deNovo = ssl.Assinar(cadeia, "NFe", "infNFe");
-    EXPECT_EQ(deNovo.find("<X509Certificate>", deNovo.find("<X509Certificate>") + 1), std::string::npos);
-    EXPECT_EQ(LerConteudoTag(deNovo, "X509Certificate"), nosso);
-    WriteFile(tmp / "assinado.xml", deNovo);
-    std::string saida;
-    EXPECT_EQ(RunCommand(std::string("xmlsec1 --verify ") + kIdAttr + " --trusted-pem '" +
-                             Certificados().arquivo("ca.pem") + "' '" + (tmp / "assinado.xml").string() + "' 2>&1",
-                         &saida),
-              0)
-        << saida;
-}
-
 // A DOCTYPE of the document's own could declare other elements' Id as IDs.
 TEST(TDFeOpenSSLTest, SigningRefusesADocumentWithItsOwnDoctype) {
     TDFeSSL ssl;
     configurar(ssl, "shop.pfx", Certificados().senha);
-    std::string xml = nfceSemAssinatura();
+    std::string xml = NFCeSemAssinatura();
     xml.insert(xml.find("?>") + 2, "<!DOCTYPE NFe [<!ATTLIST ide Id ID #IMPLIED>]>");
     EXPECT_EQ(MensagemDe([&] { ssl.Assinar(xml, "NFe", "infNFe"); }),
               "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
@@ -208,18 +150,18 @@ TEST(TDFeOpenSSLTest, LibraryReportsGoToTheLogBesideTheFixedMessage) {
     TDFeSSL ssl;
     configurar(ssl, "shop.pfx", Certificados().senha);
     relatorio(ssl);
-    std::string xml = nfceSemAssinatura();
+    std::string xml = NFCeSemAssinatura();
     xml.insert(xml.find("?>") + 2, "<!DOCTYPE NFe [<!ATTLIST ide Id ID #IMPLIED>]>");
     EXPECT_EQ(MensagemDe([&] { ssl.Assinar(xml, "NFe", "infNFe"); }),
               "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
-    std::string quebrado = nfceSemAssinatura();
+    std::string quebrado = NFCeSemAssinatura();
     quebrado.replace(quebrado.find("<nNF>175</nNF>"), 14, "<nNF>175</nNX>");
     EXPECT_EQ(MensagemDe([&] { ssl.Assinar(quebrado, "NFe", "infNFe"); }),
               "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
     ASSERT_EQ(log.size(), 2u);
     EXPECT_NE(log[1].find("libxml2 "), std::string::npos) << log[1];
 
-    std::string assinado = ssl.Assinar(nfceSemAssinatura(), "NFe", "infNFe");
+    std::string assinado = ssl.Assinar(NFCeSemAssinatura(), "NFe", "infNFe");
     assinado.replace(assinado.find("<nNF>175</nNF>"), 14, "<nNF>176</nNF>");
     std::string msg;
     EXPECT_FALSE(ssl.SSLClass().ValidarAssinatura(assinado, msg, "infNFe"));
@@ -230,44 +172,9 @@ TEST(TDFeOpenSSLTest, LibraryReportsGoToTheLogBesideTheFixedMessage) {
 TEST(TDFeOpenSSLTest, SignedTextKeepsTheInputDeclaration) {
     TDFeSSL ssl;
     configurar(ssl, "shop.pfx", Certificados().senha);
-    std::string xml = nfceSemAssinatura();
+    std::string xml = NFCeSemAssinatura();
     xml.replace(0, xml.find("?>") + 2, "<?xml version=\"1.0\"  encoding=\"utf-8\" ?>");
     EXPECT_EQ(ssl.Assinar(xml, "NFe", "infNFe").rfind("<?xml version=\"1.0\"  encoding=\"utf-8\" ?><NFe", 0), 0u);
-}
-
-TEST(TDFeOpenSSLTest, TamperedDocumentFails) {
-    TempDir tmp;
-    TDFeSSL ssl;
-    configurar(ssl, "shop.pfx", Certificados().senha);
-    std::string assinado = ssl.Assinar(nfceSemAssinatura(), "NFe", "infNFe");
-    assinado.replace(assinado.find("<nNF>175</nNF>"), 14, "<nNF>176</nNF>");
-    std::string msg;
-    EXPECT_FALSE(ssl.SSLClass().ValidarAssinatura(assinado, msg, "infNFe"));
-    EXPECT_EQ(msg, "Erro: Assinatura é inválida");
-    WriteFile(tmp / "alterado.xml", assinado);
-    EXPECT_NE(RunCommand(std::string("xmlsec1 --verify ") + kIdAttr + " --trusted-pem '" +
-                         Certificados().arquivo("ca.pem") + "' '" + (tmp / "alterado.xml").string() + "' 2>/dev/null"),
-              0);
-    EXPECT_FALSE(ssl.SSLClass().ValidarAssinatura("<NFe><infNFe Id=\"x\"/></NFe>", msg, "infNFe"));
-    EXPECT_EQ(msg, "Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves");
-}
-
-TEST(TDFeOpenSSLTest, VerifiesASignatureMadeByXmlsec) {
-    TempDir tmp;
-    TDFeSSL ssl;
-    configurar(ssl, "shop.pfx", Certificados().senha);
-    const std::string modelo = ssl.SSLClass().InserirSignatureElement(nfceSemAssinatura(), true, "NFe");
-    WriteFile(tmp / "modelo.xml", modelo);
-    std::string saida;
-    ASSERT_EQ(
-        RunCommand(std::string("xmlsec1 --sign ") + kIdAttr + " --privkey-pem '" + Certificados().arquivo("shop.key") +
-                       "," + Certificados().arquivo("shop.pem") + "' --output '" + (tmp / "assinado.xml").string() +
-                       "' '" + (tmp / "modelo.xml").string() + "' 2>&1",
-                   &saida),
-        0)
-        << saida;
-    std::string msg;
-    EXPECT_TRUE(ssl.SSLClass().ValidarAssinatura(ReadFile(tmp / "assinado.xml"), msg, "infNFe")) << msg;
 }
 
 TEST(TDFeOpenSSLTest, RefusesReferencesOutsideTheDocument) {
@@ -303,18 +210,8 @@ TEST(TDFeOpenSSLTest, SigningWithAWrongPasswordRefuses) {
     ssl.SetSSLLib(libOpenSSL);
     ssl.SetDadosPFX(ReadFile(Certificados().arquivo("shop.pfx")));
     ssl.SetSenha("errada");
-    EXPECT_EQ(MensagemDe([&] { ssl.Assinar(nfceSemAssinatura(), "NFe", "infNFe"); }),
+    EXPECT_EQ(MensagemDe([&] { ssl.Assinar(NFCeSemAssinatura(), "NFe", "infNFe"); }),
               "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
-}
-
-TEST(TDFeOpenSSLTest, DocumentCnpjRootMustMatchTheCertificate) {
-    TDFeSSL ssl;
-    configurar(ssl, "shop.pfx", Certificados().senha);
-    EXPECT_NO_THROW(ssl.ValidarCNPJCertificado("11.222.333/0002-62"));
-    EXPECT_NO_THROW(ssl.ValidarCNPJCertificado("12345678909"));
-    EXPECT_EQ(MensagemDe([&] { ssl.ValidarCNPJCertificado(Certificados().outroCnpj); }),
-              "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
-    EXPECT_EQ(MensagemDe([&] { ssl.ValidarCNPJCertificado("11222333000100"); }).rfind("Erro CNPJ Documento: ", 0), 0u);
 }
 
 TEST(TDFeOpenSSLTest, SchemaValidationMessages) {
@@ -322,7 +219,7 @@ TEST(TDFeOpenSSLTest, SchemaValidationMessages) {
     configurar(ssl, "shop.pfx", Certificados().senha);
     const std::string schema = (zorv::test::SchemaDir() / "nfe_v3.10.xsd").string();
     std::string msg = "antigo";
-    EXPECT_FALSE(ssl.Validar(nfceSemAssinatura(), schema, msg));
+    EXPECT_FALSE(ssl.Validar(NFCeSemAssinatura(), schema, msg));
     EXPECT_NE(msg.find(" - "), std::string::npos);
     EXPECT_NE(msg.find("Signature"), std::string::npos) << msg;
     EXPECT_FALSE(ssl.Validar("não é xml", schema, msg));
@@ -330,26 +227,6 @@ TEST(TDFeOpenSSLTest, SchemaValidationMessages) {
     EXPECT_EQ(MensagemDe([&] { ssl.Validar("<a/>", "", msg); }), "Arquivo de Schema não especificado");
     EXPECT_EQ(MensagemDe([&] { ssl.Validar("<a/>", "/nao/ha.xsd", msg); }),
               "Arquivo \r\n/nao/ha.xsd\r\nNão encontrado");
-}
-
-TEST(TDFeOpenSSLTest, HashesAndSignaturesOfAStream) {
-    TDFeSSL ssl;
-    configurar(ssl, "shop.pfx", Certificados().senha);
-    std::istringstream vazio("");
-    EXPECT_EQ(BinarioParaHex(ssl.SSLClass().CalcHash(vazio, dgstSHA1)), "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");
-    TempDir tmp;
-    WriteFile(tmp / "dados.txt", "abc");
-    std::istringstream dados("abc");
-    const std::string assinatura = ssl.SSLClass().CalcHash(dados, dgstSHA256, true);
-    WriteFile(tmp / "assinatura.bin", assinatura);
-    std::string saida;
-    RunCommand("openssl x509 -pubkey -noout -in '" + Certificados().arquivo("shop.pem") + "' > '" +
-               (tmp / "pub.pem").string() + "'");
-    EXPECT_EQ(RunCommand("openssl dgst -sha256 -verify '" + (tmp / "pub.pem").string() + "' -signature '" +
-                             (tmp / "assinatura.bin").string() + "' '" + (tmp / "dados.txt").string() + "' 2>&1",
-                         &saida),
-              0)
-        << saida;
 }
 
 }  // namespace

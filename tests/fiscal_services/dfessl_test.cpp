@@ -7,6 +7,7 @@
 
 #include "fiscal/model/util/excecoes.h"
 #include "fiscal/services/dfesslclass.h"
+#include "fiscal/services/zorvnfe.h"
 #include "tests/support/fiscal/certificadosteste.h"
 
 namespace zorv::fiscal {
@@ -34,8 +35,7 @@ TEST_P(BackEndsSemImplementacaoTest, RefuseWithTheirMessages) {
     EXPECT_EQ(ssl.HTTPResultCode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(TDFeSSLTest, BackEndsSemImplementacaoTest,
-                         ::testing::Values(libNone, libCapicom, libCapicomTalvicSoap));
+INSTANTIATE_TEST_SUITE_P(TDFeSSLTest, BackEndsSemImplementacaoTest, ::testing::Values(libNone));
 
 TEST(TDFeSSLTest, SameLibraryKeepsTheBackEnd) {
     TDFeSSL ssl;
@@ -46,6 +46,17 @@ TEST(TDFeSSLTest, SameLibraryKeepsTheBackEnd) {
     EXPECT_EQ(ssl.SSLClass().ClassName(), "TDFeOpenSSL");
     ssl.SetSSLLib(libNone);
     EXPECT_EQ(ssl.SSLClass().ClassName(), "TDFeSSLClass");
+    ssl.SetSSLLib(libCapicom);
+    EXPECT_EQ(ssl.SSLClass().ClassName(), "TDFeCapicom");
+    ssl.SetSSLLib(libCapicomTalvicSoap);
+    EXPECT_EQ(ssl.SSLClass().ClassName(), "TDFeCapicomTalvicSoap");
+}
+
+// Settings that never name SSLLib keep the component's default: the store with the SOAP transport.
+TEST(TDFeSSLTest, SettingsWithoutSSLLibUseTheStoreWithTheSoapTransport) {
+    TZorvNFe nfe;
+    EXPECT_EQ(nfe.Configuracoes().Geral().SSLLib(), libCapicomTalvicSoap);
+    EXPECT_EQ(nfe.SSL().SSLClass().ClassName(), "TDFeCapicomTalvicSoap");
 }
 
 TEST(TDFeSSLTest, CertificateSettings) {

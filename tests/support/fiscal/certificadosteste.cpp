@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -44,32 +45,58 @@ const CertificadosTeste& Certificados() {
     return c;
 }
 
+const RepositorioTeste& Repositorio() {
+    static TempDir pasta;
+    static RepositorioTeste r = [] {
+        RepositorioTeste rep = ImportarRepositorio(pasta.str());
+        setenv("ZORV_CERT_STORE", rep.pasta.c_str(), 1);
+        return rep;
+    }();
+    return r;
+}
+
+RepositorioTeste ImportarRepositorio(const std::string& pasta) {
+    const auto& certs = Certificados();
+    const std::string script = (SourceDir() / "scripts" / "import-test-certs").string();
+    std::string saida;
+    if (RunCommand("ZORV_BUILD_DIR='" ZORV_BUILD_DIR "' '" + script + "' '" + certs.pasta + "' '" + pasta + "' 2>&1",
+                   &saida) != 0)
+        throw std::runtime_error("import-test-certs failed: " + saida);
+    RepositorioTeste r;
+    r.pasta = pasta;
+    std::istringstream linhas(saida);
+    for (std::string arquivo, serie; linhas >> arquivo >> serie;) r.series[arquivo] = serie;
+    return r;
+}
+
 namespace {
 
 constexpr const char* kServidor = R"PY(
 import http.server, ssl, sys, os
-pasta, status, ca, nome = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+pasta, status, ca, nome, tipo = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
 corpo = open(os.path.join(pasta, 'resposta.txt'), 'rb').read()
 class H(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         n = int(self.headers.get('Content-Length', '0'))
         dados = self.rfile.read(n)
-        cn = dict(x[0] for x in self.connection.getpeercert()['subject']).get('commonName', '')
+        par = self.connection.getpeercert() if nome else None
+        cn = dict(x[0] for x in par['subject']).get('commonName', '') if par else ''
         with open(os.path.join(pasta, 'requisicao.txt'), 'wb') as f:
-            f.write(('CN: ' + cn + '\n').encode() + bytes(self.headers) + dados)
+            f.write(('CN: ' + cn + '\n').encode() + ('POST ' + self.path + '\n').encode() + bytes(self.headers) + dados)
         self.send_response(status)
-        self.send_header('Content-Type', 'application/soap+xml; charset=utf-8')
+        self.send_header('Content-Type', tipo)
         self.send_header('Content-Length', str(len(corpo)))
         self.end_headers()
         self.wfile.write(corpo)
     def log_message(self, *a):
         pass
-ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-ctx.load_cert_chain(os.path.join(ca, nome + '.pem'), os.path.join(ca, nome + '.key'))
-ctx.load_verify_locations(os.path.join(ca, 'ca.pem'))
-ctx.verify_mode = ssl.CERT_REQUIRED
 srv = http.server.HTTPServer(('127.0.0.1', 0), H)
-srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
+if nome:
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.load_cert_chain(os.path.join(ca, nome + '.pem'), os.path.join(ca, nome + '.key'))
+    ctx.load_verify_locations(os.path.join(ca, 'ca.pem'))
+    ctx.verify_mode = ssl.CERT_REQUIRED
+    srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
 with open(os.path.join(pasta, 'porta.txt.tmp'), 'w') as f:
     f.write(str(srv.server_address[1]))
 os.rename(os.path.join(pasta, 'porta.txt.tmp'), os.path.join(pasta, 'porta.txt'))
@@ -78,7 +105,9 @@ srv.serve_forever()
 
 }  // namespace
 
-ServidorTLS::ServidorTLS(int status, const std::string& corpo, const std::string& certificado) {
+ServidorTLS::ServidorTLS(int status, const std::string& corpo, const std::string& certificado,
+                         const std::string& tipoConteudo)
+    : tls_(!certificado.empty()) {
     const auto& certs = Certificados();
     char modelo[] = "/tmp/zorv-tls-XXXXXX";
     if (!mkdtemp(modelo)) throw std::runtime_error("mkdtemp");
@@ -89,7 +118,7 @@ ServidorTLS::ServidorTLS(int status, const std::string& corpo, const std::string
     pid_ = fork();
     if (pid_ == 0) {
         execl("/usr/bin/python3", "python3", (pasta_ + "/servidor.py").c_str(), pasta_.c_str(), st.c_str(),
-              certs.pasta.c_str(), certificado.c_str(), static_cast<char*>(nullptr));
+              certs.pasta.c_str(), certificado.c_str(), tipoConteudo.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     for (int i = 0; i < 200 && porta_ == 0; ++i) {
