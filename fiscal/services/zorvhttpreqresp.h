@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "fiscal/model/util/excecoes.h"
 #include "fiscal/services/certificadox509.h"
 #include "fiscal/services/clientehttps.h"
-#include "platform/exception.h"
 
 namespace zorv::fiscal {
 
 // Failure of a post; the message passes unchanged.
-class EZorvHTTPReqResp : public platform::Exception {
+class EZorvHTTPReqResp : public EZorvDFeException {
 public:
-    using platform::Exception::Exception;
+    using EZorvDFeException::EZorvDFeException;
 };
 
 // The client certificate of a post: a certificate read with its key (from the store or a file).

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "fiscal/services/dfessl.h"
@@ -41,6 +42,8 @@ inline const BackEnd kBackEnds[] = {
      "Erro ao verificar assinatura do arquivo: Assinatura é inválida",
      "Não foi possível carregar ou ler a assinatura (.//ds:Signature)", false},
 };
+
+inline void PrintTo(const BackEnd& b, std::ostream* os) { *os << b.nome; }
 
 inline std::string NomeBackEnd(const ::testing::TestParamInfo<BackEnd>& info) { return info.param.nome; }
 

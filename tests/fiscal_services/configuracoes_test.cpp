@@ -71,7 +71,9 @@ TEST(TConfiguracoesTest, SettersApplyTheirRules) {
 TEST(TConfiguracoesTest, SettingsReachTheSigningFacade) {
     TZorvNFe nfe;
     auto& c = nfe.Configuracoes();
-    EXPECT_EQ(nfe.SSL().SSLClass().ClassName(), "TDFeSSLClass");
+    // Settings that never name SSLLib: the store with the SOAP transport.
+    EXPECT_EQ(c.Geral().SSLLib(), libCapicomTalvicSoap);
+    EXPECT_EQ(nfe.SSL().SSLClass().ClassName(), "TDFeCapicomTalvicSoap");
     c.Geral().SetSSLLib(libOpenSSL);
     EXPECT_EQ(nfe.SSL().SSLClass().ClassName(), "TDFeOpenSSL");
     c.Certificados().SetArquivoPFX("/tmp/a.pfx");

@@ -7,7 +7,6 @@
 
 #include "fiscal/model/util/excecoes.h"
 #include "fiscal/services/dfesslclass.h"
-#include "fiscal/services/zorvnfe.h"
 #include "tests/support/fiscal/certificadosteste.h"
 
 namespace zorv::fiscal {
@@ -50,13 +49,6 @@ TEST(TDFeSSLTest, SameLibraryKeepsTheBackEnd) {
     EXPECT_EQ(ssl.SSLClass().ClassName(), "TDFeCapicom");
     ssl.SetSSLLib(libCapicomTalvicSoap);
     EXPECT_EQ(ssl.SSLClass().ClassName(), "TDFeCapicomTalvicSoap");
-}
-
-// Settings that never name SSLLib keep the component's default: the store with the SOAP transport.
-TEST(TDFeSSLTest, SettingsWithoutSSLLibUseTheStoreWithTheSoapTransport) {
-    TZorvNFe nfe;
-    EXPECT_EQ(nfe.Configuracoes().Geral().SSLLib(), libCapicomTalvicSoap);
-    EXPECT_EQ(nfe.SSL().SSLClass().ClassName(), "TDFeCapicomTalvicSoap");
 }
 
 TEST(TDFeSSLTest, CertificateSettings) {

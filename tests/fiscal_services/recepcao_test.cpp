@@ -7,6 +7,7 @@
 
 #include "fiscal/services/nfewebservices.h"
 #include "fiscal/services/zorvnfe.h"
+#include "tests/fiscal_services/backends.h"
 #include "tests/fiscal_services/danfecontador.h"
 #include "tests/fiscal_services/notafiscalteste.h"
 #include "tests/fiscal_services/testesimulador.h"
@@ -42,7 +43,16 @@ protected:
     TWebServices ws_{nfe_};
 };
 
-TEST_F(TNFeRecepcaoTest, SynchronousNFCeIsAuthorisedAndItsNfeProcValidates) {
+// The authorisation through each signing back-end.
+class TNFeRecepcaoBackEndTest : public TNFeRecepcaoTest, public ::testing::WithParamInterface<zorv::test::BackEnd> {
+protected:
+    void SetUp() override {
+        TNFeRecepcaoTest::SetUp();
+        zorv::test::ConfigurarBackEnd(nfe_, GetParam());
+    }
+};
+
+TEST_P(TNFeRecepcaoBackEndTest, SynchronousNFCeIsAuthorisedAndItsNfeProcValidates) {
     NotaFiscal& n = novaNota(1001);
     ASSERT_TRUE(EnviarNotas(nfe_, ws_, "1", true, true)) << ws_.Enviar.Msg;
     const std::string chave = n.NumID();
@@ -77,6 +87,38 @@ TEST_F(TNFeRecepcaoTest, SynchronousNFCeIsAuthorisedAndItsNfeProcValidates) {
     EXPECT_EQ(outro.NotasFiscais().Items(0).NumID(), chave);
     EXPECT_EQ(outro.NotasFiscais().Items(0).NFe.procNFe.nProt, n.NFe.procNFe.nProt);
     EXPECT_EQ(outro.NotasFiscais().Items(0).TextoAssinado, proc);
+}
+
+// The authority checks the signer's CNPJ root against the issuer's.
+TEST_P(TNFeRecepcaoBackEndTest, CertificateOfAnotherCompanyIsRefusedByTheAuthority) {
+    NotaFiscal& n = novaNota(1012);
+    nfe_.NotasFiscais().Assinar();
+    nfe_.NotasFiscais().Validar();
+    // Signed again past the local check, with the other company's certificate.
+    zorv::test::ConfigurarBackEnd(nfe_, GetParam(), "other.pfx");
+    n.TextoAssinado = nfe_.SSL().Assinar(n.TextoAssinado, "NFe", "infNFe");
+    const std::string msg = MensagemDe([&] { ws_.Envia("1", true); });
+    EXPECT_NE(msg.find("CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"), std::string::npos) << msg;
+    EXPECT_FALSE(n.Confirmada());
+    EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, TNFeRecepcaoBackEndTest, ::testing::ValuesIn(zorv::test::kBackEnds),
+                         zorv::test::NomeBackEnd);
+
+// An expired store certificate is refused before anything goes out.
+TEST_F(TNFeRecepcaoTest, ExpiredStoreCertificateSendsNothing) {
+    for (const auto& b : zorv::test::kBackEnds) {
+        if (!b.doRepositorio) continue;
+        zorv::test::ConfigurarBackEnd(nfe_, b, "expired.pfx");
+        nfe_.Configuracoes().Certificados().SetVerificarValidade(true);
+        nfe_.NotasFiscais().Clear();
+        novaNota(1013);
+        const std::string msg = MensagemDe([&] { EnviarNotas(nfe_, ws_, "1", true, true); });
+        EXPECT_NE(msg.find("Data de Validade do Certificado já expirou: 31/12/2020"), std::string::npos)
+            << b.nome << ": " << msg;
+    }
+    EXPECT_EQ(sim_->pedidos("NfeAutorizacao"), 0);
 }
 
 TEST_F(TNFeRecepcaoTest, DeniedUseIsNotAnAuthorisation) {

@@ -10,6 +10,7 @@
 
 #include "fiscal/services/clientehttps.h"
 #include "fiscal/services/zorvnfe.h"
+#include "tests/fiscal_services/backends.h"
 #include "tests/fiscal_services/testesimulador.h"
 #include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/fiscal/simulador.h"
@@ -294,6 +295,15 @@ TEST_F(TNFeStatusServicoTest, PlainHttpAddressIsRefusedBeforeSending) {
     const std::string msg = MensagemDe([&] { st.Executar(); });
     EXPECT_NE(msg.find("não usa https: " + url), std::string::npos) << msg;
     EXPECT_FALSE(escuta.temConexao(100)) << "a connection reached the listener";
+
+    // The store-based back-ends post over http too, but the service refuses before that.
+    for (const auto& b : zorv::test::kBackEnds) {
+        if (!b.doRepositorio) continue;
+        zorv::test::ConfigurarBackEnd(nfe_, b);
+        TNFeStatusServico outro(nfe_);
+        EXPECT_NE(MensagemDe([&] { outro.Executar(); }).find("não usa https: " + url), std::string::npos) << b.nome;
+        EXPECT_FALSE(escuta.temConexao(100)) << b.nome;
+    }
 
     // The transport itself refuses http unless its caller allows it.
     detail::ClienteHTTPS cliente;
