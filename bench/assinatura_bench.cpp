@@ -1,17 +1,24 @@
 // Signing a 10-item NFC-e through the program, beside the floor: xmlSecDSigCtxSign called
-// directly on the same document; and generate + sign + validate in one go.
+// directly on the same document; generate + sign + validate in one go, signed from the writer's
+// text and through xmlsec, beside one bare RSA-2048 signature of a SHA-1 digest with the same key.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/sha.h>
 #include <xmlsec/crypto.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fiscal/model/xml/nfew.h"
 #include "fiscal/services/dfessl.h"
@@ -120,7 +127,9 @@ void BM_ValidarNFCe10(benchmark::State& state) {
 BENCHMARK(BM_ValidarNFCe10);
 
 // Generate, sign and validate one 10-item NFC-e in process: one generation per invoice, its model
-// (key and QR-code group) prepared before the loop, as a sale's model is before it is issued.
+// (key and QR-code group) prepared before the loop, as a sale's model is before it is issued. The
+// signature comes from the writer's text (AssinarGerado) or, as before, through xmlsec (Assinar).
+template <bool Direto>
 void BM_GerarAssinarValidarNFCe10(benchmark::State& state) {
     TNFe n = nfeteste::NFCe(10);
     xmlNFCe(n);
@@ -131,10 +140,58 @@ void BM_GerarAssinarValidarNFCe10(benchmark::State& state) {
     for (auto _ : state) {
         TNFeW w(n);
         w.GerarXML();
-        const std::string assinado = ssl.Assinar(w.Gerador.ArquivoFormatoXML, "NFe", "infNFe");
+        const std::string& xml = w.Gerador.ArquivoFormatoXML;
+        const std::string assinado =
+            Direto ? ssl.AssinarGerado(xml, "NFe", "infNFe") : ssl.Assinar(xml, "NFe", "infNFe");
         if (!ssl.Validar(assinado, schema, msg)) state.SkipWithError(msg.c_str());
     }
 }
-BENCHMARK(BM_GerarAssinarValidarNFCe10);
+BENCHMARK_TEMPLATE(BM_GerarAssinarValidarNFCe10, true)->Name("BM_GerarAssinarValidarNFCe10");
+BENCHMARK_TEMPLATE(BM_GerarAssinarValidarNFCe10, false)->Name("BM_GerarAssinarValidarNFCe10Xmlsec");
+
+// Signing only, from the writer's text.
+void BM_AssinarGeradoNFCe10(benchmark::State& state) {
+    TNFe n = nfeteste::NFCe(10);
+    const std::string xml = xmlNFCe(n);
+    TDFeSSL ssl;
+    ambiente().configurar(ssl);
+    for (auto _ : state) benchmark::DoNotOptimize(ssl.AssinarGerado(xml, "NFe", "infNFe").size());
+}
+BENCHMARK(BM_AssinarGeradoNFCe10);
+
+struct PkeyFree {
+    void operator()(EVP_PKEY* k) const noexcept { EVP_PKEY_free(k); }
+};
+struct PkeyCtxFree {
+    void operator()(EVP_PKEY_CTX* c) const noexcept { EVP_PKEY_CTX_free(c); }
+};
+
+// The yardstick: one RSA-2048 PKCS#1 signature of a 20-byte SHA-1 digest with the shop's key.
+void BM_AssinaturaRSA2048(benchmark::State& state) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> arquivo(std::fopen((ambiente().dir / "shop.key").c_str(), "r"),
+                                                            std::fclose);
+    std::unique_ptr<EVP_PKEY, PkeyFree> chave(arquivo ? PEM_read_PrivateKey(arquivo.get(), nullptr, nullptr, nullptr)
+                                                      : nullptr);
+    if (!chave) {
+        state.SkipWithError("chave");
+        return;
+    }
+    std::array<unsigned char, SHA_DIGEST_LENGTH> digest{};
+    SHA1(reinterpret_cast<const unsigned char*>("NFe"), 3, digest.data());
+    std::vector<unsigned char> assinatura(static_cast<std::size_t>(EVP_PKEY_get_size(chave.get())));
+    for (auto _ : state) {
+        std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree> ctx(EVP_PKEY_CTX_new(chave.get(), nullptr));
+        std::size_t tamanho = assinatura.size();
+        if (!ctx || EVP_PKEY_sign_init(ctx.get()) != 1 ||
+            EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1 ||
+            EVP_PKEY_CTX_set_signature_md(ctx.get(), EVP_sha1()) != 1 ||
+            EVP_PKEY_sign(ctx.get(), assinatura.data(), &tamanho, digest.data(), digest.size()) != 1) {
+            state.SkipWithError("EVP_PKEY_sign");
+            return;
+        }
+        benchmark::DoNotOptimize(assinatura.data());
+    }
+}
+BENCHMARK(BM_AssinaturaRSA2048);
 
 }  // namespace

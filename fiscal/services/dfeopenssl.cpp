@@ -19,6 +19,7 @@
 #include "fiscal/model/util/zorvutil_data.h"
 #include "fiscal/model/util/zorvutil_texto.h"
 #include "fiscal/model/util/zorvutil_xml.h"
+#include "fiscal/services/assinaturadireta.h"
 #include "fiscal/services/assinaturaxml.h"
 #include "fiscal/services/certificadox509.h"
 #include "fiscal/services/donos.h"
@@ -187,6 +188,16 @@ std::string TDFeOpenSSL::Assinar(const std::string& xml, const std::string& docE
         relatar(e.what());
         throw;
     }
+}
+
+std::string TDFeOpenSSL::AssinarGerado(const std::string& xml, const std::string& docElement,
+                                       const std::string& infElement) {
+    if (docElement == "NFe" && infElement == "infNFe" && !XMLAssinado(xml)) {
+        if (!certificadoLido_) CarregarCertificado();
+        if (auto assinado = detail::AssinarTextoGerado(xml, chavePrivada_.get(), certificadoBase64_))
+            return std::move(*assinado);
+    }
+    return Assinar(xml, docElement, infElement, "", "", "");
 }
 
 std::string TDFeOpenSSL::Enviar(const std::string& dados, const std::string& url, const std::string& soapAction,

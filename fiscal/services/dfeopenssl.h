@@ -30,6 +30,9 @@ public:
     std::string Assinar(const std::string& xml, const std::string& docElement, const std::string& infElement,
                         const std::string& signatureNode, const std::string& selectionNamespaces,
                         const std::string& idSignature) override;
+    // The writer's NFe signed straight from its text (same bytes as Assinar gives), else Assinar.
+    std::string AssinarGerado(const std::string& xml, const std::string& docElement,
+                              const std::string& infElement) override;
     // Raises "Erro Interno: %d\r\nErro HTTP: %d" unless the answer is HTTP 200.
     std::string Enviar(const std::string& dados, const std::string& url, const std::string& soapAction,
                        const std::string& mimeType) override;

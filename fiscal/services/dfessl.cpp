@@ -64,12 +64,11 @@ void TDFeSSL::SetSenha(const std::string& valor) {
     if (senha_.definir(valor)) sslClass_->DescarregarCertificado();
 }
 
-std::string TDFeSSL::Assinar(const std::string& xml, const std::string& docElement, const std::string& infElement,
-                             const std::string& signatureNode, const std::string& selectionNamespaces,
-                             const std::string& idSignature) {
+namespace {
+
+// The signed text keeps the declaration of an input that declares UTF-8.
+std::string comDeclaracaoDe(const std::string& xml, std::string assinado) {
     const std::string declaracao = XMLDeclaraUTF8(xml) ? ObterDeclaracaoXML(xml) : std::string();
-    std::string assinado =
-        sslClass_->Assinar(xml, docElement, infElement, signatureNode, selectionNamespaces, idSignature);
     if (!declaracao.empty()) {
         const std::string atual = ObterDeclaracaoXML(assinado);
         if (!atual.empty() && atual != declaracao) {
@@ -78,6 +77,20 @@ std::string TDFeSSL::Assinar(const std::string& xml, const std::string& docEleme
         }
     }
     return assinado;
+}
+
+}  // namespace
+
+std::string TDFeSSL::Assinar(const std::string& xml, const std::string& docElement, const std::string& infElement,
+                             const std::string& signatureNode, const std::string& selectionNamespaces,
+                             const std::string& idSignature) {
+    return comDeclaracaoDe(
+        xml, sslClass_->Assinar(xml, docElement, infElement, signatureNode, selectionNamespaces, idSignature));
+}
+
+std::string TDFeSSL::AssinarGerado(const std::string& xml, const std::string& docElement,
+                                   const std::string& infElement) {
+    return comDeclaracaoDe(xml, sslClass_->AssinarGerado(xml, docElement, infElement));
 }
 
 std::string TDFeSSL::Enviar(const std::string& dados, const std::string& url, const std::string& soapAction,

@@ -72,6 +72,8 @@ public:
     std::string Assinar(const std::string& xml, const std::string& docElement, const std::string& infElement,
                         const std::string& signatureNode = "", const std::string& selectionNamespaces = "",
                         const std::string& idSignature = "");
+    // Signs a text just written by our own invoice writer, as Assinar with the default template would.
+    std::string AssinarGerado(const std::string& xml, const std::string& docElement, const std::string& infElement);
     // Posts the envelope and returns the response body.
     std::string Enviar(const std::string& dados, const std::string& url, const std::string& soapAction,
                        const std::string& mimeType = "");

@@ -36,6 +36,12 @@ public:
     virtual std::string Assinar(const std::string& xml, const std::string& docElement, const std::string& infElement,
                                 const std::string& signatureNode, const std::string& selectionNamespaces,
                                 const std::string& idSignature);
+    // Signs a text just written by our own invoice writer, with the default template; the bare class
+    // and any text outside the writer's form go through Assinar.
+    virtual std::string AssinarGerado(const std::string& xml, const std::string& docElement,
+                                      const std::string& infElement) {
+        return Assinar(xml, docElement, infElement, "", "", "");
+    }
     // Posts the envelope; the bare class raises "<class>.Enviar não implementado".
     virtual std::string Enviar(const std::string& dados, const std::string& url, const std::string& soapAction,
                                const std::string& mimeType);

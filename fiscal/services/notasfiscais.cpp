@@ -73,7 +73,7 @@ void NotaFiscal::Assinar() {
     auto& ssl = owner_.SSL();
     ssl.ValidarCNPJCertificado(NFe.Emit.CNPJCPF);
     const std::string xml = ConverterXMLParaUTF8(GerarXML());
-    const std::string assinado = ssl.Assinar(xml, "NFe", "infNFe");
+    const std::string assinado = ssl.AssinarGerado(xml, "NFe", "infNFe");
     TextoAssinado = assinado;
     TextoXML = assinado;
     TLeitor leitor;
