@@ -33,8 +33,9 @@ bool letraDeNome(char c) {
 // A byte copied as it is into both forms of a text.
 bool textoSimples(unsigned char c) { return (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>') || c == '\t'; }
 
-// A character of an attribute value kept as it is by both forms (the writer's values are plain).
-bool valorSimples(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '"'; }
+// A character of an attribute value kept as it is by both forms (the writer's values are plain;
+// libxml2 writes ">" of a value as "&gt;", the canonical form leaves it).
+bool valorSimples(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"'; }
 
 bool caractereXml(char32_t c) {
     return c == '\t' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);

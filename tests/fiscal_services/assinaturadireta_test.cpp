@@ -112,6 +112,7 @@ TEST_F(AssinaturaDiretaTest, OtherTextsGoThroughXmlsec) {
         {"namespace of its own", trocar(xml, item, "<cProd xmlns=\"urn:x\">A</cProd>")},
         {"prefixed element", trocar(xml, item, "<p:cProd xmlns:p=\"urn:x\">A</p:cProd>")},
         {"single quotes", trocar(xml, "<det nItem=\"1\">", "<det nItem='1'>")},
+        {"greater-than in a value", trocar(xml, "<det nItem=\"1\">", "<det nItem=\"1\" a=\"&gt;>\">")},
         {"accent in CDATA", trocar(xml, item, "<cProd><![CDATA[é]]></cProd>")},
         {"signed already", trocar(xml, "</NFe>", "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/></NFe>")},
     };
