@@ -56,6 +56,7 @@ TfrmProduto::TfrmProduto(QWidget* owner) : QDialog(owner) {
                               const char* nomeBotao, QLabel*& rotuloDescricao, const char* nomeRotulo) {
         f.cria(edit, nomeEdit)->setMaximumWidth(110);
         f.cria(botao, nomeBotao, QStringLiteral("..."))->setFocusPolicy(Qt::NoFocus);
+        botao->setFixedWidth(32);
         f.cria(rotuloDescricao, nomeRotulo);
         rotuloDescricao->setFrameShape(QFrame::Panel);
         rotuloDescricao->setFrameShadow(QFrame::Sunken);
@@ -66,6 +67,10 @@ TfrmProduto::TfrmProduto(QWidget* owner) : QDialog(owner) {
     };
     consulta(QStringLiteral("Unidade *"), ZORV_MEMBRO(edtUnidade), ZORV_MEMBRO(btnPesqUnidade),
              ZORV_MEMBRO(lblUnidade));
+    // The unit's description stays hidden, keeping its place so the rows line up.
+    QSizePolicy guarda = lblUnidade->sizePolicy();
+    guarda.setRetainSizeWhenHidden(true);
+    lblUnidade->setSizePolicy(guarda);
     lblUnidade->hide();
     edtUnidade->setMaxLength(6);
     consulta(QStringLiteral("Marca *"), ZORV_MEMBRO(edtMarca), ZORV_MEMBRO(btnPesqMarca), ZORV_MEMBRO(lblMarca));

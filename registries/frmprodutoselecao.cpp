@@ -41,8 +41,8 @@ struct ColunaProduto {
     bool decimal;
 };
 const ColunaProduto kColunas[] = {
-    {"id_produto", "Código", 0, false}, {"qtd", "Estoque", 0, true},       {"ds_produto", "Descrição", 219, false},
-    {"vlr_valor", "Valor", 112, true},  {"ds_grupo", "Grupo", 110, false}, {"ds_marca", "Marca", 158, false},
+    {"id_produto", "Código", 110, false}, {"qtd", "Estoque", 0, true},       {"ds_produto", "Descrição", 219, false},
+    {"vlr_valor", "Valor", 112, true},    {"ds_grupo", "Grupo", 110, false}, {"ds_marca", "Marca", 158, false},
 };
 constexpr int kNumColunas = static_cast<int>(std::size(kColunas));
 const char* const kCriterios[] = {"Código Produto", "Marca", "Grupo", "Valor"};
@@ -78,7 +78,7 @@ int ModeloProdutos::Coluna(const char* campo) {
 QVariant ModeloProdutos::data(const QModelIndex& i, int role) const {
     if (!i.isValid() || i.row() >= rowCount() || i.column() >= kNumColunas) return {};
     const ColunaProduto& col = kColunas[i.column()];
-    if (role == Qt::TextAlignmentRole && col.decimal) return QVariant::fromValue(Qt::AlignRight | Qt::AlignTop);
+    if (role == Qt::TextAlignmentRole && col.decimal) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
     QVariant texto;
     const QVariant& v = valorDe(linhas_[static_cast<std::size_t>(i.row())], i.column(), texto);
@@ -144,6 +144,8 @@ TfrmProdutoSelecao::TfrmProdutoSelecao(QWidget* owner)
     dbProduto->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbProduto->setSelectionMode(QAbstractItemView::SingleSelection);
     dbProduto->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbProduto->verticalHeader()->hide();
+    dbProduto->verticalHeader()->setDefaultSectionSize(dbProduto->fontMetrics().height() + 6);
     QFont titulos = dbProduto->horizontalHeader()->font();
     titulos.setPixelSize(13);
     dbProduto->horizontalHeader()->setFont(titulos);
