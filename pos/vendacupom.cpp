@@ -92,7 +92,8 @@ std::optional<ProdutoVenda> BuscaProdutoCodigo(platform::Conexao& c, const std::
 }
 
 bool CriaCupomTMP(platform::Conexao& c) {
-    if (!app::ExecutaSQL(c, app::InstrucaoSQL{QStringLiteral("drop table if exists CupomTMP"), {}}, true)) return false;
+    if (!app::ExecutaSQL(c, app::InstrucaoSQL{QStringLiteral("drop temporary table if exists CupomTMP"), {}}, true))
+        return false;
     // Quantities keep three decimals, as the screen takes them.
     return app::ExecutaSQL(c,
                            app::InstrucaoSQL{QStringLiteral("create temporary table CupomTMP ( \r"

@@ -24,7 +24,7 @@ LinhaPagamento linha(const QSqlQuery& r) {
 }  // namespace
 
 bool CriaPagamentoTMP(platform::Conexao& c) {
-    return app::ExecutaInstrucao(c, QStringLiteral("drop table if exists PagamentoTMP "), {}, true) &&
+    return app::ExecutaInstrucao(c, QStringLiteral("drop temporary table if exists PagamentoTMP "), {}, true) &&
            app::ExecutaInstrucao(c,
                                  QStringLiteral("create temporary table PagamentoTMP ( \r"
                                                 "id int not null auto_increment, \r"

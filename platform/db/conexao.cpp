@@ -226,28 +226,63 @@ QVariant Conexao::Escalar(const QString& sql, const std::vector<QVariant>& param
     return q.value(0);
 }
 
+namespace {
+const QString kPontoTransacao = QStringLiteral("zorv_transacao");
+}
+
+// Autocommit stays off for the whole transaction: when a Galera node aborts it for a conflict and
+// still lets a later statement run, that statement lands in a new transaction that is never
+// committed, and the savepoint, gone with the aborted transaction, tells it at commit.
 void Conexao::BeginTrans() {
-    QSqlDatabase d = db();
-    if (!d.transaction()) {
-        QSqlError e = d.lastError();
-        throw EDatabaseError(driverText(e), nativeOf(e));
-    }
+    Executar(QStringLiteral("SET autocommit = 0"));
     inTransaction_ = true;
+    try {
+        Executar(QStringLiteral("SAVEPOINT ") + kPontoTransacao);
+    } catch (...) {
+        RollbackTrans();
+        throw;
+    }
 }
 
 void Conexao::CommitTrans() {
-    QSqlDatabase d = db();
-    inTransaction_ = false;
-    if (!d.commit()) {
-        QSqlError e = d.lastError();
-        d.rollback();
-        throw EDatabaseError(driverText(e), nativeOf(e));
+    try {
+        try {
+            Executar(QStringLiteral("RELEASE SAVEPOINT ") + kPontoTransacao);
+        } catch (const EDatabaseError& e) {
+            if (e.nativeCode() != 1305) throw;  // savepoint does not exist
+            throw EDatabaseError("Transação abortada pelo servidor (conflito de certificação)", 1213);
+        }
+        Executar(QStringLiteral("COMMIT"));
+    } catch (...) {
+        RollbackTrans();
+        throw;
     }
+    inTransaction_ = false;
+    voltaAutocommit();
+}
+
+bool Conexao::TransacaoPerdida() {
+    QSqlQuery q(db());
+    if (q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kPontoTransacao)) return false;
+    const int codigo = nativeOf(q.lastError());
+    return codigo == 1305 || codigo == 1213;
 }
 
 void Conexao::RollbackTrans() {
     inTransaction_ = false;
-    db().rollback();
+    QSqlQuery q(db());
+    if (!q.exec(QStringLiteral("ROLLBACK"))) {
+        Close();
+        return;
+    }
+    voltaAutocommit();
+}
+
+// A connection left without autocommit would keep every later statement uncommitted: one that
+// cannot get it back is closed, so that those statements fail instead.
+void Conexao::voltaAutocommit() {
+    QSqlQuery q(db());
+    if (!q.exec(QStringLiteral("SET autocommit = 1"))) Close();
 }
 
 Transacao::Transacao(Conexao& c) : c_(c), owner_(!c.InTransaction()) {
@@ -289,20 +324,25 @@ void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts
     for (int i = 1;; ++i) {
         try {
             Transacao t(c);
-            fn();
-            // A Galera node that aborts the transaction for a conflict may let the statements after
-            // it run outside any transaction; committing then would report work that is not there.
-            if (c.Escalar(QStringLiteral("SELECT @@in_transaction")).toInt() == 0)
-                throw EDatabaseError("Transação abortada pelo servidor (conflito de certificação)", 1213);
+            try {
+                fn();
+            } catch (const EDatabaseError& e) {
+                // Any other failure after a silent conflict abort comes of statements that ran
+                // without the aborted work (a duplicate key, a row not found): the abort's.
+                if (e.nativeCode() != 1213 && e.nativeCode() != 1205 && c.TransacaoPerdida())
+                    throw EDatabaseError(std::string(e.what()) + " (transação abortada pelo servidor)", 1213);
+                throw;
+            }
             t.Commit();
             return;
         } catch (const EDatabaseError& e) {
             bool retry = (e.nativeCode() == 1213 || e.nativeCode() == 1205) && i < attempts;
             if (!retry) throw;
             ++reexecucoes;
-            // Terminals that met on the same row (or certification on another node) would meet
-            // again at once: a short random wait, growing with each try, spreads them apart.
-            std::uniform_int_distribution<int> espera(0, std::min(2 << i, 200));
+            // Terminals that met on the same row (or in certification across nodes) would meet
+            // again at once: a random wait, its bound doubling with each try up to half a second,
+            // spreads them apart; a loaded cluster slows every try, so the bound keeps growing.
+            std::uniform_int_distribution<int> espera(0, std::min(5 << std::min(i - 1, 7), 500));
             std::this_thread::sleep_for(std::chrono::milliseconds(espera(aleatorio())));
         }
     }

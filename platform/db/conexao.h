@@ -69,10 +69,15 @@ public:
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant Escalar(const QString& sql, const std::vector<QVariant>& params = {});
 
+    // A transaction runs with autocommit off and a savepoint; CommitTrans reports a transaction the
+    // server has silently aborted (a Galera conflict abort) as 1213 and rolls back what ran after it.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const { return inTransaction_; }
+    // Undoes the open transaction's work so far and tells whether the server had already left it
+    // (a Galera conflict abort).
+    bool TransacaoPerdida();
 
     // One prepared statement of the connection (internal).
     struct Preparada;
@@ -83,6 +88,7 @@ private:
     bool inTransaction_ = false;
     std::unordered_map<QString, std::vector<std::shared_ptr<Preparada>>> preparadas_;
 
+    void voltaAutocommit();
     // A free statement of the text, prepared now when there is none; its values bound.
     std::shared_ptr<Preparada> preparada(const QString& sql, const std::vector<QVariant>& params);
 };
@@ -105,8 +111,9 @@ private:
 // Runs fn inside a transaction, running it again from its start (up to `attempts` times) when the
 // server reports a deadlock or certification conflict (1213) or a lock wait time-out (1205).
 // A transaction the server has silently left (a Galera conflict abort) counts as 1213. Between
-// tries a short random wait, growing with each one, spreads the terminals apart.
-void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts = 10);
+// tries a random wait (up to 5, 10, 20 ... 500 ms) spreads the terminals apart; the twenty tries
+// wait about three seconds in all at worst on average.
+void ExecutarTransacao(Conexao& c, const std::function<void()>& fn, int attempts = 20);
 // How many times ExecutarTransacao has run a transaction again in this process (for reports).
 long long ReexecucoesDeTransacao();
 

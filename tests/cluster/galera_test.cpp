@@ -63,7 +63,26 @@ void caixa(const Galera& g, const std::string& banco, int vendas, Terminal& t, c
             !pos::InsereItem(*c, "3", Currency::parse("1.5"), Currency::parse("6.99"), {}))
             throw platform::Exception("cupom não preparado");
     };
-    abrir();
+    // After a failure: the next node of the list that answers.
+    auto trocaDeNo = [&] {
+        for (int tentativa = 0; tentativa < 2 * static_cast<int>(t.nos.size()); ++tentativa) {
+            no = (no + 1) % t.nos.size();
+            try {
+                abrir();
+                return;
+            } catch (const std::exception& e2) {
+                t.ultimoErro = e2.what();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+    };
+    try {
+        abrir();
+    } catch (const std::exception& e) {
+        ++t.falhas;
+        t.ultimoErro = e.what();
+        trocaDeNo();
+    }
     const pos::DadosVenda dados = dadosVenda();
     for (int k = 0; k < vendas; ++k) {
         while (pausa && pausa->load() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -78,16 +97,7 @@ void caixa(const Galera& g, const std::string& banco, int vendas, Terminal& t, c
         } catch (const std::exception& e) {
             ++t.falhas;
             t.ultimoErro = e.what();
-            for (int tentativa = 0; tentativa < 2 * static_cast<int>(t.nos.size()); ++tentativa) {
-                no = (no + 1) % t.nos.size();
-                try {
-                    abrir();
-                    break;
-                } catch (const std::exception& e2) {
-                    t.ultimoErro = e2.what();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                }
-            }
+            trocaDeNo();
         }
     }
 }
@@ -225,6 +235,54 @@ TEST_F(GaleraTest, EightTerminalsOnThreeNodesLoseNothingAndShareNoNumber) {
     for (int no = 1; no <= g_.nos(); ++no)
         EXPECT_EQ(leitor(no)->Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toLongLong(),
                   *numeros.rbegin());
+}
+
+// Eight terminals on one counter row, each transaction a prepared query with values between two
+// writes: a node that aborts a transaction for a conflict may answer that query and run the next
+// write anyway. Every row written must belong to a commit that was reported, and every commit
+// reported must have its row and its own counter value.
+TEST_F(GaleraTest, ConflictAbortedTransactionLeavesNothingBehind) {
+    db_->conexao().Executar(QStringLiteral("CREATE TABLE marca_conflito (n BIGINT PRIMARY KEY, terminal INT)"));
+    const int porTerminal = 120;
+    std::vector<std::vector<long long>> confirmados(8);
+    std::vector<std::string> erros(8);
+    std::vector<std::thread> th;
+    for (int t = 0; t < 8; ++t)
+        th.emplace_back([&, t] {
+            platform::Conexao c;
+            c.Open(g_.stringConexao(t % g_.nos() + 1, db_->nome()));
+            for (int k = 0; k < porTerminal; ++k) {
+                long long n = 0;
+                try {
+                    platform::ExecutarTransacao(c, [&] {
+                        c.Executar(QStringLiteral("UPDATE nfceconfigura SET id_nfce = LAST_INSERT_ID(id_nfce + 1)"));
+                        n = c.Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura WHERE ? > 0"), {k + 1})
+                                .toLongLong();
+                        c.Executar(QStringLiteral("INSERT INTO marca_conflito VALUES (?, ?)"), {n, t});
+                    });
+                    confirmados[static_cast<std::size_t>(t)].push_back(n);
+                } catch (const std::exception& e) {
+                    erros[static_cast<std::size_t>(t)] = e.what();
+                }
+            }
+        });
+    for (auto& x : th) x.join();
+    std::set<long long> reportados;
+    for (int t = 0; t < 8; ++t) {
+        EXPECT_EQ(erros[static_cast<std::size_t>(t)], "") << "terminal " << t;
+        reportados.insert(confirmados[static_cast<std::size_t>(t)].begin(),
+                          confirmados[static_cast<std::size_t>(t)].end());
+    }
+    for (int no = 1; no <= g_.nos(); ++no) {
+        SCOPED_TRACE("node " + std::to_string(no));
+        auto c = leitor(no);
+        std::set<long long> gravados;
+        QSqlQuery q = c->Consultar(QStringLiteral("SELECT n FROM marca_conflito"));
+        while (q.next()) gravados.insert(q.value(0).toLongLong());
+        EXPECT_EQ(gravados, reportados);
+        EXPECT_EQ(c->Escalar(QStringLiteral("SELECT id_nfce FROM nfceconfigura")).toLongLong(),
+                  numeroBase_ + static_cast<long long>(reportados.size()));
+    }
 }
 
 TEST_F(GaleraTest, NodeKilledWhileRecordingRejoinsWithEverySaleWholeOrAbsent) {
