@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "pos/vendacupom.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::test {
@@ -27,6 +28,25 @@ std::map<std::string, std::string> lerEnv(const std::string& arquivo) {
 }
 
 }  // namespace
+
+void PreparaCupom(platform::Conexao& c) {
+    using platform::Currency;
+    if (!pos::CriaCupomTMP(c) || !pos::InsereItem(c, "1", Currency::parse("2"), Currency::parse("4.99"), {}) ||
+        !pos::InsereItem(c, "3", Currency::parse("1.5"), Currency::parse("6.99"), {}))
+        throw platform::Exception("cupom não preparado");
+}
+
+pos::DadosVenda DadosVendaDoCupom() {
+    using platform::Currency;
+    pos::DadosVenda d{"1", "1", "1", "", Currency::parse("20.00"), Currency::parse("0.12"), {}};
+    pos::LinhaPagamento l;
+    l.id = 1;
+    l.idProcesso = 1;
+    l.vlrPago = Currency::parse("20.00");
+    l.dsFormaEmissao = "01";
+    d.pagamentos = {l};
+    return d;
+}
 
 Galera::Galera() {
     const char* p = std::getenv("ZORV_GALERA_DIR");

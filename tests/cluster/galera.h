@@ -5,7 +5,16 @@
 #include <map>
 #include <string>
 
+#include "platform/db/conexao.h"
+#include "pos/gravavenda.h"
+
 namespace zorv::test {
+
+// A terminal's ticket of the demo shop: CupomTMP with two items (products 1 and 3); throws when
+// it cannot be made.
+void PreparaCupom(platform::Conexao& c);
+// The payment of that ticket (R$ 20,00 in cash, R$ 0,12 change) by the demo user.
+pos::DadosVenda DadosVendaDoCupom();
 
 class Galera {
 public:

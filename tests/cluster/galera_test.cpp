@@ -16,14 +16,11 @@
 #include "platform/ui/dialogs.h"
 #include "pos/emitenfce.h"
 #include "pos/gravavenda.h"
-#include "pos/vendacupom.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testsupport.h"
 
 namespace zorv::test {
 namespace {
-
-using platform::Currency;
 
 // What one terminal got back: the sales, NFC-e numbers and codes whose commit was reported.
 struct Terminal {
@@ -38,17 +35,6 @@ struct Terminal {
     std::string ultimoErro;
 };
 
-pos::DadosVenda dadosVenda() {
-    pos::DadosVenda d{"1", "1", "1", "", Currency::parse("20.00"), Currency::parse("0.12"), {}};
-    pos::LinhaPagamento l;
-    l.id = 1;
-    l.idProcesso = 1;
-    l.vlrPago = Currency::parse("20.00");
-    l.dsFormaEmissao = "01";
-    d.pagamentos = {l};
-    return d;
-}
-
 // A cashier's station: its own connection to a node, a two-item ticket, then vendas sales each
 // recorded, numbered and followed by a client code and a company counter. After a failure it
 // moves to the next node of its list (a cashier starting the program again on another server).
@@ -59,9 +45,7 @@ void caixa(const Galera& g, const std::string& banco, int vendas, Terminal& t, c
     auto abrir = [&] {
         c = std::make_unique<platform::Conexao>();
         c->Open(g.stringConexao(t.nos[no], banco));
-        if (!pos::CriaCupomTMP(*c) || !pos::InsereItem(*c, "1", Currency::parse("2"), Currency::parse("4.99"), {}) ||
-            !pos::InsereItem(*c, "3", Currency::parse("1.5"), Currency::parse("6.99"), {}))
-            throw platform::Exception("cupom não preparado");
+        PreparaCupom(*c);
     };
     // After a failure: the next node of the list that answers.
     auto trocaDeNo = [&] {
@@ -83,7 +67,7 @@ void caixa(const Galera& g, const std::string& banco, int vendas, Terminal& t, c
         t.ultimoErro = e.what();
         trocaDeNo();
     }
-    const pos::DadosVenda dados = dadosVenda();
+    const pos::DadosVenda dados = DadosVendaDoCupom();
     for (int k = 0; k < vendas; ++k) {
         while (pausa && pausa->load() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         try {
