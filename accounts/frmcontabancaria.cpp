@@ -177,6 +177,7 @@ void TfrmContaBancaria::CarregaConta(const ContaBancaria& conta) {
     edtAbertura->setText(q(conta.abertura));
     travaChave();
     Tag = 1;
+    HabilitaGravar();  // unchanged texts run no change handler
 }
 
 void TfrmContaBancaria::travaChave() {

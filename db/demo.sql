@@ -105,7 +105,9 @@ UPDATE produto SET id_marca = 4, id_gruposub = 1 WHERE id_produto = '4';
 UPDATE produto SET id_marca = 5, id_gruposub = 2 WHERE id_produto = '5';
 UPDATE produto SET id_marca = 6, id_gruposub = 2 WHERE id_produto = '7891000100103';
 
--- Banks (one inactive) and two bank accounts of the client COMERCIO BOA VISTA LTDA.
+-- Banks (one inactive) and two bank accounts of the client COMERCIO BOA VISTA LTDA, on the client
+-- window's bank-account page.
+UPDATE empresaalmoxarifado SET sn_exibe_clifor_Bancario = 'S' WHERE id_empresa = 1 AND id_almoxarifado = 1;
 INSERT INTO banco (id_banco, nm_banco, no_banco, ds_alinhacheque, sn_ativo, ds_classe) VALUES
   (1, 'BANCO DO BRASIL', '001', NULL, 'S', 'I'), (2, 'BRADESCO', '237', 'BRADESCO', 'S', 'I'),
   (3, 'CAIXA ECONOMICA FEDERAL', '104', 'CEF', 'S', 'I'), (4, 'BANCO NACIONAL', '015', NULL, 'N', 'I');

@@ -352,14 +352,15 @@ TfrmCliFor::TfrmCliFor(QWidget* owner, platform::Conexao* conexao) : QDialog(own
     }
     pgBancario = pagina("pgBancario", QStringLiteral("Contas Bancárias"), exibe[8]);
     {
-        platform::ui::Formulario f(pgBancario, Rotulos::Acima);
-        edtBanco = edit(pgBancario, "edtBanco");
-        BitBtn4 = new QPushButton(QStringLiteral("Selecionar Conta"), pgBancario);
+        QWidget* padrao = montaPaginaBancaria();
+        platform::ui::Formulario f(padrao, Rotulos::Acima);
+        edtBanco = edit(padrao, "edtBanco");
+        BitBtn4 = new QPushButton(QStringLiteral("Selecionar Conta"), padrao);
         BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-        lblBanco = rotuloDescricao(pgBancario, "lblBanco");
+        lblBanco = rotuloDescricao(padrao, "lblBanco");
         f.cria(ZORV_MEMBRO(edtAgencia))->setEnabled(false);
         f.cria(ZORV_MEMBRO(edtConta))->setEnabled(false);
-        f.colunas({{QStringLiteral("Banco"), grupoConsulta(pgBancario, edtBanco, BitBtn4, lblBanco), 2},
+        f.colunas({{QStringLiteral("Banco"), grupoConsulta(padrao, edtBanco, BitBtn4, lblBanco), 2},
                    {QStringLiteral("Agência"), edtAgencia, 1},
                    {QStringLiteral("Conta Corrente"), edtConta, 1}});
         BitBtn4->setMaximumWidth(QWIDGETSIZE_MAX);

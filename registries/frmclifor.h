@@ -16,11 +16,16 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableView;
 class QWidget;
 
-namespace zorv::app {
-class TfrmProcurar;
+namespace zorv::accounts {
+struct ContaBancaria;
 }
+namespace zorv::app {
+class ModeloConsulta;
+class TfrmProcurar;
+}  // namespace zorv::app
 namespace zorv::platform {
 class Conexao;
 }
@@ -130,6 +135,24 @@ public:
     QPushButton *btnPesqOperacao = nullptr, *btnPesqIBGE = nullptr;
     QLabel *lblOperacao = nullptr, *lblIBGE = nullptr;
 
+    // Bank-account page: inner pages "Contas" (the client's accounts of the running company and
+    // store) and "Conta Padrão - Recebimento" (the client row's bank fields above).
+    QTabWidget* pgContas = nullptr;
+    QWidget *pgConta = nullptr, *pgContaPadrao = nullptr;
+    QTableView* dbBancario = nullptr;
+    QPushButton *btnBancario = nullptr, *btnBancarioExclusao = nullptr;
+    app::ModeloConsulta* qryBancario = nullptr;
+    // Loads the bank-account list (the pages' list of kind 5).
+    void AbreContasBancarias();
+    // Opens the bank-account window for a new account (button) or the current row (grid).
+    void btnBancarioClick(bool daGrade = false);
+    // Asks (No preselected) and deletes the current account; the list is read again after No too.
+    void btnBancarioExclusaoClick();
+    // Copies the list's current row into the open bank-account window (alteration mode).
+    void CopiaContaBancaria();
+    // Positions the list on a saved account; false when it is not listed.
+    bool LocalizaContaBancaria(const accounts::ContaBancaria& conta);
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -151,6 +174,8 @@ private:
     void saiDia(QLineEdit* e);
     std::string tipoClasse() const;
     app::SqlCond filtroLoja(const std::string& prefixo) const;
+    // Builds the bank-account page's inner pages and its list; returns the default-account page.
+    QWidget* montaPaginaBancaria();
 
     platform::Conexao* conexao_;
     std::vector<Consulta> consultas_;

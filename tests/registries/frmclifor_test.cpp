@@ -448,7 +448,8 @@ TEST_F(CliForDb, TooLongTextIsRefusedWithTheDriversMessage) {
 
 TEST_F(CliForDb, PagesFollowTheStoreSwitchesAndTheCarrierOpens) {
     db_->ExecutarScript(
-        "UPDATE empresaalmoxarifado SET sn_exibe_clifor_Documento = 'S', sn_exibe_clifor_Tributario = 'S';"
+        "UPDATE empresaalmoxarifado SET sn_exibe_clifor_Documento = 'S', sn_exibe_clifor_Tributario = 'S', "
+        "sn_exibe_clifor_Bancario = 'N';"
         "UPDATE cli_for SET sn_cancelado = 'S' WHERE id_clifor = 2;");
     RegistraCliFor();
     std::vector<std::string> paginas;
