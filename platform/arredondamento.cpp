@@ -81,17 +81,19 @@ Arredondado Arredondar(double valor, Digitos regra, int decimais) {
     return montar(valor < 0, std::move(digitos), inteiros, decimais);
 }
 
-Arredondado Arredondar(Currency valor, int decimais) {
+Arredondado Arredondar(Currency valor, int decimais) { return Arredondar(valor.raw(), 4, decimais); }
+
+Arredondado Arredondar(std::int64_t valor, int casas, int decimais) {
     if (decimais < 0) decimais = 0;
     if (decimais > 30) decimais = 30;
-    const std::int64_t raw = valor.raw();
-    const std::uint64_t a = raw < 0 ? static_cast<std::uint64_t>(-(raw + 1)) + 1 : static_cast<std::uint64_t>(raw);
+    if (casas < 0) casas = 0;
+    const std::uint64_t a =
+        valor < 0 ? static_cast<std::uint64_t>(-(valor + 1)) + 1 : static_cast<std::uint64_t>(valor);
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, a);
     std::string digitos(buf, r.ptr);
-    // Four of the digits are decimals.
-    const int inteiros = static_cast<int>(digitos.size()) - 4;
-    return montar(raw < 0, std::move(digitos), inteiros, decimais);
+    const int inteiros = static_cast<int>(digitos.size()) - casas;
+    return montar(valor < 0, std::move(digitos), inteiros, decimais);
 }
 
 }  // namespace zorv::platform

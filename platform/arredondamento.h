@@ -1,6 +1,7 @@
 #pragma once
 // The one decimal-rounding engine: every number the program shows, prints, writes to an XML or
 // stores as text is rounded here, halves away from zero.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,8 @@ struct Arredondado {
 Arredondado Arredondar(double valor, Digitos regra, int decimais);
 // The amount rounded half away from zero to `decimais` places; exact, no significant-digit rule.
 Arredondado Arredondar(Currency valor, int decimais);
+// The fixed-point number valor x 10^-casas (casas from 0), exact, rounded half away from zero to
+// `decimais` places.
+Arredondado Arredondar(std::int64_t valor, int casas, int decimais);
 
 }  // namespace zorv::platform

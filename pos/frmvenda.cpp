@@ -206,6 +206,12 @@ void TfrmVenda::AtualizaItens() {
     LimpaItem(true);
 }
 
+void TfrmVenda::mostraItens() {
+    edtTotalVenda->setText(q(FormataNumero(qryItens->Total(), 2)));
+    if (qryItens->rowCount() > 0) DBGrid1->setCurrentIndex(qryItens->index(0, 0));
+    LimpaItem(true);
+}
+
 void TfrmVenda::LimpaItem(bool qtdHabilitada) {
     edtQtd->setEnabled(qtdHabilitada);
     edtDesconto->setEnabled(false);
@@ -221,6 +227,7 @@ void TfrmVenda::edtCodigoEnter() {
     if (!edtCodigo->isEnabled()) return;
     // While a sale is being finished the focus comes back from its dialogs: the change text stays.
     if (!finalizando_) lblProduto->clear();
+    produto_.reset();
     LimpaItem(true);
 }
 
@@ -228,7 +235,8 @@ void TfrmVenda::edtCodigoExit() {
     if (!edtCodigo->isEnabled()) return;
     if (edtCodigo->text().size() > 13) edtCodigo->setText(edtCodigo->text().left(13));
     if (edtCodigo->text().trimmed().isEmpty()) return;
-    auto p = BuscaProdutoCodigo(Conexao(), s(edtCodigo));
+    produto_ = BuscaProdutoCodigo(Conexao(), s(edtCodigo));
+    const auto& p = produto_;
     lblProduto->setText(p ? q(p->descricao).toUpper() : QString());
     edtVlrUnit->setText(q(FormataNumero(p ? p->preco : platform::Currency(), 2)));
     edtVlrUnit->setEnabled(p && p->manipulaValor);
@@ -291,10 +299,35 @@ bool TfrmVenda::GravaItem() {
     const platform::Currency qtd = LeNumero(s(edtQtd), 3);
     const platform::Currency preco = LeNumero(s(edtVlrUnit), 2);
     const platform::Currency desconto = CalculaLinha(qtd, preco, LeNumero(s(edtDesconto), 2)).desconto;
-    bool ok = edtCodigo->isEnabled() ? InsereItem(Conexao(), s(edtCodigo), qtd, preco, desconto)
-                                     : AlteraItem(Conexao(), idEdicao_, qtd, preco, desconto);
-    if (!ok) return false;
-    AtualizaItens();
+    const std::string codigo = s(edtCodigo);
+    // The grid takes the item saved; it reads the sale again only when it cannot tell what the
+    // database's join would show (the code saved is not the product's own, an item it lacks).
+    bool mostrado = false;
+    if (edtCodigo->isEnabled()) {
+        const int id = InsereItem(Conexao(), codigo, qtd, preco, desconto);
+        if (id == 0) return false;
+        if (produto_ && produto_->codigo == codigo) {
+            ItemCupom i;
+            i.idItem = id;
+            i.codigo = codigo;
+            i.descricao = produto_->descricao;
+            i.unidade = produto_->unidade;
+            i.manipulaValor = produto_->manipulaValor;
+            i.qtd = qtd;
+            i.vlrUnit = preco;
+            i.vlrDesconto = desconto;
+            i.vlrTotal = TotalDaLinha(qtd, preco, desconto);
+            qryItens->Insere(std::move(i));
+            mostrado = true;
+        }
+    } else {
+        if (!AlteraItem(Conexao(), idEdicao_, qtd, preco, desconto)) return false;
+        mostrado = qryItens->Altera(idEdicao_, qtd, preco, desconto);
+    }
+    if (mostrado)
+        mostraItens();
+    else
+        AtualizaItens();
     edtCodigo->setEnabled(true);
     edtCodigo->clear();
     lblProduto->clear();
@@ -350,8 +383,12 @@ void TfrmVenda::Excluir1Click() {
         return;
     }
     if (!app::Confirma("Confirma a exclusão do ítem '" + i->descricao + "' ?", app::tmPergunta, 2)) return;
-    if (!ExcluiItem(Conexao(), i->idItem)) return;
-    AtualizaItens();
+    const int id = i->idItem;
+    if (!ExcluiItem(Conexao(), id)) return;
+    if (qryItens->Remove(id))
+        mostraItens();
+    else
+        AtualizaItens();
     edtCodigo->setEnabled(true);
     app::DefineFoco(edtCodigo);
 }

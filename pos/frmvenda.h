@@ -1,9 +1,11 @@
 #pragma once
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/registro_janelas.h"
+#include "pos/vendacupom.h"
 
 class QLineEdit;
 class QMenu;
@@ -39,6 +41,7 @@ public:
 
     // A fresh sale: CupomTMP recreated, grid and total refreshed; false after the statement's message.
     bool CriaCupomTMP();
+    // Total and grid read again from the database, the first row current, LimpaItem.
     void AtualizaItens();
     void LimpaItem(bool qtdHabilitada);
     bool ValidaItem();
@@ -77,6 +80,10 @@ private:
     void moveBusca(int passo);
     void carregaEdicao(bool desconto);
     int idItemAtual() const;
+    // What AtualizaItens shows, from the grid's own items after one was saved or deleted.
+    void mostraItens();
+
+    std::optional<ProdutoVenda> produto_;  // the product edtCodigoExit found for the code field
 
     platform::Conexao* conexao_ = nullptr;
     int idEdicao_ = 0;          // the item being changed or discounted

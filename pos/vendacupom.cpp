@@ -1,10 +1,12 @@
 #include "pos/vendacupom.h"
 
 #include <QSqlQuery>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/mensagens.h"
 #include "app/rotinas.h"
+#include "platform/arredondamento.h"
 #include "platform/db/conexao.h"
 #include "platform/formatos.h"
 #include "platform/ui/conversao.h"
@@ -42,11 +44,13 @@ std::string FormataNumero(platform::Currency v, int decimais) {
 
 platform::Currency ValorBruto(platform::Currency qtd, platform::Currency preco) {
     // thousandths x cents = units of 1e-5, rounded to cents.
-    const long long milesimos = qtd.rounded(3).raw() / 10;
-    const long long centavos = preco.rounded(2).raw() / 100;
-    const long long p = milesimos * centavos;
-    const long long c = (p + (p >= 0 ? 500 : -500)) / 1000;
-    return platform::Currency::fromRaw(c * 100);
+    const std::int64_t milesimos = qtd.rounded(3).raw() / 10;
+    const std::int64_t centavos = preco.rounded(2).raw() / 100;
+    return platform::Currency::parse(platform::Arredondar(milesimos * centavos, 5, 2).texto());
+}
+
+platform::Currency TotalDaLinha(platform::Currency qtd, platform::Currency preco, platform::Currency desconto) {
+    return ValorBruto(qtd, preco) - desconto;
 }
 
 LinhaCalculada CalculaLinha(platform::Currency qtd, platform::Currency preco, platform::Currency desconto) {
@@ -109,14 +113,16 @@ bool CriaCupomTMP(platform::Conexao& c) {
                            true);
 }
 
-bool InsereItem(platform::Conexao& c, const std::string& codigo, platform::Currency qtd, platform::Currency preco,
-                platform::Currency desconto) {
-    return app::ExecutaSQL(
-        c,
-        app::InstrucaoSQL{
-            QStringLiteral("insert into CupomTMP(id_produto, qtd, vlr_unit, vlr_desconto) values (?, ?, ?, ?)"),
-            {q(codigo), sql(qtd, 3), sql(preco, 2), sql(desconto, 2)}},
-        true);
+int InsereItem(platform::Conexao& c, const std::string& codigo, platform::Currency qtd, platform::Currency preco,
+               platform::Currency desconto) {
+    if (!app::ExecutaSQL(
+            c,
+            app::InstrucaoSQL{
+                QStringLiteral("insert into CupomTMP(id_produto, qtd, vlr_unit, vlr_desconto) values (?, ?, ?, ?)"),
+                {q(codigo), sql(qtd, 3), sql(preco, 2), sql(desconto, 2)}},
+            true))
+        return 0;
+    return static_cast<int>(c.ultimoId());
 }
 
 bool AlteraItem(platform::Conexao& c, int idItem, platform::Currency qtd, platform::Currency preco,

@@ -36,6 +36,8 @@ std::optional<platform::Currency> ConverteNumero(const std::string& texto, int d
 std::string FormataNumero(platform::Currency v, int decimais);
 // ROUND(qtd x preco, 2) computed exactly, half away from zero, as the database does.
 platform::Currency ValorBruto(platform::Currency qtd, platform::Currency preco);
+// ROUND(qtd x preco, 2) - desconto: the line total of the grid, which the sale total adds up.
+platform::Currency TotalDaLinha(platform::Currency qtd, platform::Currency preco, platform::Currency desconto);
 
 // A line: the discount capped at the gross value (a negative one counts as 0), and the total
 // gross - discount.
@@ -53,10 +55,10 @@ std::optional<ProdutoVenda> BuscaProdutoCodigo(platform::Conexao& c, const std::
 // Drops and creates the temporary table CupomTMP on the connection; false after the statement's
 // error message.
 bool CriaCupomTMP(platform::Conexao& c);
-// Inserts a new item, or changes quantity, price and discount of an item; false after the
-// statement's error message.
-bool InsereItem(platform::Conexao& c, const std::string& codigo, platform::Currency qtd, platform::Currency preco,
-                platform::Currency desconto);
+// Inserts a new item and returns its id_item, or changes quantity, price and discount of an item;
+// 0 or false after the statement's error message.
+int InsereItem(platform::Conexao& c, const std::string& codigo, platform::Currency qtd, platform::Currency preco,
+               platform::Currency desconto);
 bool AlteraItem(platform::Conexao& c, int idItem, platform::Currency qtd, platform::Currency preco,
                 platform::Currency desconto);
 bool ExcluiItem(platform::Conexao& c, int idItem);

@@ -1,5 +1,7 @@
 #include "pos/vendamodelos.h"
 
+#include <algorithm>
+
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "platform/formatos.h"
@@ -17,12 +19,65 @@ ModeloItensCupom::ModeloItensCupom(QObject* parent) : QAbstractTableModel(parent
 void ModeloItensCupom::Carrega(std::vector<ItemCupom> itens) {
     beginResetModel();
     itens_ = std::move(itens);
+    std::sort(itens_.begin(), itens_.end(), [](const ItemCupom& a, const ItemCupom& b) { return a.idItem < b.idItem; });
+    soma_ = {};
+    for (const auto& i : itens_) soma_ += i.vlrTotal;
     endResetModel();
+}
+
+std::vector<ItemCupom>::iterator ModeloItensCupom::busca(int idItem) {
+    auto i = std::lower_bound(itens_.begin(), itens_.end(), idItem,
+                              [](const ItemCupom& a, int id) { return a.idItem < id; });
+    return i != itens_.end() && i->idItem == idItem ? i : itens_.end();
+}
+
+int ModeloItensCupom::linhaDe(std::vector<ItemCupom>::const_iterator i) const {
+    return static_cast<int>(itens_.end() - i) - 1;
+}
+
+void ModeloItensCupom::Insere(ItemCupom item) {
+    auto onde = std::upper_bound(itens_.begin(), itens_.end(), item.idItem,
+                                 [](int id, const ItemCupom& a) { return id < a.idItem; });
+    const int linha = linhaDe(onde) + 1;
+    beginInsertRows({}, linha, linha);
+    soma_ += item.vlrTotal;
+    itens_.insert(onde, std::move(item));
+    endInsertRows();
+}
+
+bool ModeloItensCupom::Altera(int idItem, platform::Currency qtd, platform::Currency vlrUnit,
+                              platform::Currency vlrDesconto) {
+    auto i = busca(idItem);
+    if (i == itens_.end()) return false;
+    soma_ -= i->vlrTotal;
+    i->qtd = qtd;
+    i->vlrUnit = vlrUnit;
+    i->vlrDesconto = vlrDesconto;
+    i->vlrTotal = TotalDaLinha(qtd, vlrUnit, vlrDesconto);
+    soma_ += i->vlrTotal;
+    const int linha = linhaDe(i);
+    Q_EMIT dataChanged(index(linha, 0), index(linha, columnCount() - 1));
+    return true;
+}
+
+bool ModeloItensCupom::Remove(int idItem) {
+    auto i = busca(idItem);
+    if (i == itens_.end()) return false;
+    const int linha = linhaDe(i);
+    beginRemoveRows({}, linha, linha);
+    soma_ -= i->vlrTotal;
+    itens_.erase(i);
+    endRemoveRows();
+    return true;
 }
 
 const ItemCupom* ModeloItensCupom::Item(int linha) const {
     if (linha < 0 || linha >= static_cast<int>(itens_.size())) return nullptr;
-    return &itens_[static_cast<std::size_t>(linha)];
+    return &itens_[itens_.size() - 1 - static_cast<std::size_t>(linha)];
+}
+
+platform::Currency ModeloItensCupom::Total() const {
+    return soma_ < platform::Currency() ? platform::Currency() : soma_;
 }
 
 int ModeloItensCupom::rowCount(const QModelIndex& parent) const {

@@ -9,14 +9,24 @@
 
 namespace zorv::pos {
 
-// The sale grid: the items newest first; numbers right-aligned, quantity with three decimals.
+// The sale grid: the items newest first (by id_item descending); numbers right-aligned, quantity
+// with three decimals. Keeps the sum of the line totals as items come, change and go.
 class ModeloItensCupom : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit ModeloItensCupom(QObject* parent = nullptr);
+    // Every item of the sale, as read.
     void Carrega(std::vector<ItemCupom> itens);
+    // One item more, in its place by id_item.
+    void Insere(ItemCupom item);
+    // Quantity, price and discount of an item, its line total again; false when it is not here.
+    bool Altera(int idItem, platform::Currency qtd, platform::Currency vlrUnit, platform::Currency vlrDesconto);
+    // Drops an item; false when it is not here.
+    bool Remove(int idItem);
     // The item of a row, or nullptr.
     const ItemCupom* Item(int linha) const;
+    // The sum of the line totals; 0 for no item or a negative sum.
+    platform::Currency Total() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -24,7 +34,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    // Oldest first, so a new item is appended; row r is itens_[size - 1 - r].
     std::vector<ItemCupom> itens_;
+    platform::Currency soma_;
+
+    std::vector<ItemCupom>::iterator busca(int idItem);
+    int linhaDe(std::vector<ItemCupom>::const_iterator i) const;
 };
 
 // The payment grid: "FORMA DE PAGAMENTO" (read-only) and "VALOR" (editable; an edit is stored

@@ -210,11 +210,15 @@ QSqlQuery Conexao::Consultar(const QString& sql, const std::vector<QVariant>& pa
 long long Conexao::Executar(const QString& sql, const std::vector<QVariant>& params) {
     if (params.empty()) {
         QSqlQuery q(db());
+        ultimoId_ = 0;
         if (!q.exec(sql)) LancarErro(q);
+        ultimoId_ = q.lastInsertId().toLongLong();
         return q.numRowsAffected();
     }
+    ultimoId_ = 0;
     auto p = preparada(sql, params);
     executar(preparadas_[sql], p);
+    ultimoId_ = p->query.lastInsertId().toLongLong();
     const long long n = p->query.numRowsAffected();
     p->query.finish();
     return n;

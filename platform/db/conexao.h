@@ -63,6 +63,8 @@ public:
     // Runs a statement with bound values ('?' placeholders); returns the rows affected.
     // Throws EDatabaseError.
     long long Executar(const QString& sql, const std::vector<QVariant>& params = {});
+    // The AUTO_INCREMENT value of the last row Executar inserted (0 when its statement inserted none).
+    long long ultimoId() const { return ultimoId_; }
     // Runs a query with bound values and returns the executed query positioned before the first row;
     // its statement goes back to the connection when the returned query (or its model) is gone.
     QSqlQuery Consultar(const QString& sql, const std::vector<QVariant>& params = {});
@@ -86,6 +88,7 @@ private:
     QString name_;
     std::string connectionString_;
     bool inTransaction_ = false;
+    long long ultimoId_ = 0;
     std::unordered_map<QString, std::vector<std::shared_ptr<Preparada>>> preparadas_;
 
     void voltaAutocommit();

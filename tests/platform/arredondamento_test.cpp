@@ -61,6 +61,27 @@ TEST(ArredondamentoTest, AmountsRoundByTheirExactDigits) {
     for (const auto& c : casos) EXPECT_EQ(Arredondar(Currency::parse(c.v), c.casas).texto(), c.out) << c.v;
 }
 
+// Fixed-point values of more decimals than an amount holds (a quantity of three times a price of
+// two): one exact rounding, never first to four places.
+TEST(ArredondamentoTest, FixedPointValuesRoundOnceByTheirExactDigits) {
+    struct Caso {
+        std::int64_t v;
+        int casas, decimais;
+        const char* out;
+    } casos[] = {
+        {87375, 5, 2, "0.87"},   // 0,125 x 6,99
+        {100495, 5, 2, "1.00"},  // rounded first to four places it would give 1.01
+        {100500, 5, 2, "1.01"},
+        {-100500, 5, 2, "-1.01"},
+        {-499, 5, 2, "0.00"},
+        {5, 5, 4, "0.0001"},
+        {0, 5, 2, "0.00"},
+        {1234, 0, 2, "1234.00"},
+        {INT64_MIN, 5, 2, "-92233720368547.76"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(Arredondar(c.v, c.casas, c.decimais).texto(), c.out) << c.v;
+}
+
 // Each caller names its rule; these are the values where the rules part.
 TEST(ArredondamentoTest, EachCallerUsesItsRule) {
     Formatos br;

@@ -103,3 +103,24 @@ TEST(ConexaoTest, KeptStatementsServeNestedUseAndReopening) {
     while (q.next()) nomes.push_back(q.value(QStringLiteral("nome")).toString());
     EXPECT_EQ(nomes, (std::vector<QString>{QStringLiteral("x"), QStringLiteral("n3"), QStringLiteral("n4")}));
 }
+
+// The id of the row just inserted, through kept statements and plain text alike; a statement that
+// inserts nothing gives 0.
+TEST(ConexaoTest, LastInsertedIdFollowsEachStatement) {
+    ZORV_REQUIRE_DB();
+    test::TestDatabase tdb;
+    Conexao& c = tdb.conexao();
+    c.Executar(QStringLiteral("CREATE TABLE t_id (id INT AUTO_INCREMENT PRIMARY KEY, v INT)"));
+    const QString insere = QStringLiteral("INSERT INTO t_id (v) VALUES (?)");
+    c.Executar(insere, {10});
+    EXPECT_EQ(c.ultimoId(), 1);
+    c.Executar(insere, {20});
+    EXPECT_EQ(c.ultimoId(), 2);
+    c.Executar(QStringLiteral("INSERT INTO t_id (v) VALUES (30)"));
+    EXPECT_EQ(c.ultimoId(), 3);
+    c.Executar(QStringLiteral("UPDATE t_id SET v = ? WHERE id = ?"), {0, 1});
+    EXPECT_EQ(c.ultimoId(), 0);
+    EXPECT_THROW(c.Executar(QStringLiteral("INSERT INTO t_id (id, v) VALUES (?, ?)"), {1, 5}),
+                 platform::EDatabaseError);
+    EXPECT_EQ(c.ultimoId(), 0);
+}

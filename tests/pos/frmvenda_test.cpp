@@ -10,11 +10,14 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "app/tratateclas.h"
 #include "platform/db/conexao.h"
 #include "pos/finalizavenda.h"
 #include "pos/frmpagamento.h"
+#include "pos/vendacupom.h"
+#include "pos/vendamodelos.h"
 #include "tests/pos/bancovenda.h"
 #include "tests/support/medidas.h"
 #include "tests/support/testsupport.h"
@@ -190,6 +193,99 @@ TEST_F(VendaTest, DiscountIsCappedChangeDropsItAndDeletionAsks) {
     EXPECT_EQ(mostrados(),
               (V{"Nenhum registro selecionado para a alteração !", "Nenhum registro selecionado para a exclusão !",
                  "Nenhum registro selecionado para conceder o desconto !"}));
+}
+
+// After each ring-up, change, discount and deletion the grid and the total the window keeps item by
+// item show what reading the whole sale again shows: rows newest first, the first current, the
+// entry fields cleared.
+TEST_F(VendaTest, GridAndTotalKeptPerItemMatchReadingTheSaleAgain) {
+    c().Executar(
+        QStringLiteral("INSERT INTO produto (id_produto, ds_produto, vlr_valor, sn_manipulavalor, id_unidade) "
+                       "VALUES ('X9', 'Granel a Vista', 1.005, 'S', NULL)"));
+    auto* grade = campo<QTableView>("DBGrid1");
+    auto atual = [&](int linha) { grade->setCurrentIndex(grade->model()->index(linha, 0)); };
+    // "Conceder desconto" or "Alterar" on a row, a new value typed into the field it focuses, saved.
+    auto editaLinha = [&](int linha, const char* acao, const char* valor) {
+        atual(linha);
+        popup(acao);
+        static_cast<QLineEdit*>(foco())->selectAll();
+        digita(valor);
+        QTest::keyClick(foco(), Qt::Key_Return);
+    };
+    auto exclui = [&](int linha) {
+        atual(linha);
+        ui::teste::ResponderBotao(ui::idYes);
+        popup("Excluir1");
+        EXPECT_EQ(mostrados().size(), 1u);  // the question
+        ui::teste::Limpar();
+    };
+    struct Passo {
+        const char* nome;
+        std::function<void()> faz;
+        int itens;
+    };
+    const Passo passos[] = {
+        {"first item", [&] { registra("1", "2"); }, 1},
+        {"weighed item", [&] { registra("3", "0,125"); }, 2},  // 0,87375 -> 0,87
+        {"price typed",
+         [&] {
+             campo("edtCodigo")->setText(QStringLiteral("5"));
+             janela_->edtCodigoExit();
+             campo("edtVlrUnit")->setText(QStringLiteral("10,05"));
+             campo("edtQtd")->setText(QStringLiteral("1,255"));  // 12,61275 -> 12,61
+             ASSERT_TRUE(janela_->GravaItem());
+         },
+         3},
+        {"third item", [&] { registra("7891000100103", "3"); }, 4},
+        {"discount in the middle", [&] { editaLinha(2, "Concederdesconto1", "0,50"); }, 4},
+        {"discount on the newest", [&] { editaLinha(0, "Concederdesconto1", "99"); }, 4},  // capped at the line: 15,87
+        {"change drops the discount", [&] { editaLinha(2, "Alterar1", "4"); }, 4},
+        {"change of the oldest", [&] { editaLinha(3, "Alterar1", "0,5"); }, 4},
+        {"deletion in the middle", [&] { exclui(1); }, 3},
+        {"ring-up after a deletion", [&] { registra("2"); }, 4},
+        // A code the product matches only without regard to case: the window reads the sale again.
+        {"code not the product's own",
+         [&] {
+             campo("edtCodigo")->setText(QStringLiteral("x9"));
+             janela_->edtCodigoExit();
+             ASSERT_TRUE(janela_->GravaItem());
+         },
+         5},
+        {"deletion of the newest", [&] { exclui(0); }, 4},
+        {"deletion of the oldest", [&] { exclui(3); }, 3},
+        {"every item deleted",
+         [&] {
+             for (int i = 0; i < 3; ++i) exclui(0);
+         },
+         0},
+    };
+    auto linhas = [](const QAbstractItemModel& m) {
+        std::vector<V> r;
+        for (int i = 0; i < m.rowCount(); ++i) {
+            V linha;
+            for (int col = 0; col < m.columnCount(); ++col)
+                linha.push_back(m.index(i, col).data().toString().toStdString());
+            r.push_back(linha);
+        }
+        return r;
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.nome);
+        p.faz();
+        zorv::pos::ModeloItensCupom lido;
+        lido.Carrega(zorv::pos::LeItens(c()));
+        const auto& mostrado = *static_cast<const zorv::pos::ModeloItensCupom*>(grade->model());
+        ASSERT_EQ(mostrado.rowCount(), p.itens);
+        EXPECT_EQ(linhas(mostrado), linhas(lido));
+        for (int i = 0; i < p.itens; ++i) EXPECT_EQ(mostrado.Item(i)->manipulaValor, lido.Item(i)->manipulaValor);
+        EXPECT_EQ(texto("edtTotalVenda"), zorv::pos::FormataNumero(zorv::pos::AtualizaTotal(c()), 2));
+        EXPECT_EQ(mostrado.Total(), lido.Total());
+        EXPECT_EQ(grade->currentIndex().row(), p.itens > 0 ? 0 : -1);
+        EXPECT_EQ(texto("edtQtd"), "1,000");
+        EXPECT_EQ(texto("edtVlrTotal"), "0,00");
+        EXPECT_FALSE(campo("edtDesconto")->isEnabled());
+        EXPECT_TRUE(mostrados().empty());
+    }
 }
 
 TEST_F(VendaTest, F3SearchesByLiteralDescriptionPrefixAndPicksWithEnter) {
