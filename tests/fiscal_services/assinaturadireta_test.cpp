@@ -151,6 +151,7 @@ TEST_F(AssinaturaDiretaTest, RandomlyFilledInvoicesAreSignedAsXmlsecSignsThem) {
     for (int caso = 0; caso < 30; ++caso) {
         SCOPED_TRACE("caso " + std::to_string(caso));
         NotaFiscal& n = nota(1 + static_cast<int>(gerador() % 4));
+        n.NFe.Emit.xNome = texto(1);
         n.NFe.Emit.xFant = texto(1);
         n.NFe.Emit.EnderEmit.xLgr = texto(1);
         for (int i = 0; i < n.NFe.Det.Count(); ++i) {
