@@ -109,6 +109,7 @@ TfrmProdutoSelecao::TfrmProdutoSelecao(QWidget* owner)
     clbCriterio->setFlow(QListView::LeftToRight);
     clbCriterio->setWrapping(true);
     clbCriterio->setGridSize(QSize(150, 22));
+    clbCriterio->viewport()->installEventFilter(this);
     clbCriterio->setFixedHeight(52);
     for (const char* t : kCriterios) {
         auto* item = new QListWidgetItem(QString::fromUtf8(t), clbCriterio);
@@ -188,6 +189,13 @@ TfrmProdutoSelecao::~TfrmProdutoSelecao() {
 platform::Conexao& TfrmProdutoSelecao::estoque() {
     if (!ADOEstoque->Connected()) ADOEstoque->Open(stringConexao_);
     return *ADOEstoque;
+}
+
+bool TfrmProdutoSelecao::eventFilter(QObject* o, QEvent* e) {
+    // The criteria stand in three columns.
+    if (o == clbCriterio->viewport() && e->type() == QEvent::Resize)
+        clbCriterio->setGridSize(QSize(std::max(60, clbCriterio->viewport()->width() / 3), 22));
+    return QDialog::eventFilter(o, e);
 }
 
 void TfrmProdutoSelecao::showEvent(QShowEvent* e) {
