@@ -6,8 +6,11 @@
 
 #include "app/frmadministradorbd.h"
 #include "app/mensagens.h"
+#include "fiscal/services/selecaocertificado.h"
 #include "fiscal/services/webservice.h"
 #include "fiscal/services/zorvmailthread.h"
+#include "platform/ui/conversao.h"
+#include "platform/ui/selecaolista.h"
 #include "pos/emitenfce.h"
 #include "pos/frmconfiguranfce.h"
 #include "pos/frmvenda.h"
@@ -41,6 +44,16 @@ void RegistraModulos() {
     pos::RegistraEmissaoNFCe();
     // The sale browser behind the sale window's "Relatórios" / "Vendas do dia".
     pos::RegistraVendaConsulta();
+    // The certificate store's selection dialog.
+    fiscal::DefinirSeletorCertificado([](const std::string& titulo, const std::string& texto,
+                                         const std::vector<fiscal::CertificadoParaSelecao>& certificados) {
+        std::vector<QStringList> linhas;
+        for (const auto& c : certificados)
+            linhas.push_back({platform::ui::q(c.subject), platform::ui::q(c.numeroSerie), platform::ui::q(c.validade)});
+        return platform::ui::SelecionarDaLista(
+            platform::ui::q(titulo), platform::ui::q(texto),
+            {QStringLiteral("Certificado"), QStringLiteral("Número de Série"), QStringLiteral("Validade")}, linhas);
+    });
     // The services' log, shown when the settings ask to see it.
     fiscal::ExibirLogServico() = [](const std::string& texto) { app::Mensagem(texto, app::tmAviso); };
     // Events of threaded e-mail sends run on the main thread, the worker waiting for them.

@@ -11,19 +11,23 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <tuple>
 
 #include "app/registro_janelas.h"
+#include "fiscal/services/selecaocertificado.h"
 #include "fiscal/services/zorvnfe.h"
 #include "platform/inifile.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/selecaolista.h"
 #include "pos/finalizavenda.h"
 #include "pos/frmvenda.h"
 #include "printing/nfedanfeescpos.h"
 #include "printing/page/zorvdanfcefortes.h"
 #include "printing/zorvposprinter.h"
 #include "tests/pos/janelas_apoio.h"
+#include "tests/support/fiscal/certificadosteste.h"
 #include "tests/support/testsupport.h"
 
 namespace ui = zorv::platform::ui;
@@ -282,4 +286,43 @@ TEST_F(FrmConfiguraNFCe, KeepsThePageLayoutWhenItIsThere) {
     EXPECT_EQ(MensagensMostradas(), V{"Gravado com sucesso."});
     EXPECT_EQ(zorv::platform::TIniFile(arquivo()).ReadString("DANFE", "TipoImpressao", ""), "1");
     EXPECT_EQ(nfce_.DANFE(), &fortes);
+}
+
+// Indexes 2 and 3 of "SSLLib": the store's certificate by serial number and the store's selection dialog.
+TEST_F(FrmConfiguraNFCe, StoreBackEndsShowAndChooseStoreCertificates) {
+    const auto& rep = test::Repositorio();
+    const QString outro = QString::fromStdString(rep.serie("other.pfx"));
+    zorv::fiscal::DefinirSeletorCertificado([](const std::string& titulo, const std::string& texto,
+                                               const std::vector<zorv::fiscal::CertificadoParaSelecao>& certs) {
+        std::vector<QStringList> linhas;
+        for (const auto& c : certs)
+            linhas.push_back({QString::fromStdString(c.subject), QString::fromStdString(c.numeroSerie)});
+        return ui::SelecionarDaLista(QString::fromStdString(titulo), QString::fromStdString(texto),
+                                     {QStringLiteral("Certificado"), QStringLiteral("Número de Série")}, linhas);
+    });
+    for (int tipo : {2, 3}) {
+        const std::string serie = rep.serie(tipo == 2 ? "shop.pfx" : "expired.pfx");
+        zorv::platform::TIniFile ini(arquivo());
+        ini.WriteString("Impressora", "Porta", portaTxt());
+        ini.WriteInteger("Certificado", "TipoEmissao", tipo);
+        ini.WriteString("Certificado", "NumSerie", serie);
+        auto d = destino();
+        TfrmConfiguraNFCe f(nullptr, &d, arquivo());
+        ui::teste::ResponderBotao(ui::idOK);
+        Filho<QPushButton>(f, "btnNumSerie")->click();
+        EXPECT_EQ(MensagensMostradas(), V{serie}) << tipo;
+
+        ui::teste::ResponderModal([&](QDialog& dlg) {
+            EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Certificado(s) Digital(is) disponível(is)"));
+            auto* lista = dlg.findChild<QTableWidget*>(QStringLiteral("tblLista"));
+            for (int i = 0; i < lista->rowCount(); ++i)
+                if (lista->item(i, 1)->text() == outro) lista->selectRow(i);
+            dlg.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            return dlg.result();
+        });
+        Filho<QPushButton>(f, "sbtnGetCert")->click();
+        EXPECT_EQ(Filho<QLineEdit>(f, "edtNumSerie")->text(), outro) << tipo;
+        EXPECT_EQ(nfce_.SSL().CertCNPJ(), test::Certificados().outroCnpj) << tipo;
+    }
+    zorv::fiscal::DefinirSeletorCertificado(nullptr);
 }

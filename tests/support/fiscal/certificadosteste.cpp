@@ -46,8 +46,10 @@ const CertificadosTeste& Certificados() {
 }
 
 const RepositorioTeste& Repositorio() {
-    static TempDir pasta;
+    static TempDir pasta, usuario;
     static RepositorioTeste r = [] {
+        // A user of its own: the protection key the passwords are stored with is this process's.
+        setenv("XDG_CONFIG_HOME", usuario.str().c_str(), 1);
         RepositorioTeste rep = ImportarRepositorio(pasta.str());
         setenv("ZORV_CERT_STORE", rep.pasta.c_str(), 1);
         return rep;

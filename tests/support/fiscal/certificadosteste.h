@@ -25,7 +25,7 @@ struct RepositorioTeste {
     std::map<std::string, std::string> series;  // "shop.pfx" -> its serial number
     const std::string& serie(const std::string& arquivo) const { return series.at(arquivo); }
 };
-// The run's store, made once; ZORV_CERT_STORE points at it from then on.
+// The run's store, made once; ZORV_CERT_STORE and XDG_CONFIG_HOME (its user) point at it from then on.
 const RepositorioTeste& Repositorio();
 // Imports the test certificates into the folder given.
 RepositorioTeste ImportarRepositorio(const std::string& pasta);
