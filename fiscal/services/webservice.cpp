@@ -60,7 +60,11 @@ std::string DescreverFalhaEnvio(int interno, int http, const std::string& textoI
     std::string r;
     switch (interno) {
         case 0:
-            return "O serviço " + servico + " respondeu com o erro HTTP " + std::to_string(http) + " (" + url + ")";
+            if (http >= 100)
+                return "O serviço " + servico + " respondeu com o erro HTTP " + std::to_string(http) + " (" + url + ")";
+            // A transport that reports no codes (the SOAP transport): its own text tells what failed.
+            r = "Falha no envio ao serviço " + servico;
+            break;
         case 28:
             r = "Tempo limite de " + std::to_string(timeOut) + " ms esgotado sem resposta do serviço " + servico;
             break;
@@ -287,7 +291,8 @@ void TDFeWebService::EnviarDados() {
                 const std::string msg =
                     DescreverFalhaEnvio(interno, http, ssl.InternalErrorText(), ssl.TimeOut(), NomeServico(), URL) +
                     "\r\n" + e.what();
-                if (http == 0) throw EZorvDFeSemResposta(msg);
+                // No HTTP status: 0, or the 4 the store client gives when none could be read.
+                if (http < 100) throw EZorvDFeSemResposta(msg);
                 throw EZorvDFeException(msg);
             }
             RespostaBruta.clear();

@@ -193,6 +193,8 @@ void THTTPReqResp::CheckContentType() const {
 }
 
 void THTTPReqResp::Execute(const std::string& requisicao, std::string& resposta) {
+    tipoRecebido_.clear();
+    textoInterno_.clear();
     const PartesURL partes = dividir(URL);
     Requisicao req;
     if (!partes.host.empty()) req.AdicionarCabecalho("Host: " + partes.host, false);
@@ -212,8 +214,6 @@ void THTTPReqResp::Execute(const std::string& requisicao, std::string& resposta)
     envio.timeOut = std::max({ConnectTimeout, SendTimeout, ReceiveTimeout});
     envio.arquivoCAs = ArquivoCAs;
     envio.limite = LimiteResposta;
-    tipoRecebido_.clear();
-    textoInterno_.clear();
     try {
         postar(cliente_, partes.url, requisicao, envio, resposta);
     } catch (...) {

@@ -8,6 +8,7 @@
 #include <regex>
 #include <vector>
 
+#include "fiscal/model/util/excecoes.h"
 #include "fiscal/services/clientehttps.h"
 #include "fiscal/services/zorvnfe.h"
 #include "tests/fiscal_services/backends.h"
@@ -192,6 +193,34 @@ TEST_F(TNFeStatusServicoTest, ServerOutsideTheTrustStoreIsRefused) {
               std::string::npos)
         << msg;
     EXPECT_NE(msg.find("Erro Interno: 60\r\nErro HTTP: 0"), std::string::npos) << msg;
+    EXPECT_EQ(sim_->pedidos("NfeStatusServico2"), 0);
+}
+
+// The store-based back-ends name what failed as well: the SOAP transport with curl's text alone.
+TEST_F(TNFeStatusServicoTest, ServerOutsideTheTrustStoreIsRefusedByTheStoreBackEnds) {
+    nfe_.Configuracoes().WebServices().SetArquivoCAs(zorv::test::Certificados().arquivo("other.pem"));
+    const std::string url = sim_->url("NfeStatusServico2");
+    for (const auto& b : zorv::test::kBackEnds) {
+        if (!b.doRepositorio) continue;
+        zorv::test::ConfigurarBackEnd(nfe_, b);
+        TNFeStatusServico st(nfe_);
+        const std::string msg = MensagemDe([&] { st.Executar(); });
+        if (b.lib == libCapicom) {
+            EXPECT_NE(msg.find("Certificado do servidor do serviço NfeStatusServico2 recusado (" + url +
+                               "): SSL certificate problem"),
+                      std::string::npos)
+                << msg;
+            EXPECT_NE(msg.find("Erro Interno: 60\r\nErro HTTP: 4"), std::string::npos) << msg;
+        } else {
+            EXPECT_NE(msg.find("Falha no envio ao serviço NfeStatusServico2 (" + url + "): SSL certificate problem"),
+                      std::string::npos)
+                << msg;
+            EXPECT_NE(msg.find("Erro: Requisição não enviada.\r\n60 - SSL certificate problem"), std::string::npos)
+                << msg;
+        }
+        // Nothing came back: the caller may consult before sending again.
+        EXPECT_THROW(st.Executar(), EZorvDFeSemResposta) << b.nome;
+    }
     EXPECT_EQ(sim_->pedidos("NfeStatusServico2"), 0);
 }
 
