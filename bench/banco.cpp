@@ -45,6 +45,11 @@ std::map<int, std::unique_ptr<test::TestDatabase>>& bancosDeCadastroProdutos() {
     return b;
 }
 
+std::map<int, std::unique_ptr<test::TestDatabase>>& bancosDePlano() {
+    static std::map<int, std::unique_ptr<test::TestDatabase>> b;
+    return b;
+}
+
 }  // namespace
 
 platform::Conexao* BancoDeClientes(int clientes) {
@@ -74,6 +79,34 @@ platform::Conexao* BancoDeCadastroProdutos(int produtos) {
         QStringLiteral(") SELECT CAST(i + 100 AS CHAR), CONCAT('PRODUTO ', LPAD(i, 7, '0')), 1 + (i % 997) / 10, "
                        "'UN', 1 + i % 3, 1, 1 + i % 6 FROM n"));
     return &(mapa[produtos] = std::move(db))->conexao();
+}
+
+platform::Conexao* BancoDePlanoContas(int nos) {
+    auto& mapa = bancosDePlano();
+    if (auto it = mapa.find(nos); it != mapa.end()) return &it->second->conexao();
+    if (!test::TestDatabase::Disponivel()) return nullptr;
+    auto db = std::make_unique<test::TestDatabase>(true);
+    auto& c = db->conexao();
+    const QString contas = QString::number(nos - 100);
+    c.Executar(QStringLiteral("SET SESSION max_recursive_iterations = ") + contas);
+    c.Executar(QStringLiteral("DELETE FROM plano1"));
+    c.Executar(QStringLiteral("DELETE FROM plano2"));
+    c.Executar(QStringLiteral("DELETE FROM plano3"));
+    c.Executar(
+        QStringLiteral("INSERT INTO plano1 (id_empresa, id_almoxarifado, id_plano1, ds_plano1, id_contacx) "
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4) "
+                       "SELECT 1, 1, i, CONCAT('GRUPO ', i), i FROM n"));
+    c.Executar(
+        QStringLiteral("INSERT INTO plano2 (id_empresa, id_almoxarifado, id_plano1, id_plano2, ds_plano2, id_contacx) "
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 96) "
+                       "SELECT 1, 1, 1 + (i - 1) DIV 24, 1 + (i - 1) MOD 24, CONCAT('SUB-GRUPO ', i), 100 + i FROM n"));
+    c.Executar(QStringLiteral("INSERT INTO plano3 (id_empresa, id_almoxarifado, id_plano1, id_plano2, id_plano3, "
+                              "ds_plano3, id_contacx) "
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
+               contas +
+               QStringLiteral(") SELECT 1, 1, 1 + ((i - 1) MOD 96) DIV 24, 1 + ((i - 1) MOD 96) MOD 24, "
+                              "1 + (i - 1) DIV 96, CONCAT('CONTA ', LPAD(i, 5, '0')), 1000 + i FROM n"));
+    return &(mapa[nos] = std::move(db))->conexao();
 }
 
 platform::Conexao* BancoDeProdutos(int produtos) {
@@ -106,6 +139,7 @@ void FechaBancos() {
     conexoes().clear();
     bancosDeClientes().clear();
     bancosDeCadastroProdutos().clear();
+    bancosDePlano().clear();
 }
 
 }  // namespace zorv::bench

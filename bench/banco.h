@@ -13,6 +13,10 @@ platform::Conexao* BancoDeClientes(int clientes);
 // The connection to a database with the program's schema, the demo shop and `produtos` more products,
 // each with a group, sub-group and brand of the demo, or nullptr without a server.
 platform::Conexao* BancoDeCadastroProdutos(int produtos);
+// The connection to a database with the program's schema and the demo shop whose chart of
+// accounts (three levels, digits 1, 2 and 3) holds `nos` nodes: 4 groups, 96 sub-groups and the
+// rest accounts (`nos` above 100), or nullptr without a server.
+platform::Conexao* BancoDePlanoContas(int nos);
 // The connection to a scratch database without tables, or nullptr without a server.
 platform::Conexao* BancoVazio();
 // Closes every connection (before Qt SQL's own statics go).

@@ -1,7 +1,8 @@
-// The benchmark binary: runs the benchmarks, then closes the database connections while Qt SQL
-// is still alive, so the process ends cleanly.
+// The benchmark binary: runs the benchmarks, then closes the database connections and the
+// application while Qt is still alive, so the process ends cleanly.
 #include <benchmark/benchmark.h>
 
+#include "bench/aplicacao.h"
 #include "bench/banco.h"
 
 int main(int argc, char** argv) {
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     zorv::bench::FechaBancos();
+    zorv::bench::FechaAplicacao();
     return 0;
 }
