@@ -4,7 +4,6 @@
 #include <QVariant>
 
 #include "app/exclusao.h"
-#include "app/existencia.h"
 #include "app/funcoesbd.h"
 #include "app/globais.h"
 #include "platform/db/conexao.h"
