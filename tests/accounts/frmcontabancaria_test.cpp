@@ -297,8 +297,14 @@ TEST_F(ContaBancariaDb, BankSearchListsActiveBanksAndItsNewNeedsRights) {
     });
 }
 
-TEST_F(ContaBancariaDb, ChartPickerFillsTheReducedCode) {
+TEST_F(ContaBancariaDb, CodeEditsTakeDigitsAndTheChartPickerFillsTheReducedCode) {
     abre("1", [&](ac::TfrmContaBancaria& f) {
+        QTest::keyClicks(f.edtBanco, QStringLiteral("1a-2"));
+        QTest::keyClicks(f.edtAgencia, QStringLiteral("0x4.5"));
+        QTest::keyClicks(f.edtContaCorrente, QStringLiteral("12-X"));
+        EXPECT_EQ(f.edtBanco->text().toStdString(), "12");
+        EXPECT_EQ(f.edtAgencia->text().toStdString(), "045");
+        EXPECT_EQ(f.edtContaCorrente->text().toStdString(), "12-X");  // the account takes any text
         ui::teste::ResponderModal([&](QDialog& d) {
             EXPECT_EQ(d.objectName().toStdString(), "frmPlanoContaSelecao");
             if (auto* conta = d.findChild<QLabel*>(QStringLiteral("lblContaCx"))) conta->setText(QStringLiteral("11"));
