@@ -48,9 +48,13 @@ bool EdicaoConsulta::Atualiza() {
     if (descricao_) descricao_->clear();
     const QString codigo = codigo_->text().trimmed();
     if (!codigo.isEmpty()) {
-        QSqlQuery q = conexao().Consultar(QString::fromStdString("select " + def_.descricao + " from " + def_.tabela +
-                                                                 " where " + def_.chave + " = ?"),
-                                          {codigo});
+        std::string sql = "select " + def_.descricao + " from " + def_.tabela + " where " + def_.chave + " = ?";
+        std::vector<QVariant> valores{codigo};
+        if (conferePelaCondicao_ && !def_.where.vazia()) {
+            sql += " and (" + def_.where.SemWhere().texto + ")";
+            for (const auto& v : def_.where.valores) valores.push_back(app::ParametroCondicao(v));
+        }
+        QSqlQuery q = conexao().Consultar(QString::fromStdString(sql), valores);
         if (q.next()) {
             valido_ = true;
             if (descricao_) descricao_->setText(q.value(0).toString());
@@ -62,7 +66,8 @@ bool EdicaoConsulta::Atualiza() {
 }
 
 void EdicaoConsulta::Pesquisa() {
-    app::PartesProcura partes{"Select " + def_.chave + " as Codigo,        " + def_.descricao + " as Descricao ",
+    app::PartesProcura partes{"Select " + def_.chave + " as Codigo,        " + def_.descricao + " as Descricao" +
+                                  (colunas_.empty() ? std::string(" ") : ",        " + colunas_ + " "),
                               "From " + def_.tabela, def_.where, "Order By " + def_.descricao};
     QWidget* owner = codigo_->window();
     auto r = app::Procurar(partes, def_.caption, incluir_, owner, conexao_);

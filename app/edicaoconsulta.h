@@ -49,6 +49,10 @@ public:
     void DefineDependente(QWidget* w);
     // Makes "&Novo" of the search window visible, bound to the handler.
     void DefineInclusao(ManipuladorInclusao incluir) { incluir_ = std::move(incluir); }
+    // Further columns of the search list (program text), after the description.
+    void DefineColunas(std::string colunas) { colunas_ = std::move(colunas); }
+    // The code's row check also applies the search window's condition.
+    void ConferePelaCondicao(bool sim) { conferePelaCondicao_ = sim; }
 
     // The change step: empties the label, looks the code up, fills the label; true when found.
     bool Atualiza();
@@ -74,6 +78,8 @@ private:
     DefinicaoConsulta def_;
     ManipuladorInclusao incluir_;
     platform::Conexao* conexao_ = nullptr;
+    std::string colunas_;
+    bool conferePelaCondicao_ = false;
     bool valido_ = false;
 };
 

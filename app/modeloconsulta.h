@@ -20,6 +20,10 @@ public:
     void Limpa();
     // The column of a name (case-insensitive), -1 when absent.
     int Coluna(const QString& nome) const;
+    // The name of a column; empty when out of range.
+    QString NomeColuna(int coluna) const {
+        return coluna >= 0 && coluna < colunas_.size() ? colunas_[coluna] : QString();
+    }
     // The title a grid shows over a column (its name until set; Carrega keeps the titles by name).
     void DefineTitulo(const QString& coluna, const QString& titulo);
     // The value of a row and column; invalid when out of range.

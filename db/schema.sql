@@ -97,6 +97,8 @@ CREATE TABLE IF NOT EXISTS produto (
   id_grupo INT NULL,
   id_gruposub INT NULL,
   id_marca INT NULL,
+  vlr_custo DECIMAL(14,4) NULL,
+  id_mensagemnota INT NULL,
   KEY ind_ds_produto (ds_produto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
@@ -452,6 +454,18 @@ CREATE TABLE IF NOT EXISTS cli_forproduto (
   ds_situacaotributaria VARCHAR(3) NULL,
   id_mensagemnota INT NULL,
   PRIMARY KEY (id_clifor, id_produto)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Fiscal operation codes (id_tipo 0 purchase, 1 sale, 2 both) and invoice messages.
+CREATE TABLE IF NOT EXISTS cfop (
+  no_cfop VARCHAR(4) NOT NULL PRIMARY KEY,
+  ds_cfop VARCHAR(120) NULL,
+  id_tipo INT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS mensagemnota (
+  id_mensagemnota INT NOT NULL PRIMARY KEY,
+  ds_mensagem VARCHAR(255) NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- Classifications (per company and store) and the small registries.

@@ -36,6 +36,7 @@
 #include "platform/ui/conversao.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/formulario.h"
+#include "registries/camposjanela.h"
 #include "registries/frmclienteselecao.h"
 #include "registries/frmconsultaibge.h"
 #include "registries/frmetiqueta.h"
@@ -45,6 +46,12 @@
 namespace zorv::registries {
 
 namespace {
+using janela::botaoPesquisa;
+using janela::dataTexto;
+using janela::edit;
+using janela::grupoConsulta;
+using janela::rotuloDescricao;
+using janela::texto;
 using platform::ui::q;
 using platform::ui::Rotulos;
 
@@ -52,49 +59,11 @@ constexpr const char* kMascaraData = "99/99/9999;_";
 constexpr const char* kMascaraCPF = "999.999.999-99;_";
 constexpr const char* kMascaraCNPJ = "99.999.999/9999-99;_";
 
-QLineEdit* edit(QWidget* parent, const char* nome, int max = 0, const char* mascara = nullptr) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(nome));
-    if (max > 0) e->setMaxLength(max);
-    if (mascara) e->setInputMask(QLatin1String(mascara));
-    return e;
-}
-QPushButton* botaoPesquisa(QWidget* parent, const char* nome) {
-    auto* b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(QLatin1String(nome));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMaximumWidth(28);
-    return b;
-}
-QLabel* rotuloDescricao(QWidget* parent, const char* nome) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(nome));
-    l->setMinimumWidth(120);
-    return l;
-}
 QCheckBox* caixa(QWidget* parent, const char* nome, const QString& texto) {
     auto* c = new QCheckBox(texto, parent);
     c->setObjectName(QLatin1String(nome));
     return c;
 }
-// A code edit, its search button and its description side by side.
-QWidget* grupoConsulta(QWidget* parent, QLineEdit* e, QPushButton* b, QLabel* l) {
-    auto* w = new QWidget(parent);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    e->setParent(w);
-    b->setParent(w);
-    l->setParent(w);
-    e->setMaximumWidth(70);
-    h->addWidget(e);
-    h->addWidget(b);
-    h->addWidget(l, 1);
-    return w;
-}
-
-std::string texto(const QLineEdit* e) { return e->text().toStdString(); }
-// A date mask's text, empty when no digit was typed.
-std::string dataTexto(const QLineEdit* e) { return app::SoNumeros(texto(e)).empty() ? std::string() : texto(e); }
 std::string sn(const QCheckBox* c) { return c->isChecked() ? "S" : "N"; }
 std::string percentual(const QLineEdit* e) { return e->text().trimmed().toStdString(); }
 int codigoNumero(const QString& t) {
@@ -285,6 +254,7 @@ TfrmCliFor::TfrmCliFor(QWidget* owner, platform::Conexao* conexao) : QDialog(own
         if (mostra) pgAdicional->addTab(w, titulo);
         return w;
     };
+    montaListas(exibe);
     DadosAdic = pagina("DadosAdic", QStringLiteral("Documentos"), exibe[5]);
     {
         auto* v = new QVBoxLayout(DadosAdic);
@@ -368,20 +338,36 @@ TfrmCliFor::TfrmCliFor(QWidget* owner, platform::Conexao* conexao) : QDialog(own
     }
     tbPDV = pagina("tbPDV", QStringLiteral("PDV"), exibe[9]);
     {
-        platform::ui::Formulario f(tbPDV, Rotulos::Acima);
+        auto* v = new QVBoxLayout(tbPDV);
+        pgPDV = new QTabWidget(tbPDV);
+        pgPDV->setObjectName(QStringLiteral("pgPDV"));
+        v->addWidget(pgPDV);
+        tbPDVServico = new QWidget(pgPDV);
+        tbPDVServico->setObjectName(QStringLiteral("tbPDVServico"));
+        pgPDV->addTab(tbPDVServico, QStringLiteral("Serviços"));
+        tbFaturamento = new QWidget(pgPDV);
+        tbFaturamento->setObjectName(QStringLiteral("tbFaturamento"));
+        pgPDV->addTab(tbFaturamento, QStringLiteral("Faturamento"));
+        tbComissao = new QWidget(pgPDV);
+        tbComissao->setObjectName(QStringLiteral("tbComissao"));
+        pgPDV->addTab(tbComissao, QStringLiteral("Comissão"));
+        platform::ui::Formulario f(tbFaturamento, Rotulos::Acima);
         f.cria(ZORV_MEMBRO(edtDiaFechamento))->setText(QStringLiteral("0"));
         f.cria(ZORV_MEMBRO(edtDiaFaturamento))->setText(QStringLiteral("0"));
         f.colunas({{QStringLiteral("Dia Fechamento"), edtDiaFechamento, 1},
                    {QStringLiteral("Dia Faturamento"), edtDiaFaturamento, 1}});
-        edtID_UsuarioComissao = edit(tbPDV, "edtID_UsuarioComissao");
-        btnPesq_Usuario = botaoPesquisa(tbPDV, "btnPesq_Usuario");
-        lblNm_Usuario = rotuloDescricao(tbPDV, "lblNm_Usuario");
-        f.cria(ZORV_MEMBRO(edtPerComissao))->setText(QStringLiteral("0,00"));
-        f.colunas({{QStringLiteral("Funcionário"),
-                    grupoConsulta(tbPDV, edtID_UsuarioComissao, btnPesq_Usuario, lblNm_Usuario), 2},
-                   {QStringLiteral("% Comissão"), edtPerComissao, 1}});
         f.estica();
+        platform::ui::Formulario g(tbComissao, Rotulos::Acima);
+        edtID_UsuarioComissao = edit(tbComissao, "edtID_UsuarioComissao");
+        btnPesq_Usuario = botaoPesquisa(tbComissao, "btnPesq_Usuario");
+        lblNm_Usuario = rotuloDescricao(tbComissao, "lblNm_Usuario");
+        g.cria(ZORV_MEMBRO(edtPerComissao))->setText(QStringLiteral("0,00"));
+        g.colunas({{QStringLiteral("Funcionário"),
+                    grupoConsulta(tbComissao, edtID_UsuarioComissao, btnPesq_Usuario, lblNm_Usuario), 2},
+                   {QStringLiteral("% Comissão"), edtPerComissao, 1}});
+        g.estica();
     }
+    montaProdutos(exibe[10]);
     tsFaturamento = pagina("tsFaturamento", QStringLiteral("Faturamento"), true);
     {
         platform::ui::Formulario f(tsFaturamento, Rotulos::Acima);
@@ -576,9 +562,11 @@ TfrmCliFor::TfrmCliFor(QWidget* owner, platform::Conexao* conexao) : QDialog(own
         if (p == DadosAdic) {
             pgDocumentos->setCurrentIndex(0);
             app::DefineFoco(Ed_Nr_Hab);
-        } else if (p == tbPDV) {
-            app::DefineFoco(edtDiaFechamento);
         }
+        app::ProtegeEvento([this] { mostraPagina(); });
+    });
+    connect(pgPDV, &QTabWidget::currentChanged, this, [this] {
+        if (pgPDV->currentWidget() == tbFaturamento) app::DefineFoco(edtDiaFechamento);
     });
     connect(pgDocumentos, &QTabWidget::currentChanged, this,
             [this] { app::DefineFoco(pgDocumentos->currentWidget() == Conjuge ? edtNmConj : Ed_Nr_Hab); });
@@ -1118,6 +1106,9 @@ void TfrmCliFor::aplicaPermissoes() {
     const bool direitos = app::UsuarioComDireitos();
     for (QWidget* w : std::initializer_list<QWidget*>{BtnNovo, BitBtn1, BitBtn2, btnimprimecad})
         w->setVisible(direitos);
+    for (QWidget* w : std::initializer_list<QWidget*>{pnContatos, pnReferencias, pnEndAnt, pnCartoes, pnProfissional,
+                                                      pnPDVServico, pnProdutos})
+        w->setVisible(direitos);
 }
 
 void TfrmCliFor::showEvent(QShowEvent* e) {
@@ -1141,6 +1132,7 @@ void TfrmCliFor::showEvent(QShowEvent* e) {
     });
     if (pgAdicional->count() > 0) pgAdicional->setCurrentIndex(0);
     pgAdicional->setVisible(ModoCliFor == "B");
+    if (ModoCliFor == "B") app::ProtegeEvento([this] { mostraPagina(); });
     if (cbAtivo->currentIndex() == 1)
         app::Mensagem(std::string("ATENÇÃO: ") + (CadastroCliente ? "Cliente" : "Fornecedor") + " NÃO está ativo !",
                       app::tmAtencao);

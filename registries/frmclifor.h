@@ -32,6 +32,8 @@ class Conexao;
 
 namespace zorv::registries {
 
+class ListaAdicional;
+
 // "A" insertion, "B" alteration; set by the opener, "&Novo" and a successful insertion.
 inline std::string ModoCliFor = "A";
 // The window serves the client registry (always, in this program).
@@ -86,6 +88,18 @@ public:
     void IncluirPais(app::TfrmProcurar& sender);
     void IncluirEstadoCivil(app::TfrmProcurar& sender);
 
+    // Linked-record pages: loads the list of a kind (0 phones, 1 references, 2 previous addresses,
+    // 3 cards, 4 career, 5 bank accounts, 6 services, 7 products) into qryAdicional.
+    void AbreSubCadastros(int tipo);
+    // Copies the list's current row into the open sub-record (and bank-account) window.
+    void qryAdicionalAfterScroll();
+    // Opens the sub-record window on a page: from a grid it loads the current row, otherwise
+    // it starts an insertion.
+    void AbreSubCadastro(int pagina, bool daGrade);
+    void btnExcluiContatoClick();
+    // Cancels the card of the current row.
+    void BitBtn5Click();
+
     // Header, person kind, buttons.
     QLabel *lblCodigo = nullptr, *lblNome = nullptr, *lblUsuario = nullptr, *Label13 = nullptr;
     QRadioButton *Ed_Pessoa01 = nullptr, *Ed_Pessoa02 = nullptr;
@@ -134,6 +148,20 @@ public:
     QLineEdit *edtOperacao = nullptr, *edtIBGE = nullptr;
     QPushButton *btnPesqOperacao = nullptr, *btnPesqIBGE = nullptr;
     QLabel *lblOperacao = nullptr, *lblIBGE = nullptr;
+    // Linked-record pages, their grids and button panels; the one list they share.
+    QWidget *Contatos = nullptr, *Referencias = nullptr, *EndAnt = nullptr, *Dpessoais = nullptr,
+            *Profisscional = nullptr, *TabSheet3 = nullptr;
+    QTabWidget* pgPDV = nullptr;
+    QWidget *tbPDVServico = nullptr, *tbFaturamento = nullptr, *tbComissao = nullptr;
+    QTableView *dbContato = nullptr, *dbgReferencia = nullptr, *dbEndAnt = nullptr, *dbCartao = nullptr,
+               *dbProfissional = nullptr, *dbPDVServico = nullptr, *dbProduto = nullptr;
+    QPushButton *BtTelefConts = nullptr, *btnExcluiContato = nullptr, *BtCRef = nullptr, *btnEndAnterior = nullptr,
+                *btnCartaoCred = nullptr, *BitBtn5 = nullptr, *BTArq_Prof = nullptr, *btnPDVServico = nullptr,
+                *btnPesqProduto = nullptr;
+    QWidget *pnContatos = nullptr, *pnReferencias = nullptr, *pnEndAnt = nullptr, *pnCartoes = nullptr,
+            *pnProfissional = nullptr, *pnPDVServico = nullptr, *pnProdutos = nullptr;
+    ListaAdicional* dsAdicional = nullptr;
+    app::ModeloConsulta* qryAdicional = nullptr;
 
     // Bank-account page: inner pages "Contas" (the client's accounts of the running company and
     // store) and "Conta Padrão - Recebimento" (the client row's bank fields above).
@@ -173,12 +201,20 @@ private:
     void saiPercentual(QLineEdit* e, bool alinha);
     void saiDia(QLineEdit* e);
     std::string tipoClasse() const;
+    // The linked-record pages before the documents page, and the products page.
+    void montaListas(const std::vector<bool>& exibe);
+    void montaProdutos(bool exibe);
+    // A list page's grid above its button panel; a double-click on a row opens the sub-record page.
+    QTableView* montaGrade(QWidget* pagina, const char* nome, QWidget* painel, int paginaSub);
+    // Loads the list of the page on show.
+    void mostraPagina();
     app::SqlCond filtroLoja(const std::string& prefixo) const;
     // Builds the bank-account page's inner pages and its list; returns the default-account page.
     QWidget* montaPaginaBancaria();
 
     platform::Conexao* conexao_;
     std::vector<Consulta> consultas_;
+    int tipoAdicional_ = -1;  // the kind of list qryAdicional holds
     QLabel *lblNomeCampo = nullptr, *lblFantasia = nullptr, *lblRG = nullptr, *lblPai = nullptr, *lblMae = nullptr,
            *lblCpfCgc = nullptr, *lblNascimento = nullptr, *lblEndereco = nullptr, *lblCidade = nullptr,
            *lblPais = nullptr, *lblUF = nullptr, *lblClasse = nullptr, *lblClasseSub = nullptr;

@@ -42,7 +42,16 @@ QString TextoParaExibir(const QString& text) {
 }
 
 int MessageBox(const QString& text, const QString& caption, Icone icone, Botoes botoes, int defaultButton) {
-    if (hook().active) return takeAnswer({QStringLiteral("message"), caption, text, {}}).button;
+    if (hook().active) {
+        const std::vector<int> ids = botoes == Botoes::Ok         ? std::vector<int>{idOK}
+                                     : botoes == Botoes::OkCancel ? std::vector<int>{idOK, idCancel}
+                                     : botoes == Botoes::YesNo    ? std::vector<int>{idYes, idNo}
+                                                                  : std::vector<int>{idYes, idNo, idCancel};
+        const int padrao = defaultButton >= 1 && defaultButton <= static_cast<int>(ids.size())
+                               ? ids[static_cast<std::size_t>(defaultButton - 1)]
+                               : ids.front();
+        return takeAnswer({QStringLiteral("message"), caption, text, {}, padrao}).button;
+    }
 
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption);

@@ -22,6 +22,7 @@ struct DialogoMostrado {
     QString caption;
     QString text;
     QString objectName;  // modal dialogs: the dialog's objectName
+    int padrao = 0;      // message boxes: the BotaoId of the default button
 };
 
 // Message box, task-modal over the active window; returns a BotaoId.
