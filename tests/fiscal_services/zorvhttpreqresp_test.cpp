@@ -81,6 +81,16 @@ TEST_P(EnvioRepositorioTest, WithoutUseCertificateHttpNoCertificateIsLoadedOrPre
     EXPECT_FALSE(ssl_.SSLClass().CertificadoLido());
 }
 
+TEST_P(EnvioRepositorioTest, AWrongFilePasswordSendsNothing) {
+    ServidorTLS servidor(200, "ok");
+    ssl_.SetNumeroSerie("");
+    ssl_.SetArquivoPFX(Certificados().arquivo("shop.pfx"));
+    ssl_.SetSenha("errada");
+    EXPECT_EQ(MensagemDe([&] { ssl_.Enviar("<x/>", servidor.url(), kAcao); }),
+              "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
+    EXPECT_EQ(servidor.ultimaRequisicao(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Repositorio, EnvioRepositorioTest, ::testing::Values(libCapicom, libCapicomTalvicSoap),
                          [](const auto& info) {
                              return std::string(info.param == libCapicom ? "Capicom" : "CapicomTalvicSoap");
