@@ -178,6 +178,7 @@ TEST_F(CliForBancarioDb, DeletionNamesTheAccountAndReloadsAfterNoToo) {
         ui::teste::ResponderBotao(ui::idNo);
         f.btnBancarioExclusao->click();
         EXPECT_EQ(mostrados(), std::vector<std::string>{pergunta});
+        EXPECT_EQ(ui::teste::Mostrados().back().padrao, ui::idNo);
         EXPECT_EQ(lista(f).size(), 3u);
         // Yes: this company's row goes, with its log row; company 2's same account stays.
         vaiPara(f, 0);
