@@ -68,7 +68,8 @@ bool EdicaoConsulta::Atualiza() {
 void EdicaoConsulta::Pesquisa() {
     app::PartesProcura partes{"Select " + def_.chave + " as Codigo,        " + def_.descricao + " as Descricao" +
                                   (colunas_.empty() ? std::string(" ") : ",        " + colunas_ + " "),
-                              "From " + def_.tabela, def_.where, "Order By " + def_.descricao};
+                              "From " + def_.tabela, def_.where,
+                              "Order By " + (ordem_.empty() ? def_.descricao : ordem_)};
     QWidget* owner = codigo_->window();
     auto r = app::Procurar(partes, def_.caption, incluir_, owner, conexao_);
     if (r) codigo_->setText(QString::fromStdString(r->codigo));

@@ -51,6 +51,12 @@ public:
     void DefineInclusao(ManipuladorInclusao incluir) { incluir_ = std::move(incluir); }
     // Further columns of the search list (program text), after the description.
     void DefineColunas(std::string colunas) { colunas_ = std::move(colunas); }
+    // The search list's order column (the description when not set); throws zorv::Exception for a
+    // name outside [A-Za-z0-9_]+.
+    void DefineOrdem(std::string coluna) {
+        app::ConfereNomeSQL(coluna);
+        ordem_ = std::move(coluna);
+    }
     // The code's row check also applies the search window's condition.
     void ConferePelaCondicao(bool sim) { conferePelaCondicao_ = sim; }
 
@@ -79,6 +85,7 @@ private:
     ManipuladorInclusao incluir_;
     platform::Conexao* conexao_ = nullptr;
     std::string colunas_;
+    std::string ordem_;
     bool conferePelaCondicao_ = false;
     bool valido_ = false;
 };

@@ -284,6 +284,7 @@ void TfrmClienteSubCadastro::montaProduto() {
     cfop.where = app::SqlCond("id_tipo in(1,2)");
     consCFOP_ = new app::EdicaoConsulta(edtCFOP, btnPesqCFOP, lblCFOP, cfop, this);
     consCFOP_->DefineColunas("case id_tipo when 0 then 'Compra' when 1 then 'Venda' else 'Compra e Venda' end as Tipo");
+    consCFOP_->DefineOrdem("no_cfop");
     consCFOP_->ConferePelaCondicao(true);
     consMensagem_ = new app::EdicaoConsulta(edtMensagemNF, btnPesqMensagemNF, lblMensagemNF,
                                             TabelaConsulta("MensagemNota", "id_mensagemnota", "ds_mensagem"), this);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/frmprocurar.h"
 #include "app/globais.h"
 #include "app/modeloconsulta.h"
 #include "platform/db/conexao.h"
@@ -496,6 +497,58 @@ TEST_F(SubCadastroDb, ProductLinksCheckTheirLookupsAndUpdateAnExistingLink) {
     d.Estilo(o, f_->qryAdicional->index(0, f_->qryAdicional->Coluna(QStringLiteral("vlr_valor"))));
     EXPECT_EQ(o.text.toStdString(), "1.234,50");
     EXPECT_TRUE(o.displayAlignment & Qt::AlignRight);
+}
+
+TEST_F(SubCadastroDb, LookupSearchesListTheirTableAndIncludeThroughTheirRecordWindow) {
+    struct Caso {
+        QWidget* TfrmCliFor::*pagina;
+        QPushButton* TfrmCliFor::*botao;
+        QPushButton* Janela::*pesquisa;
+        int linhas;
+        const char* janela;  // the record window of "&Novo"; empty: none
+        const char* caption;
+    };
+    const Caso casos[] = {
+        {&TfrmCliFor::Contatos, &TfrmCliFor::BtTelefConts, &Janela::btnPesqContato, 3, "frmContato",
+         "Inclusão de Contato"},
+        {&TfrmCliFor::Referencias, &TfrmCliFor::BtCRef, &Janela::btnPesqRef, 3, "frmReferencia",
+         "Inclusão de Referência"},
+        {&TfrmCliFor::Profisscional, &TfrmCliFor::BTArq_Prof, &Janela::btnPesqProfissao, 2, "frmProfissao",
+         "Inclusão de Profissão"},
+        {&TfrmCliFor::Dpessoais, &TfrmCliFor::btnCartaoCred, &Janela::btnPesqAdministradora, 2, "frmCartCred",
+         "Inclusão de Cartão de Crédito"},
+        {&TfrmCliFor::tbPDV, &TfrmCliFor::btnPDVServico, &Janela::btnPesqPDVServico, 2, "frmServicos",
+         "Inclusão de Serviços"},
+        // Sale CFOPs only, with their kind.
+        {&TfrmCliFor::TabSheet3, &TfrmCliFor::btnPesqProduto, &Janela::btnPesqCFOP, 2, "", ""},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.janela);
+        mostra((*f_).*k.pagina);
+        std::vector<std::string> abertas;
+        naJanela([&] { ((*f_).*k.botao)->click(); },
+                 [&](Janela& s) {
+                     ui::teste::ResponderModal([&](QDialog& d) {
+                         auto& procura = static_cast<app::TfrmProcurar&>(d);
+                         procura.FormActivate();
+                         EXPECT_EQ(procura.Linhas(), k.linhas);
+                         if (*k.janela) {
+                             ui::teste::ResponderModal([&](QDialog& r) {
+                                 abertas.push_back(r.objectName().toStdString() + "|" + r.windowTitle().toStdString());
+                                 return int(QDialog::Rejected);
+                             });
+                             procura.BtnNovoClick();
+                         } else {
+                             EXPECT_EQ(procura.Campo("Tipo"), "Venda");
+                         }
+                         return int(QDialog::Rejected);
+                     });
+                     (s.*k.pesquisa)->click();
+                 });
+        const std::vector<std::string> esperadas =
+            *k.janela ? std::vector<std::string>{std::string(k.janela) + "|" + k.caption} : std::vector<std::string>{};
+        EXPECT_EQ(abertas, esperadas);
+    }
 }
 
 TEST_F(SubCadastroDb, UsersWithoutRightsSeeNoButtonPanels) {
