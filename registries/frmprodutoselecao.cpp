@@ -111,6 +111,9 @@ TfrmProdutoSelecao::TfrmProdutoSelecao(QWidget* owner)
     clbCriterio->setGridSize(QSize(150, 22));
     clbCriterio->viewport()->installEventFilter(this);
     clbCriterio->setFixedHeight(52);
+    // Two rows always fit: no room kept for a scroll bar, which would push the third column down.
+    clbCriterio->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    clbCriterio->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const char* t : kCriterios) {
         auto* item = new QListWidgetItem(QString::fromUtf8(t), clbCriterio);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -138,6 +141,9 @@ TfrmProdutoSelecao::TfrmProdutoSelecao(QWidget* owner)
               {BitBtn5, "BitBtn5", QStringLiteral("Excluir")},
               {BitBtn4, "BitBtn4", QStringLiteral("Im&primir")}});
     f.concluir();
+    // Enter in the search or on a row must not start an inclusion.
+    BitBtn1->setDefault(false);
+    BitBtn1->setAutoDefault(false);
 
     qryProduto = new ModeloProdutos(this);
     qryProduto->setObjectName(QStringLiteral("qryProduto"));

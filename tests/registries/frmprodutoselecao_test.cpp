@@ -1,5 +1,6 @@
 #include "registries/frmprodutoselecao.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 
 #include "app/frmcriteriopesquisa.h"
@@ -116,6 +118,25 @@ TEST_F(ProdutoSelecaoDb, ListsProductsWithGroupAndBrandAndSearchesTheNameLiteral
         f.edtProduto->setText(QString::fromUtf8(c.texto));
         EXPECT_EQ(codigos(f), c.esperado);
     }
+    EXPECT_TRUE(mostrados().empty());
+}
+
+TEST_F(ProdutoSelecaoDb, CriteriaStandInThreeColumnsAndEnterOpensNoNewProduct) {
+    rg::TfrmProdutoSelecao f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QCoreApplication::processEvents();
+    const auto topo = [&](int item) { return f.clbCriterio->visualItemRect(f.clbCriterio->item(item)).top(); };
+    EXPECT_EQ(topo(1), topo(0));
+    EXPECT_EQ(topo(2), topo(0));  // "Grupo" on the first row
+    EXPECT_GT(topo(3), topo(0));
+    // Enter in the search or on a row starts no inclusion: nothing opens.
+    ui::teste::Limpar();
+    f.edtProduto->setFocus();
+    QTest::keyClicks(f.edtProduto, QStringLiteral("ARR"));
+    QTest::keyClick(f.edtProduto, Qt::Key_Return);
+    f.dbProduto->setFocus();
+    QTest::keyClick(f.dbProduto, Qt::Key_Return);
     EXPECT_TRUE(mostrados().empty());
 }
 
