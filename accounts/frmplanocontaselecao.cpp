@@ -96,6 +96,7 @@ bool comDireitos() {
 
 QPushButton* botao(platform::ui::Formulario& f, QPushButton*& membro, const char* nome, const char* texto) {
     f.cria(membro, nome, QString::fromUtf8(texto));
+    membro->setAutoDefault(false);  // Enter on a row or in the search inserts nothing
     f.linha(membro);
     return membro;
 }
@@ -127,6 +128,7 @@ TfrmPlanoContaSelecao::TfrmPlanoContaSelecao(QWidget* owner)
     }
     f.cria(ZORV_MEMBRO(edtBusca));
     f.cria(ZORV_MEMBRO(btnOK), QStringLiteral("Concluido (F11)"));
+    btnOK->setAutoDefault(false);
     f.cria(ZORV_MEMBRO(lblContaCx));
     lblContaCx->setVisible(false);
     f.linha(QStringLiteral("Buscar"), {edtBusca, btnOK, lblContaCx})->setObjectName(QStringLiteral("Label1"));
@@ -395,7 +397,8 @@ void TfrmPlanoContaSelecao::done(int r) {
 void TfrmPlanoContaSelecao::FormShow() {
     const auto padrao = LayoutPadraoPlano();
     auto colunas = LeLayoutGrade(ArquivoLayoutPlano());
-    if (!colunas) colunas = padrao;
+    const bool semArquivo = !colunas;
+    if (semArquivo) colunas = padrao;
     QHeaderView* h = Grade->horizontalHeader();
     for (std::size_t i = 0; i < colunas->size(); ++i) {
         const auto& col = (*colunas)[i];
@@ -403,8 +406,9 @@ void TfrmPlanoContaSelecao::FormShow() {
         for (std::size_t k = 0; k < padrao.size(); ++k)
             if (padrao[k].campo == col.campo) logico = static_cast<int>(k);
         h->moveSection(h->visualIndex(logico), static_cast<int>(i));
-        h->resizeSection(logico, col.largura);
         qry->defineTitulo(logico, QString::fromStdString(col.titulo));
+        // The default widths are minimums: a column grows to its title.
+        h->resizeSection(logico, semArquivo ? std::max(col.largura, h->sectionSizeHint(logico)) : col.largura);
     }
 }
 

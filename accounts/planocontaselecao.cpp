@@ -210,7 +210,7 @@ bool GravaClassificacao(platform::Conexao& c, const LinhaPlano& no, int niveis, 
 }
 
 std::vector<ColunaGrade> LayoutPadraoPlano() {
-    return {{"ds_mascara", "Máscara", 140}, {"id_contacx", "Cód Reduzido", 90}, {"ds_plano", "Descrição", 420}};
+    return {{"ds_mascara", "Máscara", 140}, {"id_contacx", "Cód Reduzido", 110}, {"ds_plano", "Descrição", 420}};
 }
 
 std::string ArquivoLayoutPlano() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,6 +111,24 @@ TEST_F(PlanoContaSelecaoDb, OpenedAsTheClientWindowBrowsesExpandsAndPicks) {
     });
     EXPECT_EQ(conta, std::optional<std::string>("13"));
     EXPECT_EQ(ac::frmPlanoContaSelecao, nullptr);
+}
+
+TEST_F(PlanoContaSelecaoDb, DefaultColumnsShowTheirTitlesAndEnterStartsNoInsertion) {
+    abre([&](auto& f) {
+        QApplication::setActiveWindow(&f);
+        auto* grade = f.template findChild<QTableView*>(QStringLiteral("Grade"));
+        QHeaderView* h = grade->horizontalHeader();
+        for (int i = 0; i < h->count(); ++i) EXPECT_GE(h->sectionSize(i), h->sectionSizeHint(i)) << i;
+        ui::teste::Limpar();
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Return);
+        auto* busca = f.template findChild<QLineEdit*>(QStringLiteral("edtBusca"));
+        busca->setFocus();
+        QTest::keyClicks(busca, QStringLiteral("CAIXA"));
+        QTest::keyClick(busca, Qt::Key_Return);
+        EXPECT_TRUE(ui::teste::Mostrados().empty());
+        EXPECT_TRUE(f.isVisible());
+    });
 }
 
 TEST_F(PlanoContaSelecaoDb, EmptyChartHandsAnEmptyCodeAndCancelKeepsTheCallers) {
