@@ -38,7 +38,7 @@ TfrmContaBancaria::TfrmContaBancaria(QWidget* owner, platform::Conexao* conexao)
     setObjectName(QStringLiteral("frmContaBancaria"));
     setWindowTitle(QStringLiteral("Cadastro de Contas Bancárias"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     namespace ui = platform::ui;
     ui::Formulario f(this);
     f.cria(ZORV_MEMBRO(edtBanco))->setMaximumWidth(70);

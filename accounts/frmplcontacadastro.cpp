@@ -56,7 +56,7 @@ TfrmPlContaCadastro::TfrmPlContaCadastro(QWidget* owner, platform::Conexao* cone
     setObjectName(QStringLiteral("frmPlContaCadastro"));
     setWindowTitle(QStringLiteral("Nível do Plano de Contas"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     namespace ui = platform::ui;
     ui::Formulario f(this);
     f.cria(ZORV_MEMBRO(edtCodigo))->setMaxLength(50);

@@ -10,7 +10,9 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <functional>
+#include <memory>
 
+#include "accounts/frmcontabancaria.h"
 #include "app/globais.h"
 #include "platform/ui/dialogs.h"
 #include "tests/registries/bancoregistros.h"
@@ -19,6 +21,25 @@ namespace ac = zorv::accounts;
 namespace ui = zorv::platform::ui;
 
 namespace {
+
+// The title bar keeps its close button beside the minimise one, and closing there closes the window.
+class JanelasContas : public zorv::test::BancoRegistros {};
+
+TEST_F(JanelasContas, TitleBarHasItsCloseButton) {
+    const std::pair<const char*, std::function<std::unique_ptr<QDialog>()>> janelas[] = {
+        {"frmPlContaCadastro", [] { return std::make_unique<ac::TfrmPlContaCadastro>(); }},
+        {"frmContaBancaria", [] { return std::make_unique<ac::TfrmContaBancaria>(); }},
+    };
+    for (const auto& [nome, cria] : janelas) {
+        SCOPED_TRACE(nome);
+        const auto w = cria();
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        w->show();
+        EXPECT_TRUE(w->close());
+        EXPECT_FALSE(w->isVisible());
+    }
+}
 
 class PlContaCadastroDb : public zorv::test::BancoRegistros {
 protected:
