@@ -251,7 +251,8 @@ void TZorvDevice::enviaTCP(const std::string& texto) {
 }
 
 void TZorvDevice::enviaArquivo(const std::string& texto) {
-    bool anexar = Tipo() == TipoPorta::Texto && std::filesystem::exists(porta_);
+    // A ".TXT" port appends; appending to a file that O_CREAT just made is the same as truncating it.
+    bool anexar = Tipo() == TipoPorta::Texto;
     // Non-blocking, so a printer device that stops taking bytes fails within TimeOut instead of hanging.
     int modo = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (anexar ? O_APPEND : O_TRUNC);
     platform::detail::FdHandle f(::open(porta_.c_str(), modo, 0644));

@@ -254,13 +254,14 @@ void TZorvPosPrinter::Imprimir(const std::string& AString, bool PulaLinha, bool 
                                int Copias) {
     // The buffer is emptied first: a job that fails leaves nothing behind for the next one.
     std::string texto;
-    for (const std::string& l : Buffer.Retirar()) texto += l + "\r\n";
+    for (const std::string& l : Buffer.Retirar()) texto.append(l).append("\r\n");
     texto += AString;
     if (!ControlePorta && !Ativo()) throw EPosPrinterException("Não está Ativo");
 
-    GravarLog("Imprimir, Copias:" + std::to_string(Copias) + ", DecodificarTags:" + (DecodificarTags ? "SIM" : "NAO") +
-                  ", TraduzirTags:" + (TraduzirTags() ? "SIM" : "NAO"),
-              false, true);
+    if (registraLog())
+        GravarLog("Imprimir, Copias:" + std::to_string(Copias) + ", DecodificarTags:" +
+                      (DecodificarTags ? "SIM" : "NAO") + ", TraduzirTags:" + (TraduzirTags() ? "SIM" : "NAO"),
+                  false, true);
     GravarLog(texto, false, true);
     if (CodificarPagina) texto = CodificarPaginaDeCodigo(texto);
     textoUTF8_ = !CodificarPagina || PaginaDeCodigo == TZorvPosPaginaCodigo::pcUTF8 ||
@@ -268,7 +269,7 @@ void TZorvPosPrinter::Imprimir(const std::string& AString, bool PulaLinha, bool 
     if (DecodificarTags) texto = tags_.Traduzir(texto);
     textoUTF8_ = true;
     if (PulaLinha) texto += "\r\n";
-    for (int i = 0; i < Copias; ++i) EnviarStringDevice(texto);
+    for (int i = 0; i < Copias; ++i) EnviarStringDevice(i + 1 < Copias ? texto : std::move(texto));
 }
 
 void TZorvPosPrinter::ImprimirCmd(const std::string& comando) {
@@ -305,17 +306,17 @@ void TZorvPosPrinter::EnviarStringDevice(std::string bytes) {
         std::string ini = classe_->ComandoInicializa();
         inicializa = bytes.find(ini) != std::string::npos;
         if (!inicializa && bytes != classe_->Cmd.Zera) {
-            GravarLog("EnviarStringDevice - Inicializando: " + ini, true, true);
-            bytes = ini + bytes;
+            if (registraLog()) GravarLog("EnviarStringDevice - Inicializando: " + ini, true, true);
+            bytes.insert(0, ini);
             inicializa = true;
         }
     }
     bool tratado = false;
     if (OnEnviarStringDevice) OnEnviarStringDevice(bytes, tratado);
     if (tratado) {
-        GravarLog("OnEnviarStringDevice( " + bytes + ")", true, true);
+        if (registraLog()) GravarLog("OnEnviarStringDevice( " + bytes + ")", true, true);
     } else {
-        GravarLog("EnviarStringDevice( " + bytes + ")", true, true);
+        if (registraLog()) GravarLog("EnviarStringDevice( " + bytes + ")", true, true);
         Device.EnviaString(bytes);
     }
     inicializada_ = inicializa;
@@ -338,8 +339,10 @@ std::string TZorvPosPrinter::TxRx(const std::string& ACmd, std::uint8_t BytesToR
     return r;
 }
 
+bool TZorvPosPrinter::registraLog() const { return OnGravarLog || !ArqLOG.empty(); }
+
 void TZorvPosPrinter::GravarLog(const std::string& ALogLine, bool Traduz, bool AdicionaTempo) {
-    if (!OnGravarLog && ArqLOG.empty()) return;
+    if (!registraLog()) return;
     std::string linha = Traduz ? fiscal::TraduzirNaoImprimiveis(ALogLine) : ALogLine;
     bool tratado = false;
     if (OnGravarLog) OnGravarLog(linha, tratado);
@@ -468,7 +471,7 @@ std::string TZorvPosPrinter::TraduzirTag(const std::string& tag) {
     } else if (tag == "</cr>") {
         r = "\r";
     }
-    GravarLog("TraduzirTag(" + tag + ") -> " + r, true, true);
+    if (registraLog()) GravarLog("TraduzirTag(" + tag + ") -> " + r, true, true);
     return r;
 }
 
@@ -556,7 +559,7 @@ std::string TZorvPosPrinter::TraduzirTagBloco(const std::string& tag, const std:
             r = classe_->ComandoCodBarras(tag, prepararCodBarras(tag, conteudo));
         }
     }
-    GravarLog("TraduzirTagBloco(" + tag + ", " + conteudo + ") -> " + r, true, true);
+    if (registraLog()) GravarLog("TraduzirTagBloco(" + tag + ", " + conteudo + ") -> " + r, true, true);
     return r;
 }
 

@@ -123,6 +123,8 @@ public:
                      bool WaitForTerminator = false);
     // One log line to OnGravarLog or ArqLOG.
     void GravarLog(const std::string& ALogLine, bool Traduz = false, bool AdicionaTempo = false);
+    // Whether a log line goes anywhere (spares building one that would not).
+    bool registraLog() const;
     // Tag handlers of the vocabulary.
     std::string TraduzirTag(const std::string& tag);
     std::string TraduzirTagBloco(const std::string& tag, const std::string& conteudo);

@@ -15,9 +15,9 @@ void TZorvTag::SetNome(const std::string& nome) {
 }
 
 const TZorvTag* TZorvTags::AcharTag(const std::string& nome) const {
-    std::string n = platform::lower(nome);
+    // Names are kept lower-cased, so a caseless comparison needs no lowered copy.
     for (const auto& t : tags_)
-        if (t->Nome() == n) return t.get();
+        if (platform::iguaisSemCaixa(t->Nome(), nome)) return t.get();
     return nullptr;
 }
 
@@ -51,36 +51,39 @@ void TZorvTagProcessor::AdicionarTags(const std::vector<std::string>& tags, cons
 }
 
 std::string TZorvTagProcessor::Traduzir(const std::string& texto) const {
-    std::string r = texto;
-    if (!TraduzirTags) return r;
-    auto achado = detail::proximaTag(r, 0);
+    if (!TraduzirTags) return texto;
+    // One pass over the text: what follows a tag is the original text, so the result is built by appending.
+    std::string r;
+    r.reserve(texto.size());
+    std::size_t copiado = 0;
+    auto achado = detail::proximaTag(texto, 0);
     while (achado) {
-        std::string t = achado->first;
-        std::size_t p = achado->second;
+        const std::string& t = achado->first;
+        const std::size_t p = achado->second;
         std::size_t l = t.size();
-        std::string troca;
+        r.append(texto, copiado, p - copiado);
         const TZorvTag* tag = Tags.AcharTag(t);
         if (!tag) {
-            troca = r.substr(p, l);
-            t = troca;
+            r.append(texto, p, l);
         } else if (!tag->EhBloco) {
-            troca = TraduzirTag(t);
+            const std::string troca = TraduzirTag(t);
+            // A replacement equal to the lower-cased tag leaves the tag as written.
+            if (troca == t)
+                r.append(texto, p, l);
+            else
+                r += troca;
         } else {
-            std::string fechamento = "</" + t.substr(1);
-            const std::size_t c = platform::acharSemCaixa(r, fechamento, p + l);
+            const std::string fechamento = "</" + t.substr(1);
+            const std::size_t c = platform::acharSemCaixa(texto, fechamento, p + l);
             if (c != std::string::npos) {
-                troca = TraduzirTagBloco(t, r.substr(p + l, c - p - l));
+                r += TraduzirTagBloco(t, texto.substr(p + l, c - p - l));
                 l = c + fechamento.size() - p;
-                t = r.substr(p, l);
             }
         }
-        std::size_t fim = p + l;
-        if (troca != t) {
-            r.replace(p, l, troca);
-            fim = p + troca.size();
-        }
-        achado = detail::proximaTag(r, fim);
+        copiado = p + l;
+        achado = detail::proximaTag(texto, copiado);
     }
+    r.append(texto, copiado);
     return r;
 }
 

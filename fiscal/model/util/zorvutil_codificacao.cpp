@@ -101,6 +101,10 @@ std::string paraPagina(std::string_view utf8, const std::string& nome) {
 
 bool TextoUTF8Valido(std::string_view texto) {
     for (std::size_t i = 0; i < texto.size();) {
+        if (static_cast<unsigned char>(texto[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t n = detail::tamanhoCaractere(texto, i);
         if (n == 1 && static_cast<unsigned char>(texto[i]) >= 0x80) return false;
         i += n;
