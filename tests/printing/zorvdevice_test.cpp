@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "platform/exception.h"
 #include "tests/printing/periferico.h"
@@ -152,6 +153,18 @@ TEST(ZorvDeviceTest, TextFilePortIsEmptiedOnOpenThenAppended) {
     d.SetSendBytesCount(2);
     d.EnviaString(hex("1B 40 0A"));
     EXPECT_EQ(zorv::test::ReadFile(arq), "um " + hex("1B 40 0A"));
+}
+
+TEST(ZorvDeviceTest, TextFilePortRemovedWhileActiveIsMadeAgain) {
+    zorv::test::TempDir dir;
+    auto arq = dir / "cupom.TXT";
+    TZorvDevice d;
+    d.SetPorta(arq.string());
+    d.Ativar();
+    std::filesystem::remove(arq);
+    d.EnviaString("novo");
+    d.EnviaString(" fim");
+    EXPECT_EQ(zorv::test::ReadFile(arq), "novo fim");
 }
 
 TEST(ZorvDeviceTest, PlainFilePortHoldsOnlyLastSend) {

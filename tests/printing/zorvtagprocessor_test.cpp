@@ -55,6 +55,8 @@ TEST(ZorvTagProcessorTest, ReplacementMayHoldTagLikeText) {
     TZorvTagProcessor p = processador();
     p.OnTraduzirTag = [](const std::string&) { return std::string("<n>"); };
     EXPECT_EQ(p.Traduzir("<n><n>"), "<n><n>");
+    // A replacement equal to the lower-cased tag keeps the tag as it was written.
+    EXPECT_EQ(p.Traduzir("a<N>b<n>"), "a<N>b<n>");
 }
 
 TEST(ZorvTagProcessorTest, DisabledTranslationLeavesText) {
