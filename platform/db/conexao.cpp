@@ -12,6 +12,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/db/selecao.h"
 #include "platform/texto.h"
 
 namespace zorv::platform {
@@ -147,6 +148,8 @@ void Conexao::Open(const std::string& odbc) {
 
 void Conexao::Close() {
     preparadas_.clear();
+    selecoes_.clear();
+    viaQt_.clear();
     if (QSqlDatabase::contains(name_)) {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen()) db.close();
@@ -201,10 +204,36 @@ QSqlQuery Conexao::Consultar(const QString& sql, const std::vector<QVariant>& pa
         if (!q.exec(sql)) LancarErro(q);
         return q;
     }
+    if (auto s = selecao(sql)) {
+        try {
+            s->Executar(params);
+        } catch (...) {
+            auto& lista = selecoes_[sql];
+            lista.erase(std::remove(lista.begin(), lista.end(), s), lista.end());
+            throw;
+        }
+        return Selecao::Resultado(std::move(s), db().numericalPrecisionPolicy());
+    }
     auto p = preparada(sql, params);
     executar(preparadas_[sql], p);
     p->emUso = true;
     return QSqlQuery(new ResultadoEmprestado(std::move(p)));
+}
+
+std::shared_ptr<Selecao> Conexao::selecao(const QString& sql) {
+    if (viaQt_.count(sql)) return nullptr;
+    auto& lista = selecoes_[sql];
+    for (const auto& s : lista)
+        if (!s->emUso()) return s;
+    QSqlDatabase banco = db();
+    if (!banco.isOpen()) return nullptr;  // the Qt driver reports it
+    auto nova = std::make_shared<Selecao>(banco.driver(), sql);
+    if (!nova->conhecida()) {
+        viaQt_.insert(sql);
+        return nullptr;
+    }
+    lista.push_back(nova);
+    return nova;
 }
 
 long long Conexao::Executar(const QString& sql, const std::vector<QVariant>& params) {

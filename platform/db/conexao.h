@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/currency.h"
@@ -14,6 +15,8 @@
 class QSqlQuery;
 
 namespace zorv::platform {
+
+class Selecao;
 
 // The fields of the ODBC-form connection string that reach the server.
 struct ParametrosConexao {
@@ -90,10 +93,15 @@ private:
     bool inTransaction_ = false;
     long long ultimoId_ = 0;
     std::unordered_map<QString, std::vector<std::shared_ptr<Preparada>>> preparadas_;
+    // Queries with values, kept on the client library; the texts it does not read go through Qt.
+    std::unordered_map<QString, std::vector<std::shared_ptr<Selecao>>> selecoes_;
+    std::unordered_set<QString> viaQt_;
 
     void voltaAutocommit();
     // A free statement of the text, prepared now when there is none; its values bound.
     std::shared_ptr<Preparada> preparada(const QString& sql, const std::vector<QVariant>& params);
+    // A free kept query of the text, prepared now when there is none; null when Qt must run it.
+    std::shared_ptr<Selecao> selecao(const QString& sql);
 };
 
 // Rolls back unless committed. Joins an open transaction (then commit/rollback are the owner's).

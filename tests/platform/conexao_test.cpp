@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <map>
 #include <thread>
 
 #include "tests/support/testdb.h"
@@ -123,4 +128,158 @@ TEST(ConexaoTest, LastInsertedIdFollowsEachStatement) {
     EXPECT_THROW(c.Executar(QStringLiteral("INSERT INTO t_id (id, v) VALUES (?, ?)"), {1, 5}),
                  platform::EDatabaseError);
     EXPECT_EQ(c.ultimoId(), 0);
+}
+
+namespace {
+// The session's COM_STMT_* counters of the server, by name ("Com_stmt_execute"...).
+std::map<QString, long long> contadoresStmt(Conexao& c) {
+    std::map<QString, long long> r;
+    QSqlQuery q = c.Consultar(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_stmt%'"));
+    while (q.next()) r[q.value(0).toString()] = q.value(1).toLongLong();
+    return r;
+}
+}  // namespace
+
+// A kept SELECT costs the server one execution per call: prepared once, never reset.
+TEST(ConexaoTest, KeptSelectIsOneRoundTripPerCall) {
+    ZORV_REQUIRE_DB();
+    test::TestDatabase tdb;
+    Conexao& c = tdb.conexao();
+    c.Executar(QStringLiteral("CREATE TABLE t_rt (id INT PRIMARY KEY, v VARCHAR(5))"));
+    c.Executar(QStringLiteral("INSERT INTO t_rt VALUES (1, 'a'), (2, 'b')"));
+    const auto antes = contadoresStmt(c);
+    for (int i = 0; i < 10; ++i) {
+        QSqlQuery q = c.Consultar(QStringLiteral("SELECT v FROM t_rt WHERE id = ?"), {1 + i % 2});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), i % 2 ? QStringLiteral("b") : QStringLiteral("a"));
+    }
+    auto depois = contadoresStmt(c);
+    EXPECT_EQ(depois[QStringLiteral("Com_stmt_prepare")] - antes.at(QStringLiteral("Com_stmt_prepare")), 1);
+    EXPECT_EQ(depois[QStringLiteral("Com_stmt_execute")] - antes.at(QStringLiteral("Com_stmt_execute")), 10);
+    EXPECT_EQ(depois[QStringLiteral("Com_stmt_reset")] - antes.at(QStringLiteral("Com_stmt_reset")), 0);
+}
+
+namespace {
+// One value as a comparable text: its type, whether null, and what it holds.
+std::string comoTexto(const QVariant& v) {
+    QString t = QString::fromLatin1(v.metaType().name() ? v.metaType().name() : "invalid");
+    t += v.isNull() ? QStringLiteral(" null ") : QStringLiteral(" ");
+    if (v.typeId() == QMetaType::QByteArray)
+        t += QString::fromLatin1(v.toByteArray().toHex());
+    else if (v.typeId() == QMetaType::QDateTime)
+        t += v.toDateTime().toString(Qt::ISODateWithMs) + QString::number(int(v.toDateTime().timeSpec()));
+    else if (v.typeId() == QMetaType::QTime)
+        t += v.toTime().toString(Qt::ISODateWithMs);
+    else if (v.typeId() == QMetaType::Double)
+        t += QString::number(v.toDouble(), 'g', 17);
+    else
+        t += v.toString();
+    return t.toStdString();
+}
+
+std::string comoTexto(const QSqlField& f) {
+    return (f.name() + QLatin1Char('|') + QString::fromLatin1(f.metaType().name()) + QLatin1Char('|') + f.tableName() +
+            QLatin1Char('|') + QString::number(f.requiredStatus()) + QLatin1Char('|') + QString::number(f.length()) +
+            QLatin1Char('|') + QString::number(f.precision()) + QLatin1Char('|') + QString::number(f.typeID()) +
+            QLatin1Char('|') + QString::number(f.isAutoValue()) + QLatin1Char('|') + QString::number(f.isReadOnly()))
+        .toStdString();
+}
+
+// The record and rows of a query, a line each field and value (compared with a diff).
+std::string linhas(QSqlQuery& q) {
+    std::string r;
+    for (int i = 0; i < q.record().count(); ++i) r += comoTexto(q.record().field(i)) + "\n";
+    r += "size " + std::to_string(q.size()) + "\n";
+    while (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            r += comoTexto(q.value(i)) + " " + std::to_string(q.isNull(i)) + "\n";
+    return r;
+}
+
+// Every row of a query through Qt's own prepared statement, as texts, with its record.
+std::string pelaViaDoQt(Conexao& c, const QString& sql, const std::vector<QVariant>& params) {
+    QSqlQuery q(c.db());
+    EXPECT_TRUE(q.prepare(sql)) << sql.toStdString();
+    for (std::size_t i = 0; i < params.size(); ++i) q.bindValue(static_cast<int>(i), params[i]);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    return linhas(q);
+}
+
+std::string pelaConexao(Conexao& c, const QString& sql, const std::vector<QVariant>& params) {
+    QSqlQuery q = c.Consultar(sql, params);
+    return linhas(q);
+}
+}  // namespace
+
+// A kept query gives, column type by column type and under each numerical precision policy, the
+// values, types, nulls and record that Qt's own prepared statement gives; and binds each type of
+// value as Qt binds it.
+TEST(ConexaoTest, KeptQueryReadsEveryColumnTypeAsQt) {
+    ZORV_REQUIRE_DB();
+    test::TestDatabase tdb;
+    Conexao& c = tdb.conexao();
+    c.Executar(QStringLiteral(
+        "CREATE TABLE t_tipos (id INT AUTO_INCREMENT PRIMARY KEY, ti TINYINT, tu TINYINT UNSIGNED, "
+        "si SMALLINT, su SMALLINT UNSIGNED, mi MEDIUMINT, i INT NOT NULL DEFAULT 0, iu INT UNSIGNED, bi BIGINT, "
+        "bu BIGINT UNSIGNED, de DECIMAL(15,2), d4 DECIMAL(18,4), db DOUBLE, fl FLOAT, dt DATE, hr TIME, "
+        "dh DATETIME, dh3 DATETIME(3), ts TIMESTAMP NULL, ch CHAR(3), vc VARCHAR(200), tx TEXT, mt MEDIUMTEXT, "
+        "bl BLOB, vb VARBINARY(10), st SET('a','b'), en ENUM('x','y'), ano YEAR, bt BIT(5))"));
+    c.Executar(QStringLiteral(
+        "INSERT INTO t_tipos VALUES (1, -128, 255, -32768, 65535, -8388608, -2147483648, 4294967295, "
+        "-9223372036854775808, 18446744073709551615, -1234567890123.45, 12345678901234.5678, 0.1, 1.5, "
+        "'2024-02-29', '23:59:58', '2024-12-31 23:59:59', '2024-01-02 03:04:05.678', '2024-06-01 12:00:00', "
+        "'ab', 'ação & <x> \"q\"\\t', REPEAT('ç', 3000), REPEAT('m', 70000), X'00FF10', X'0001', 'a,b', 'y', "
+        "2024, b'10101')"));
+    c.Executar(QStringLiteral("INSERT INTO t_tipos (id) VALUES (2)"));
+    c.Executar(
+        QStringLiteral("INSERT INTO t_tipos (id, de, vc, tx, bl, dt, dh) VALUES (3, 0.00, '', '', '', "
+                       "'0000-00-00', '0000-00-00 00:00:00')"));
+    const std::vector<QString> consultas = {
+        QStringLiteral("SELECT id, ti, tu, si, su, mi, i, iu, bi, bu, de, d4, db, fl, dt, hr, dh, dh3, ts, ch, vc, tx, "
+                       "mt, bl, vb, st, en FROM t_tipos WHERE id >= ? ORDER BY id"),
+        QStringLiteral("SELECT ano, bt, id FROM t_tipos WHERE id >= ? ORDER BY id"),
+        QStringLiteral("SELECT COUNT(*), SUM(de), MAX(vc), CONCAT(ch, ?), id * 2, de * 3 FROM t_tipos WHERE id < 3"),
+        QStringLiteral("SELECT vc, tx FROM t_tipos WHERE id = ?"),
+    };
+    const std::vector<std::vector<QVariant>> valores = {{1}, {1}, {QStringLiteral("z")}, {4}};
+    for (auto politica :
+         {QSql::LowPrecisionDouble, QSql::HighPrecision, QSql::LowPrecisionInt64, QSql::LowPrecisionInt32}) {
+        c.db().setNumericalPrecisionPolicy(politica);
+        for (std::size_t k = 0; k < consultas.size(); ++k) {
+            SCOPED_TRACE(consultas[k].toStdString() + " policy " + std::to_string(politica));
+            for (int vez = 0; vez < 2; ++vez)
+                EXPECT_EQ(pelaConexao(c, consultas[k], valores[k]), pelaViaDoQt(c, consultas[k], valores[k]));
+        }
+    }
+    c.db().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    const auto antes = contadoresStmt(c);
+    pelaConexao(c, consultas[0], valores[0]);
+    EXPECT_EQ(contadoresStmt(c)[QStringLiteral("Com_stmt_reset")], antes.at(QStringLiteral("Com_stmt_reset")));
+    // Values of every type bound, compared with each column and shown as the server reads them.
+    const std::vector<std::pair<QString, QVariant>> parametros = {
+        {QStringLiteral("i"), QVariant(-2147483647 - 1)},
+        {QStringLiteral("iu"), QVariant(4294967295u)},
+        {QStringLiteral("bi"), QVariant(qlonglong(-9223372036854775807LL - 1))},
+        {QStringLiteral("bu"), QVariant(qulonglong(18446744073709551615ULL))},
+        {QStringLiteral("ti"), QVariant(true)},
+        {QStringLiteral("db"), QVariant(0.1)},
+        {QStringLiteral("de"), QVariant(QStringLiteral("-1234567890123.45"))},
+        {QStringLiteral("dt"), QVariant(QDate(2024, 2, 29))},
+        {QStringLiteral("hr"), QVariant(QTime(23, 59, 58))},
+        {QStringLiteral("dh"), QVariant(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)))},
+        {QStringLiteral("dh3"), QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 678)))},
+        {QStringLiteral("bl"), QVariant(QByteArray::fromHex("00FF10"))},
+        {QStringLiteral("vc"), QVariant(QStringLiteral("ação & <x> \"q\"\t"))},
+        {QStringLiteral("vc"), QVariant(QString())},
+        {QStringLiteral("vc"), QVariant(QStringLiteral(""))},
+        {QStringLiteral("vc"), QVariant()},
+        {QStringLiteral("dt"), QVariant(QDate())},
+    };
+    for (const auto& [coluna, valor] : parametros) {
+        const QString sql =
+            QStringLiteral("SELECT id, CONCAT('[', ?, ']'), ? IS NULL FROM t_tipos WHERE %1 <=> ?").arg(coluna);
+        SCOPED_TRACE(sql.toStdString() + " " + comoTexto(valor));
+        const std::vector<QVariant> tres = {valor, valor, valor};
+        EXPECT_EQ(pelaConexao(c, sql, tres), pelaViaDoQt(c, sql, tres));
+    }
 }
