@@ -148,6 +148,8 @@ void Conexao::Open(const std::string& odbc) {
 
 void Conexao::Close() {
     preparadas_.clear();
+    for (auto& [texto, lista] : selecoes_)
+        for (auto& s : lista) s->Fechar();
     selecoes_.clear();
     viaQt_.clear();
     if (QSqlDatabase::contains(name_)) {

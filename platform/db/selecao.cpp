@@ -1,5 +1,6 @@
 #include "platform/db/selecao.h"
 
+#include <errmsg.h>
 #include <mysql.h>
 
 #include <QDateTime>
@@ -128,9 +129,12 @@ struct Selecao::Dados {
     bool conhecida = true;
     // The record of the last execution (the server may describe a column anew when it runs).
     std::optional<QSqlRecord> registro;
-    ~Dados() {
+    ~Dados() { fechar(); }
+    void fechar() {
         if (meta) mysql_free_result(meta);
         if (st) mysql_stmt_close(st);
+        meta = nullptr;
+        st = nullptr;
     }
 };
 
@@ -191,11 +195,11 @@ Selecao::~Selecao() = default;
 
 bool Selecao::conhecida() const { return d_->conhecida; }
 
+void Selecao::Fechar() { d_->fechar(); }
+
 void Selecao::Executar(const std::vector<QVariant>& params) {
     MYSQL_STMT* st = d_->st;
     const std::size_t n = params.size();
-    if (mysql_stmt_param_count(st) != n)
-        throw EDatabaseError("Número de valores diferente do número de marcadores do comando", 0);
     // The values bound as the Qt driver binds them.
     std::vector<MYSQL_BIND> entrada(n, MYSQL_BIND{});
     std::vector<my_bool> nulos(n);
@@ -274,7 +278,12 @@ void Selecao::Executar(const std::vector<QVariant>& params) {
                 break;
         }
     }
-    if (n && mysql_stmt_bind_param(st, entrada.data())) lancar(st);
+    // Values for a text without markers are left out, as Qt does; a count that does not match the
+    // markers is refused (the values of an earlier call stay bound in the client library).
+    const unsigned long marcadores = mysql_stmt_param_count(st);
+    if (marcadores > 0 && marcadores != n)
+        throw EDatabaseError("No data supplied for parameters in prepared statement", CR_PARAMS_NOT_BOUND);
+    if (marcadores > 0 && mysql_stmt_bind_param(st, entrada.data())) lancar(st);
     d_->registro.reset();
     if (mysql_stmt_execute(st)) lancar(st);
     if (!d_->meta) return;
@@ -302,7 +311,7 @@ public:
         setActive(true);
     }
     ~ResultadoSelecao() override {
-        mysql_stmt_free_result(s_->d_->st);
+        if (s_->d_->st) mysql_stmt_free_result(s_->d_->st);
         s_->emUso_ = false;
     }
     QVariant handle() const override { return {}; }
@@ -310,11 +319,11 @@ public:
 protected:
     QVariant data(int i) override;
     bool isNull(int i) override {
-        return i >= 0 && static_cast<std::size_t>(i) < s_->d_->campos.size() && s_->d_->campos[i].nulo;
+        return aberta() && i >= 0 && static_cast<std::size_t>(i) < s_->d_->campos.size() && s_->d_->campos[i].nulo;
     }
     bool reset(const QString&) override { return false; }
     bool fetch(int i) override {
-        if (!isSelect() || i < 0) return false;
+        if (!aberta() || i < 0) return false;
         if (at() == i) return true;
         mysql_stmt_data_seek(s_->d_->st, static_cast<my_ulonglong>(i));
         if (!buscar()) return false;
@@ -322,26 +331,26 @@ protected:
         return true;
     }
     bool fetchNext() override {
-        if (!isSelect() || !buscar()) return false;
+        if (!aberta() || !buscar()) return false;
         setAt(at() + 1);
         return true;
     }
     bool fetchFirst() override { return at() == 0 || fetch(0); }
     bool fetchLast() override {
-        const auto linhas = isSelect() ? mysql_stmt_num_rows(s_->d_->st) : 0;
+        const auto linhas = aberta() ? mysql_stmt_num_rows(s_->d_->st) : 0;
         if (!linhas) return false;
         return fetch(static_cast<int>(linhas - 1));
     }
-    int size() override { return isSelect() ? static_cast<int>(mysql_stmt_num_rows(s_->d_->st)) : -1; }
-    int numRowsAffected() override { return static_cast<int>(mysql_stmt_affected_rows(s_->d_->st)); }
+    int size() override { return aberta() ? static_cast<int>(mysql_stmt_num_rows(s_->d_->st)) : -1; }
+    int numRowsAffected() override { return s_->d_->st ? static_cast<int>(mysql_stmt_affected_rows(s_->d_->st)) : -1; }
     QVariant lastInsertId() const override {
-        const auto id = mysql_stmt_insert_id(s_->d_->st);
+        const auto id = s_->d_->st ? mysql_stmt_insert_id(s_->d_->st) : 0;
         return id ? QVariant(static_cast<qulonglong>(id)) : QVariant();
     }
     QSqlRecord record() const override {
         auto& d = *s_->d_;
-        if (!isSelect()) return {};
         if (d.registro) return *d.registro;
+        if (!aberta()) return {};
         QSqlRecord r;
         MYSQL_RES* meta = mysql_stmt_result_metadata(d.st);
         const MYSQL_FIELD* info = meta ? mysql_fetch_fields(meta) : nullptr;
@@ -362,6 +371,9 @@ protected:
 private:
     std::shared_ptr<Selecao> s_;
 
+    // Rows to read: a query whose connection has closed has none.
+    bool aberta() const { return isSelect() && s_->d_->st; }
+
     bool buscar() {
         const int rc = mysql_stmt_fetch(s_->d_->st);
         if (rc == 0) return true;
@@ -374,7 +386,7 @@ private:
 };
 
 QVariant ResultadoSelecao::data(int i) {
-    if (!isSelect() || i < 0 || static_cast<std::size_t>(i) >= s_->d_->campos.size()) return {};
+    if (!aberta() || i < 0 || static_cast<std::size_t>(i) >= s_->d_->campos.size()) return {};
     const auto& c = s_->d_->campos[i];
     if (c.nulo) return QVariant(c.tipo);
     const int tipo = c.tipo.id();

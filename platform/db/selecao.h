@@ -28,6 +28,8 @@ public:
     // False when the statement returns no rows or a column of a type not read here (then run it
     // through the Qt driver).
     bool conhecida() const;
+    // Closes the statement before its connection closes; its query then has no rows.
+    void Fechar();
 
     struct Dados;
 

@@ -157,6 +157,12 @@ TEST(ConexaoTest, KeptSelectIsOneRoundTripPerCall) {
     EXPECT_EQ(depois[QStringLiteral("Com_stmt_prepare")] - antes.at(QStringLiteral("Com_stmt_prepare")), 1);
     EXPECT_EQ(depois[QStringLiteral("Com_stmt_execute")] - antes.at(QStringLiteral("Com_stmt_execute")), 10);
     EXPECT_EQ(depois[QStringLiteral("Com_stmt_reset")] - antes.at(QStringLiteral("Com_stmt_reset")), 0);
+    EXPECT_THROW(c.Consultar(QStringLiteral("SELECT v FROM t_rt WHERE id = ?"), {1, 2}), platform::EDatabaseError);
+    // A result still open when the connection is reopened goes quietly after it.
+    QSqlQuery aberta = c.Consultar(QStringLiteral("SELECT v FROM t_rt WHERE id = ?"), {1});
+    c.Open(tdb.StringConexao());
+    aberta.next();
+    EXPECT_EQ(c.Escalar(QStringLiteral("SELECT v FROM t_rt WHERE id = ?"), {2}).toString(), QStringLiteral("b"));
 }
 
 namespace {
