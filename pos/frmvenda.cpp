@@ -245,12 +245,12 @@ void TfrmVenda::edtCodigoExit() {
 void TfrmVenda::edtQtdExit(QLineEdit* saiu) {
     const platform::Currency qtd = LeNumero(s(edtQtd), 3);
     const platform::Currency preco = LeNumero(s(edtVlrUnit), 2);
-    const auto linha = CalculaLinha(qtd, preco, LeNumero(s(edtDesconto), 2));
+    const auto digitado = ConverteNumero(s(edtDesconto), 2);
+    const auto linha = CalculaLinha(qtd, preco, digitado.value_or(platform::Currency()));
     if (saiu == edtQtd) edtQtd->setText(q(FormataNumero(qtd, 3)));
     if (saiu == edtVlrUnit) edtVlrUnit->setText(q(FormataNumero(preco, 2)));
     // A discount that is not a number stays as typed, so that saving refuses it.
-    const bool descontoValido = ConverteNumero(s(edtDesconto), 2).has_value();
-    if (descontoValido && (saiu == edtDesconto || LeNumero(s(edtDesconto), 2) != linha.desconto))
+    if (digitado && (saiu == edtDesconto || *digitado != linha.desconto))
         edtDesconto->setText(q(FormataNumero(linha.desconto, 2)));
     edtVlrTotal->setText(q(FormataNumero(linha.total, 2)));
 }
@@ -298,7 +298,8 @@ bool TfrmVenda::GravaItem() {
     if (!ValidaItem()) return false;
     const platform::Currency qtd = LeNumero(s(edtQtd), 3);
     const platform::Currency preco = LeNumero(s(edtVlrUnit), 2);
-    const platform::Currency desconto = CalculaLinha(qtd, preco, LeNumero(s(edtDesconto), 2)).desconto;
+    const auto linha = CalculaLinha(qtd, preco, LeNumero(s(edtDesconto), 2));
+    const platform::Currency desconto = linha.desconto;
     const std::string codigo = s(edtCodigo);
     // The grid takes the item saved; it reads the sale again only when it cannot tell what the
     // database's join would show (the code saved is not the product's own, an item it lacks).
@@ -316,7 +317,7 @@ bool TfrmVenda::GravaItem() {
             i.qtd = qtd;
             i.vlrUnit = preco;
             i.vlrDesconto = desconto;
-            i.vlrTotal = TotalDaLinha(qtd, preco, desconto);
+            i.vlrTotal = linha.total;
             qryItens->Insere(std::move(i));
             mostrado = true;
         }

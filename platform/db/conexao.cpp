@@ -189,11 +189,16 @@ std::shared_ptr<Conexao::Preparada> Conexao::preparada(const QString& sql, const
 }
 
 namespace {
-// Runs the kept statement; a failed one is dropped from the connection's list.
+// A kept statement that failed is dropped from the connection's list.
+template <class T>
+void descarta(std::vector<std::shared_ptr<T>>& lista, const std::shared_ptr<T>& p) {
+    lista.erase(std::remove(lista.begin(), lista.end(), p), lista.end());
+}
+
 void executar(std::vector<std::shared_ptr<Conexao::Preparada>>& lista, const std::shared_ptr<Conexao::Preparada>& p) {
     if (p->query.exec()) return;
     const QSqlError e = p->query.lastError();
-    lista.erase(std::remove(lista.begin(), lista.end(), p), lista.end());
+    descarta(lista, p);
     throw EDatabaseError(driverText(e), nativeOf(e));
 }
 }  // namespace
@@ -210,8 +215,7 @@ QSqlQuery Conexao::Consultar(const QString& sql, const std::vector<QVariant>& pa
         try {
             s->Executar(params);
         } catch (...) {
-            auto& lista = selecoes_[sql];
-            lista.erase(std::remove(lista.begin(), lista.end(), s), lista.end());
+            descarta(selecoes_[sql], s);
             throw;
         }
         return Selecao::Resultado(std::move(s), db().numericalPrecisionPolicy());
