@@ -1,6 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QSqlQuery>
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +32,26 @@ protected:
         app::CategoriaUsuario.clear();
     }
     platform::Conexao& c() { return db_->conexao(); }
+    template <class W = QWidget>
+    static W* filho(QWidget& w, const char* nome) {
+        return w.findChild<W*>(QLatin1String(nome));
+    }
+    // Leaves the field as Tab does.
+    static void sai(QWidget* e) {
+        QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(e, &ev);
+    }
+    // The first value the query gives: "<sem linha>" when it gives no row.
+    QString campo(const std::string& sql) {
+        QSqlQuery q = c().Consultar(QString::fromStdString(sql));
+        return q.next() ? q.value(0).toString() : QStringLiteral("<sem linha>");
+    }
+    // The first value the query gives as text: "NULL" for a null, empty when it gives no row.
+    std::string valor(const std::string& sql) {
+        QSqlQuery q = c().Consultar(QString::fromStdString(sql));
+        if (!q.next()) return {};
+        return q.value(0).isNull() ? "NULL" : q.value(0).toString().toStdString();
+    }
     // The texts of the dialogs shown since the last Limpar.
     std::vector<std::string> mostrados() const {
         std::vector<std::string> r;

@@ -57,10 +57,6 @@ protected:
         ModoCliFor = std::string(1, 'A');
         test::BancoRegistros::TearDown();
     }
-    QString campo(const std::string& sql) {
-        QSqlQuery q = c().Consultar(QString::fromStdString(sql));
-        return q.next() ? q.value(0).toString() : QStringLiteral("<sem linha>");
-    }
     void obrigatorios(bool on) {
         db_->ExecutarScript(std::string("UPDATE empresaalmoxarifado SET sn_dadoscliforobrigatorio = '") +
                             (on ? "S" : "N") + "';");

@@ -72,10 +72,6 @@ protected:
         return r;
     }
     static void vaiPara(TfrmCliFor& f, int linha) { f.dbBancario->setCurrentIndex(f.qryBancario->index(linha, 0)); }
-    std::string valor(const std::string& sql) {
-        QSqlQuery q = c().Consultar(QString::fromStdString(sql));
-        return q.next() ? q.value(0).toString().toStdString() : "<sem linha>";
-    }
     const std::vector<std::string> demo_{"BANCO DO BRASIL|1234|56789-0|COMERCIO BOA VISTA LTDA",
                                          "BRADESCO|0456|112233-4|COMERCIO BOA VISTA LTDA"};
 };

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,11 +20,6 @@ namespace {
 
 class ProdutoDb : public zorv::test::BancoRegistros {
 protected:
-    // Leaves the field as Tab does.
-    static void sai(QLineEdit* e) {
-        QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(e, &ev);
-    }
     static void digita(QLineEdit* e, const char* texto) {
         e->clear();
         QTest::keyClicks(e, QString::fromUtf8(texto));

@@ -7,7 +7,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTest>
 #include <functional>
 
@@ -30,10 +29,6 @@ protected:
         zorv::app::LimpaRegistro();
         BancoRegistros::TearDown();
     }
-    template <class W = QWidget>
-    static W* filho(QWidget& w, const char* nome) {
-        return w.findChild<W*>(QLatin1String(nome));
-    }
     // Answers the next record window: `passos` run while it is shown.
     static void noCadastro(const std::function<void(QDialog&)>& passos) {
         ui::teste::ResponderModal([passos](QDialog& d) {
@@ -41,17 +36,6 @@ protected:
             passos(d);
             return static_cast<int>(QDialog::Rejected);
         });
-    }
-    std::string valor(const std::string& sql) {
-        QSqlQuery q = c().Consultar(QString::fromStdString(sql));
-        if (!q.next()) return {};
-        return q.value(0).isNull() ? "NULL" : q.value(0).toString().toStdString();
-    }
-    std::vector<std::string> mensagens() {
-        std::vector<std::string> r;
-        for (const auto& d : ui::teste::Mostrados())
-            if (d.tipo == QStringLiteral("message")) r.push_back(d.text.toStdString());
-        return r;
     }
 };
 

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -29,10 +26,6 @@ protected:
         if (IsSkipped()) return;
         db_->ExecutarScript("DELETE FROM bancoconta; DELETE FROM banco;");  // the bank cases start without banks
     }
-    template <class W = QWidget>
-    static W* filho(QWidget& w, const char* nome) {
-        return w.findChild<W*>(QLatin1String(nome));
-    }
     // Opens a window as the inclusion handler of a search window does; `passos` run while shown.
     void pelaInclusao(const std::function<int(QWidget*)>& abre, const std::function<void(QDialog&)>& passos) {
         ui::teste::ResponderModal([passos](QDialog& d) {
@@ -42,17 +35,6 @@ protected:
         });
         zorv::app::TfrmProcurar procura;
         zorv::app::InclusaoPorJanela(abre)(procura);
-    }
-    std::string valor(const std::string& sql) {
-        QSqlQuery q = c().Consultar(QString::fromStdString(sql));
-        if (!q.next()) return {};
-        return q.value(0).isNull() ? "NULL" : q.value(0).toString().toStdString();
-    }
-    std::vector<std::string> mensagens() {
-        std::vector<std::string> r;
-        for (const auto& d : ui::teste::Mostrados())
-            if (d.tipo == QStringLiteral("message")) r.push_back(d.text.toStdString());
-        return r;
     }
 };
 
@@ -225,8 +207,7 @@ TEST_F(RegistrosSimplesDb, FieldRulesOfTheMembers) {
         valor->clear();
         QTest::keyClicks(valor, QStringLiteral("12.5"));
         EXPECT_EQ(valor->text(), QStringLiteral("12,5"));
-        QFocusEvent sai(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(valor, &sai);
+        sai(valor);
         EXPECT_EQ(valor->text(), QStringLiteral("12,50"));
         filho<QPushButton>(d, "btnGrava")->click();
     });

@@ -55,10 +55,6 @@ protected:
         app::IdUsuario.clear();
         test::BancoRegistros::TearDown();
     }
-    QString campo(const std::string& sql) {
-        QSqlQuery q = c().Consultar(QString::fromStdString(sql));
-        return q.next() ? q.value(0).toString() : QStringLiteral("<sem linha>");
-    }
     // Shows a page of the client window, which loads its list.
     void mostra(QWidget* pagina) {
         f_->pgAdicional->setCurrentWidget(f_->tsFaturamento);
