@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "fiscal/model/util/excecoes.h"
 #include "fiscal/services/donos.h"
@@ -134,6 +135,48 @@ void CarregarProvedoresOpenSSL() {
         OSSL_PROVIDER_load(nullptr, "legacy");
         OSSL_PROVIDER_load(nullptr, "default");
     });
+}
+
+std::string HashDoFluxo(std::istream& dados, const char* algoritmo, evp_pkey_st* chave,
+                        const std::function<void(PassoHash)>& falha) {
+    const auto falhar = [&falha](PassoHash passo) {
+        falha(passo);
+        throw EZorvDFeException("Erro ao calcular o digest");
+    };
+    const bool assina = chave != nullptr;
+    EvpMdPtr md(EVP_MD_fetch(nullptr, algoritmo, nullptr));
+    EvpMdCtxPtr ctx(EVP_MD_CTX_new());
+    if (!md || !ctx) falhar(PassoHash::Preparo);
+    const bool iniciou = assina ? EVP_DigestSignInit(ctx.get(), nullptr, md.get(), nullptr, chave) == 1
+                                : EVP_DigestInit_ex(ctx.get(), md.get(), nullptr) == 1;
+    if (!iniciou) falhar(PassoHash::Inicio);
+    dados.clear();
+    dados.seekg(0);
+    std::vector<char> bloco(32768);
+    while (dados) {
+        dados.read(bloco.data(), static_cast<std::streamsize>(bloco.size()));
+        const auto lidos = dados.gcount();
+        if (lidos <= 0) break;
+        const int ok = assina ? EVP_DigestSignUpdate(ctx.get(), bloco.data(), static_cast<std::size_t>(lidos))
+                              : EVP_DigestUpdate(ctx.get(), bloco.data(), static_cast<std::size_t>(lidos));
+        if (ok != 1) falhar(PassoHash::Dados);
+    }
+    std::string r;
+    if (assina) {
+        std::size_t n = 0;
+        if (EVP_DigestSignFinal(ctx.get(), nullptr, &n) != 1) falhar(PassoHash::Final);
+        r.resize(n);
+        if (EVP_DigestSignFinal(ctx.get(), reinterpret_cast<unsigned char*>(r.data()), &n) != 1)
+            falhar(PassoHash::Final);
+        r.resize(n);
+    } else {
+        unsigned int n = 0;
+        r.resize(EVP_MAX_MD_SIZE);
+        if (EVP_DigestFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(r.data()), &n) != 1)
+            falhar(PassoHash::Final);
+        r.resize(n);
+    }
+    return r;
 }
 
 void IniciarBibliotecasXML() {

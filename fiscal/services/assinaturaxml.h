@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <istream>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,13 @@ namespace zorv::fiscal::detail {
 void IniciarBibliotecasXML();
 // Makes legacy PKCS#12 encryptions (RC2-40, 3DES) readable; once per process.
 void CarregarProvedoresOpenSSL();
+
+// Step of a digest or signature over a stream, as handed to its failure handler.
+enum class PassoHash { Preparo, Inicio, Dados, Final };
+// The digest of the whole stream (read from its start) by OpenSSL's algorithm name, or its
+// signature with chave when that is not null. falha gets the step that failed and raises.
+std::string HashDoFluxo(std::istream& dados, const char* algoritmo, evp_pkey_st* chave,
+                        const std::function<void(PassoHash)>& falha);
 
 // DOCTYPE that declares the signed element's Id attribute as an XML ID.
 std::string DTDDoElemento(const std::string& infElement);

@@ -243,40 +243,19 @@ std::string TDFeCapicom::CalcHash(std::istream& dados, TSSLDgst digest, bool ass
         if (!certificado_ || !certificado_->chave)
             throw EZorvDFeException("Certificado não pode ser carregado po MS CryptoAPI");
     }
-    detail::EvpMdPtr md(EVP_MD_fetch(nullptr, nome, nullptr));
-    detail::EvpMdCtxPtr ctx(EVP_MD_CTX_new());
-    if (!md || !ctx) falhaHash("CryptCreateHash");
-    const bool iniciou = assina
-                             ? EVP_DigestSignInit(ctx.get(), nullptr, md.get(), nullptr, certificado_->chave.get()) == 1
-                             : EVP_DigestInit_ex(ctx.get(), md.get(), nullptr) == 1;
-    if (!iniciou) falhaHash(assina ? "CryptAcquireCertificatePrivateKey" : "CryptCreateHash");
-    dados.clear();
-    dados.seekg(0);
-    std::vector<char> bloco(32768);
-    while (dados) {
-        dados.read(bloco.data(), static_cast<std::streamsize>(bloco.size()));
-        const auto lidos = dados.gcount();
-        if (lidos <= 0) break;
-        const int ok = assina ? EVP_DigestSignUpdate(ctx.get(), bloco.data(), static_cast<std::size_t>(lidos))
-                              : EVP_DigestUpdate(ctx.get(), bloco.data(), static_cast<std::size_t>(lidos));
-        if (ok != 1) falhaHash("CryptHashData");
-    }
-    std::string r;
-    if (assina) {
-        std::size_t n = 0;
-        if (EVP_DigestSignFinal(ctx.get(), nullptr, &n) != 1) falhaHash("CryptSignHash");
-        r.resize(n);
-        if (EVP_DigestSignFinal(ctx.get(), reinterpret_cast<unsigned char*>(r.data()), &n) != 1)
-            falhaHash("CryptSignHash");
-        r.resize(n);
-    } else {
-        unsigned int n = 0;
-        r.resize(EVP_MAX_MD_SIZE);
-        if (EVP_DigestFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(r.data()), &n) != 1)
-            falhaHash("CryptGetHashParam");
-        r.resize(n);
-    }
-    return r;
+    return detail::HashDoFluxo(dados, nome, assina ? certificado_->chave.get() : nullptr,
+                               [assina](detail::PassoHash passo) {
+                                   switch (passo) {
+                                       case detail::PassoHash::Preparo:
+                                           falhaHash("CryptCreateHash");
+                                       case detail::PassoHash::Inicio:
+                                           falhaHash(assina ? "CryptAcquireCertificatePrivateKey" : "CryptCreateHash");
+                                       case detail::PassoHash::Dados:
+                                           falhaHash("CryptHashData");
+                                       case detail::PassoHash::Final:
+                                           falhaHash(assina ? "CryptSignHash" : "CryptGetHashParam");
+                                   }
+                               });
 }
 
 std::string TDFeCapicom::Enviar(const std::string& dados, const std::string& url, const std::string& soapAction,

@@ -255,39 +255,16 @@ void TDFeOpenSSL::relatar(const std::string& mensagem, const std::string& detalh
 std::string TDFeOpenSSL::CalcHash(std::istream& dados, TSSLDgst digest, bool assina) {
     detail::CarregarProvedoresOpenSSL();
     if (assina && !chavePrivada_) CarregarCertificado();
-    detail::EvpMdPtr md(EVP_MD_fetch(nullptr, nomeDigest(digest), nullptr));
-    if (!md) throw EZorvDFeException(std::string("Digest não suportado: ") + nomeDigest(digest));
-    detail::EvpMdCtxPtr ctx(EVP_MD_CTX_new());
-    const bool iniciou = assina ? EVP_DigestSignInit(ctx.get(), nullptr, md.get(), nullptr, chavePrivada_.get()) == 1
-                                : EVP_DigestInit_ex(ctx.get(), md.get(), nullptr) == 1;
-    if (!iniciou) throw EZorvDFeException(std::string("Erro ao calcular o digest: ") + nomeDigest(digest));
-    dados.clear();
-    dados.seekg(0);
-    std::vector<char> bloco(32768);
-    while (dados) {
-        dados.read(bloco.data(), static_cast<std::streamsize>(bloco.size()));
-        const auto lidos = dados.gcount();
-        if (lidos <= 0) break;
-        if (assina)
-            EVP_DigestSignUpdate(ctx.get(), bloco.data(), static_cast<std::size_t>(lidos));
-        else
-            EVP_DigestUpdate(ctx.get(), bloco.data(), static_cast<std::size_t>(lidos));
-    }
-    std::string r;
-    if (assina) {
-        std::size_t n = 0;
-        EVP_DigestSignFinal(ctx.get(), nullptr, &n);
-        r.resize(n);
-        if (EVP_DigestSignFinal(ctx.get(), reinterpret_cast<unsigned char*>(r.data()), &n) != 1)
-            throw EZorvDFeException("Erro ao assinar o digest");
-        r.resize(n);
-    } else {
-        unsigned int n = 0;
-        r.resize(EVP_MAX_MD_SIZE);
-        EVP_DigestFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(r.data()), &n);
-        r.resize(n);
-    }
-    return r;
+    const char* nome = nomeDigest(digest);
+    if (assina && !chavePrivada_) throw EZorvDFeException(std::string("Erro ao calcular o digest: ") + nome);
+    return detail::HashDoFluxo(dados, nome, assina ? chavePrivada_.get() : nullptr,
+                               [nome, assina](detail::PassoHash passo) {
+                                   if (passo == detail::PassoHash::Preparo)
+                                       throw EZorvDFeException(std::string("Digest não suportado: ") + nome);
+                                   if (assina && passo != detail::PassoHash::Inicio)
+                                       throw EZorvDFeException("Erro ao assinar o digest");
+                                   throw EZorvDFeException(std::string("Erro ao calcular o digest: ") + nome);
+                               });
 }
 
 }  // namespace zorv::fiscal

@@ -88,6 +88,21 @@ SchemaPtr compilar(const std::string& arqSchema, std::string& msgErro) {
     return schema;
 }
 
+// 0 when the document is valid, 1 when not (its errors handed to guardar), -1 when the schema
+// cannot be used (msgErro says why).
+int validarDoc(xmlDoc* doc, const std::string& arqSchema, xmlStructuredErrorFunc guardar, UltimoErro& erros,
+               std::string& msgErro) {
+    SchemaPtr schema = compilar(arqSchema, msgErro);
+    if (!schema) return -1;
+    XmlSchemaValidCtxtPtr valid(xmlSchemaNewValidCtxt(schema.get()));
+    if (!valid) {
+        msgErro = "Error: unable to create a validation context for the schema";
+        return -1;
+    }
+    xmlSchemaSetValidStructuredErrors(valid.get(), guardar, &erros);
+    return xmlSchemaValidateDoc(valid.get(), doc) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 bool ValidarComSchema(const std::string& xml, const std::string& arqSchema, std::string& msgErro) {
@@ -100,17 +115,10 @@ bool ValidarComSchema(const std::string& xml, const std::string& arqSchema, std:
         msgErro = "Erro: unable to parse";
         return false;
     }
-    SchemaPtr schema = compilar(arqSchema, msgErro);
-    if (!schema) return false;
-    XmlSchemaValidCtxtPtr valid(xmlSchemaNewValidCtxt(schema.get()));
-    if (!valid) {
-        msgErro = "Error: unable to create a validation context for the schema";
-        return false;
-    }
     UltimoErro ultimo;
-    xmlSchemaSetValidStructuredErrors(valid.get(), guardarErroMutavel, &ultimo);
-    if (xmlSchemaValidateDoc(valid.get(), doc.get()) == 0) return true;
-    if (ultimo.houve) msgErro = std::to_string(ultimo.codigo) + " - " + ultimo.texto;
+    const int r = validarDoc(doc.get(), arqSchema, guardarErroMutavel, ultimo, msgErro);
+    if (r == 0) return true;
+    if (r > 0 && ultimo.houve) msgErro = std::to_string(ultimo.codigo) + " - " + ultimo.texto;
     return false;
 }
 
@@ -129,18 +137,11 @@ bool ValidarComSchemaPorPosicao(const std::string& xml, const std::string& arqSc
                   semQuebraFinal(leitura.houve ? leitura.texto : "documento vazio");
         return false;
     }
-    SchemaPtr schema = compilar(arqSchema, msgErro);
-    if (!schema) return false;
-    XmlSchemaValidCtxtPtr valid(xmlSchemaNewValidCtxt(schema.get()));
-    if (!valid) {
-        msgErro = "Error: unable to create a validation context for the schema";
-        return false;
-    }
     UltimoErro primeiro;
-    xmlSchemaSetValidStructuredErrors(valid.get(), guardarPrimeiroErro, &primeiro);
-    const bool valido = xmlSchemaValidateDoc(valid.get(), doc.get()) == 0;
+    const int r = validarDoc(doc.get(), arqSchema, guardarPrimeiroErro, primeiro, msgErro);
+    if (r < 0) return false;
     msgErro = semQuebraFinal(primeiro.texto);
-    return valido;
+    return r == 0;
 }
 
 }  // namespace zorv::fiscal::detail

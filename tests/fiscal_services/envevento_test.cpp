@@ -28,10 +28,7 @@ class TNFeEnvEventoTest : public zorv::test::TesteComSimulador {
 protected:
     void SetUp() override {
         TesteComSimulador::SetUp();
-        auto& g = nfe_.Configuracoes().Geral();
-        g.SetIncluirQRCodeXMLNFCe(true);
-        g.SetIdCSC("1");
-        g.SetCSC("0123456789ABCDEF0123456789ABCDEF");
+        incluirQRCode();
     }
     TWebServices& ws() { return nfe_.WebServices(); }
     TNFeEnvEvento& env() { return nfe_.WebServices().EnvEvento; }

@@ -19,6 +19,13 @@ protected:
         sim_->reiniciar();
         sim_->configurar(nfe_, docs_.str());
     }
+    // The QR code put into the NFC-e, with the test taxpayer's CSC.
+    void incluirQRCode() {
+        auto& g = nfe_.Configuracoes().Geral();
+        g.SetIncluirQRCodeXMLNFCe(true);
+        g.SetIdCSC("1");
+        g.SetCSC("0123456789ABCDEF0123456789ABCDEF");
+    }
     inline static std::unique_ptr<Simulador> sim_;
     TempDir docs_;
     zorv::fiscal::TZorvNFe nfe_;
