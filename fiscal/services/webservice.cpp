@@ -151,6 +151,14 @@ void TDFeWebService::FazerLog(const std::string& msg, bool exibir) {
 
 void TDFeWebService::GerarException(const std::string& msg, const std::exception* e) { owner_.GerarException(msg, e); }
 
+void TDFeWebService::relatarFalha(const std::exception& e) {
+    const std::string texto = GerarMsgErro(e);
+    if (texto.empty())
+        GerarException(e.what());
+    else
+        GerarException(texto, &e);
+}
+
 bool TDFeWebService::Executar() {
     Inicializar();
     bool resultado = false;
@@ -169,22 +177,14 @@ bool TDFeWebService::Executar() {
     } catch (const EZorvDFeSemResposta& e) {
         // Reported as any failure; the type tells the caller that nothing came back.
         resultado = false;
-        const std::string texto = GerarMsgErro(e);
         try {
-            if (texto.empty())
-                GerarException(e.what());
-            else
-                GerarException(texto, &e);
+            relatarFalha(e);
         } catch (const EZorvDFeException& g) {
             throw EZorvDFeSemResposta(g.what());
         }
     } catch (const std::exception& e) {
         resultado = false;
-        const std::string texto = GerarMsgErro(e);
-        if (texto.empty())
-            GerarException(e.what());
-        else
-            GerarException(texto, &e);
+        relatarFalha(e);
     }
     return resultado;
 }

@@ -92,6 +92,10 @@ protected:
     // message of the documents' namespace, and returns that element's content; "" for an empty
     // reply. Raises EZorvDFeException naming the service otherwise.
     std::string ExtrairResultado(const std::vector<std::string>& elementos);
+
+private:
+    // A failure of Executar raised through GerarException, with GerarMsgErro's text when it has one.
+    void relatarFalha(const std::exception& e);
 };
 
 }  // namespace zorv::fiscal
