@@ -11,6 +11,7 @@
 #include "accounts/frmplanocontaselecao.h"
 #include "app/direitos.h"
 #include "app/erropadrao.h"
+#include "app/frmcadastrochave.h"
 #include "app/frmprocurar.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
@@ -70,14 +71,8 @@ TfrmContaBancaria::TfrmContaBancaria(QWidget* owner, platform::Conexao* conexao)
     edtAbertura->setMaximumWidth(100);
     f.linha(QStringLiteral("Dt Abertura"), edtAbertura);
     f.estica();
-    f.botoes({{btnGrava, "btnGrava", QStringLiteral("&Gravar")},
-              {BtnNovo, "BtnNovo", QStringLiteral("&Novo")},
-              {btnCancela, "btnCancela", QStringLiteral("&Cancelar")}});
-    f.concluir();
+    app::BotoesCadastro(f, btnGrava, BtnNovo, btnCancela);
     BtnNovo->setEnabled(false);  // one opening records at most one new account
-    BtnNovo->setFocusPolicy(Qt::NoFocus);
-    btnGrava->setEnabled(false);
-    btnCancela->setFocusPolicy(Qt::NoFocus);
 
     app::InstalaFiltroNumero(edtBanco);
     app::InstalaFiltroNumero(edtAgencia);
@@ -89,7 +84,6 @@ TfrmContaBancaria::TfrmContaBancaria(QWidget* owner, platform::Conexao* conexao)
     connect(btnProcura, &QPushButton::clicked, this, [this] { app::ProtegeEvento([this] { btnProcuraClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { app::ProtegeEvento([this] { BitBtn1Click(); }); });
     connect(btnGrava, &QPushButton::clicked, this, [this] { app::ProtegeEvento([this] { btnGravaClick(); }); });
-    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TfrmContaBancaria::~TfrmContaBancaria() {

@@ -82,12 +82,6 @@ private:
 
 namespace {
 
-// A message in the platform's plain box (one OK button).
-void caixaSimples(const char* texto) {
-    platform::ui::MessageBox(QString::fromUtf8(texto), QStringLiteral("Módulo de Vendas"),
-                             platform::ui::Icone::Informacao, platform::ui::Botoes::Ok);
-}
-
 bool comDireitos() {
     if (app::CategoriaUsuario == "M" || app::CategoriaUsuario == "S") return true;
     app::Mensagem("Usuário com restrições\rOperação cancelada", app::tmAtencao);
@@ -302,7 +296,7 @@ void TfrmPlanoContaSelecao::btnContaClick() {
     const LinhaPlano* l = atual();
     const int L = std::clamp(NivelMaximo, 1, 6);
     if (!l || (l->nivel != L && l->nivel != L - 1)) {
-        caixaSimples("Para inserir uma conta, deve selecionar um sub-grupo");
+        app::MostraMensagemPadrao(QStringLiteral("Para inserir uma conta, deve selecionar um sub-grupo"));
         return;
     }
     const CodigosPlano codigos = l->codigos;
@@ -317,7 +311,7 @@ void TfrmPlanoContaSelecao::btnAlteraClick() {
     if (!comDireitos()) return;
     const LinhaPlano* l = atual();
     if (!l || l->codigos[0].empty()) {
-        caixaSimples("Nenhum registro selecionado para alteração");
+        app::MostraMensagemPadrao(QStringLiteral("Nenhum registro selecionado para alteração"));
         return;
     }
     NoPlano no;

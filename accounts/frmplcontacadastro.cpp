@@ -12,6 +12,7 @@
 
 #include "app/erropadrao.h"
 #include "app/existencia.h"
+#include "app/frmcadastrochave.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
 #include "app/planocontas.h"
@@ -22,12 +23,6 @@
 namespace zorv::accounts {
 
 namespace {
-
-// "Gravado com sucesso !" / "Erro ao gravar" in the standard message dialog.
-void mensagemPadrao(const char* texto) {
-    platform::ui::MessageBox(QString::fromUtf8(texto), QStringLiteral("Módulo de Vendas"),
-                             platform::ui::Icone::Informacao, platform::ui::Botoes::Ok);
-}
 
 // The text as a whole number, when it is one.
 std::optional<long long> inteiro(const QString& texto) {
@@ -85,16 +80,10 @@ TfrmPlContaCadastro::TfrmPlContaCadastro(QWidget* owner, platform::Conexao* cone
     }
     f.linha(pnParam);
     f.estica();
-    f.botoes({{btnGrava, "btnGrava", QStringLiteral("&Gravar")},
-              {BtnNovo, "BtnNovo", QStringLiteral("&Novo")},
-              {btnCancela, "btnCancela", QStringLiteral("&Cancelar")}});
-    f.concluir();
-    btnGrava->setEnabled(false);
     // Clicking "Gravar" runs the code check itself; "Novo" and "Cancelar" take no focus, so
     // leaving the code edit for them checks nothing.
+    app::BotoesCadastro(f, btnGrava, BtnNovo, btnCancela);
     btnGrava->setFocusPolicy(Qt::TabFocus);
-    BtnNovo->setFocusPolicy(Qt::NoFocus);
-    btnCancela->setFocusPolicy(Qt::NoFocus);
     resize(445, 149);
 
     edtCodigo->installEventFilter(this);
@@ -102,7 +91,6 @@ TfrmPlContaCadastro::TfrmPlContaCadastro(QWidget* owner, platform::Conexao* cone
     connect(edtNome, &QLineEdit::textChanged, this, [this] { HabilitaGravar(); });
     connect(BtnNovo, &QPushButton::clicked, this, [this] { app::ProtegeEvento([this] { BtnNovoClick(); }); });
     connect(btnGrava, &QPushButton::clicked, this, [this] { app::ProtegeEvento([this] { btnGravaClick(); }); });
-    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 platform::Conexao& TfrmPlContaCadastro::conexao() { return conexao_ ? *conexao_ : app::ConexaoMySQL(); }
@@ -230,13 +218,13 @@ bool TfrmPlContaCadastro::IncluiConta() {
     NoPlano no = noDaJanela();
     const bool ok = InsereNo(conexao(), no);
     IdContacx = no.contacx;
-    mensagemPadrao(ok ? "Gravado com sucesso !" : "Erro ao gravar");
+    app::MostraMensagemPadrao(QString::fromUtf8(ok ? "Gravado com sucesso !" : "Erro ao gravar"));
     return ok;
 }
 
 bool TfrmPlContaCadastro::AlteraConta() {
     const bool ok = AlteraNo(conexao(), noDaJanela());
-    mensagemPadrao(ok ? "Gravado com sucesso !" : "Erro ao gravar");
+    app::MostraMensagemPadrao(QString::fromUtf8(ok ? "Gravado com sucesso !" : "Erro ao gravar"));
     return ok;
 }
 

@@ -13,6 +13,18 @@
 
 namespace zorv::app {
 
+void BotoesCadastro(platform::ui::Formulario& f, QPushButton*& grava, QPushButton*& novo, QPushButton*& cancela) {
+    f.botoes({{grava, "btnGrava", QStringLiteral("&Gravar")},
+              {novo, "BtnNovo", QStringLiteral("&Novo")},
+              {cancela, "btnCancela", QStringLiteral("&Cancelar")}});
+    f.concluir();
+    grava->setEnabled(false);
+    novo->setFocusPolicy(Qt::NoFocus);
+    cancela->setFocusPolicy(Qt::NoFocus);
+    if (auto* dialogo = qobject_cast<QDialog*>(grava->window()))
+        QObject::connect(cancela, &QPushButton::clicked, dialogo, &QDialog::reject);
+}
+
 TfrmCadastroChave::TfrmCadastroChave(const DefinicaoCadastroChave& d, QWidget* owner, platform::Conexao* conexao)
     : QDialog(owner), def_(d), conexao_(conexao) {
     setObjectName(QLatin1String(d.nome));
@@ -27,18 +39,11 @@ void TfrmCadastroChave::Monta(const QString& rotulo, int largura, const char* no
     f.linha(rotulo, edtDescricao);
     if (extras) extras(f);
     f.estica();
-    f.botoes({{btnGrava, "btnGrava", QStringLiteral("&Gravar")},
-              {BtnNovo, "BtnNovo", QStringLiteral("&Novo")},
-              {btnCancela, "btnCancela", QStringLiteral("&Cancelar")}});
-    f.concluir();
-    btnGrava->setEnabled(false);
+    BotoesCadastro(f, btnGrava, BtnNovo, btnCancela);
     BtnNovo->setEnabled(false);
-    BtnNovo->setFocusPolicy(Qt::NoFocus);
-    btnCancela->setFocusPolicy(Qt::NoFocus);
     connect(edtDescricao, &QLineEdit::textChanged, this, [this] { HabilitaGravar(); });
     connect(BtnNovo, &QPushButton::clicked, this, [this] { ProtegeEvento([this] { BtnNovoClick(); }); });
     connect(btnGrava, &QPushButton::clicked, this, [this] { ProtegeEvento([this] { btnGravaClick(); }); });
-    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 platform::Conexao& TfrmCadastroChave::conexao() { return conexao_ ? *conexao_ : ConexaoMySQL(); }

@@ -20,6 +20,10 @@ class Formulario;
 
 namespace zorv::app {
 
+// Ends a record window's form with its button row: "&Gravar" (the default, disabled until the
+// window enables it), "&Novo" and "&Cancelar" (neither takes focus; "&Cancelar" rejects the dialog).
+void BotoesCadastro(platform::ui::Formulario& f, QPushButton*& grava, QPushButton*& novo, QPushButton*& cancela);
+
 // What makes one key-text record window: its table and key, captions and messages.
 struct DefinicaoCadastroChave {
     const char* nome;  // objectName

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/erropadrao.h"
+#include "app/frmcadastrochave.h"
 #include "app/geracodigo.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
@@ -24,19 +25,12 @@ void TfrmCadastroModo::Monta(const std::function<void(platform::ui::Formulario&)
     f.linha(QString::fromUtf8(def_.rotuloNome), edtNome);
     if (extras) extras(f);
     f.estica();
-    f.botoes({{btnGrava, "btnGrava", QStringLiteral("&Gravar")},
-              {BtnNovo, "BtnNovo", QStringLiteral("&Novo")},
-              {btnCancela, "btnCancela", QStringLiteral("&Cancelar")}});
-    f.concluir();
-    btnGrava->setEnabled(false);
+    BotoesCadastro(f, btnGrava, BtnNovo, btnCancela);
     BtnNovo->setEnabled(false);
-    BtnNovo->setFocusPolicy(Qt::NoFocus);
-    btnCancela->setFocusPolicy(Qt::NoFocus);
     resize(420, 120);
     connect(edtNome, &QLineEdit::textChanged, this, [this] { HabilitaGravar(); });
     connect(BtnNovo, &QPushButton::clicked, this, [this] { ProtegeEvento([this] { BtnNovoClick(); }); });
     connect(btnGrava, &QPushButton::clicked, this, [this] { ProtegeEvento([this] { btnGravaClick(); }); });
-    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 platform::Conexao& TfrmCadastroModo::conexao() { return conexao_ ? *conexao_ : ConexaoMySQL(); }

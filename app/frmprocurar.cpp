@@ -206,8 +206,7 @@ void TfrmProcurar::Edit1Change() {
     } catch (const std::exception&) {
         qryProcura->Limpa();
         DBGrid1->setUpdatesEnabled(true);
-        platform::ui::MessageBox(QString::fromUtf8(kErroFiltro), QStringLiteral("Módulo de Vendas"),
-                                 platform::ui::Icone::Informacao, platform::ui::Botoes::Ok);
+        MostraMensagemPadrao(QString::fromUtf8(kErroFiltro));
         return;
     }
     DBGrid1->setUpdatesEnabled(true);
