@@ -6,6 +6,7 @@
 #include "app/geracodigo.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
+#include "app/planocontas.h"
 #include "platform/db/conexao.h"
 #include "platform/texto.h"
 
@@ -23,8 +24,6 @@ std::string nivelTexto(int nivel) {
         throw platform::Exception("Nível do plano de contas inválido: " + std::to_string(nivel));
     return std::to_string(nivel);
 }
-
-SqlCond daEmpresa() { return SqlCond("id_empresa = ? and id_almoxarifado = ?", {app::IdEmpresa, app::IdAlmoxarifado}); }
 
 }  // namespace
 
@@ -97,17 +96,10 @@ ConfiguracaoPlano LeConfiguracaoPlano(platform::Conexao& c) {
     return r;
 }
 
-SqlCond CondicaoCodigos(int ate, const CodigosPlano& codigos, bool comEmpresa) {
-    SqlCond cond;
-    for (int i = 1; i <= ate && i <= 6; ++i)
-        cond = cond.E(SqlCond("id_plano" + std::to_string(i) + " = ?", {codigos[static_cast<std::size_t>(i - 1)]}));
-    return comEmpresa ? cond.E(daEmpresa()) : cond;
-}
-
 long long ProximoCodigoNo(platform::Conexao& c, int nivel, const CodigosPlano& codigos) {
     const std::string n = nivelTexto(nivel);
     return app::GeraCodigo(c, "Plano" + n, "id_plano" + n,
-                           CondicaoCodigos(nivel - 1, codigos, !app::CadastroCompartilhado));
+                           app::CondicaoCodigosPlano(nivel - 1, codigos, !app::CadastroCompartilhado));
 }
 
 std::string ProximaContaReduzida(platform::Conexao& c) { return app::ProximoNumeroEmpresa(c, "id_contacx"); }
@@ -134,18 +126,18 @@ bool AlteraNo(platform::Conexao& c, const NoPlano& no) {
     return app::AlteraRegistro(
         c, "Plano" + n, {"ds_plano" + n, "sn_exiberelatorio", "sn_estrutura", "sn_oculta", "ds_classe"},
         {no.descricao, sn(no.relatorio), sn(no.estrutura), sn(no.oculta), classe.empty() ? Valor() : Valor(classe)},
-        daEmpresa().E(CondicaoCodigos(no.nivel, no.codigos, false)), "");
+        app::DaEmpresa().E(app::CondicaoCodigosPlano(no.nivel, no.codigos, false)), "");
 }
 
 int LinhasRateio(platform::Conexao& c, int nivel, const CodigosPlano& codigos, const std::string& contacx) {
     if (platform::trimControles(contacx).empty()) return 0;
-    const SqlCond cond = CondicaoCodigos(nivel, codigos, true).E(SqlCond("id_contacx = ?", {contacx}));
+    const SqlCond cond = app::CondicaoCodigosPlano(nivel, codigos, true).E(SqlCond("id_contacx = ?", {contacx}));
     const std::string n = app::BuscaCampo(c, "CentroCustoRateio", app::ExpressaoSQL("count(*)"), cond);
     return n.empty() ? 0 : std::stoi(n);
 }
 
 bool RateioFechado(platform::Conexao& c, int nivel, const CodigosPlano& codigos) {
-    const SqlCond cond = CondicaoCodigos(nivel, codigos, true);
+    const SqlCond cond = app::CondicaoCodigosPlano(nivel, codigos, true);
     std::vector<QVariant> params;
     for (const auto& v : cond.valores) params.push_back(app::ParametroCondicao(v));
     const QVariant soma = c.Escalar(

@@ -48,9 +48,6 @@ std::string TextoLancamento(const std::string& tipoDocumento, const std::array<s
 
 // The settings of the running company and store (zeros and one digit per level without a row).
 ConfiguracaoPlano LeConfiguracaoPlano(platform::Conexao& c);
-// The condition on a node's codes of levels 1 to ate (and the running company and store when
-// daEmpresa); empty when both are absent.
-app::SqlCond CondicaoCodigos(int ate, const CodigosPlano& codigos, bool daEmpresa);
 // The code proposed for a new node of the level under the parent codes: the greatest plus one
 // (among all companies when registries are shared), never one proposed before.
 long long ProximoCodigoNo(platform::Conexao& c, int nivel, const CodigosPlano& codigos);

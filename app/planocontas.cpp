@@ -9,10 +9,8 @@ namespace zorv::app {
 
 namespace {
 
-SqlCond daEmpresa() { return SqlCond("id_empresa = ? and id_almoxarifado = ?", {IdEmpresa, IdAlmoxarifado}); }
-
 std::string configuracao(platform::Conexao& c, const char* coluna) {
-    return BuscaCampo(c, "EmpresaAlmoxarifado", coluna, daEmpresa());
+    return BuscaCampo(c, "EmpresaAlmoxarifado", coluna, DaEmpresa());
 }
 
 constexpr const char* kTabelasConta[] = {"bancoconta",
@@ -27,6 +25,15 @@ constexpr const char* kTabelasConta[] = {"bancoconta",
                                          "veiculotabelaprecoconfiguracao"};
 
 }  // namespace
+
+SqlCond DaEmpresa() { return SqlCond("id_empresa = ? and id_almoxarifado = ?", {IdEmpresa, IdAlmoxarifado}); }
+
+SqlCond CondicaoCodigosPlano(int ate, const std::array<std::string, 6>& codigos, bool daEmpresa) {
+    SqlCond cond;
+    for (int i = 1; i <= ate && i <= 6; ++i)
+        cond = cond.E(SqlCond("id_plano" + std::to_string(i) + " = ?", {codigos[static_cast<std::size_t>(i - 1)]}));
+    return daEmpresa ? cond.E(DaEmpresa()) : cond;
+}
 
 int NivelContabil(platform::Conexao& c) {
     const std::string v = configuracao(c, "id_nivelcontabil");
@@ -60,17 +67,12 @@ bool ExisteContaPlano(platform::Conexao& c, const std::string& nivel, const std:
     const std::string n = platform::trimControles(nivel);
     if (n.size() != 1 || n[0] < '1' || n[0] > '6') return false;
     const int k = n[0] - '0';
-    SqlCond cond;
-    for (int i = 1; i <= k; ++i) {
-        cond.texto += (i > 1 ? " and " : "") + std::string("id_plano") + std::to_string(i) + " = ?";
-        cond.valores.push_back(codigos[static_cast<std::size_t>(i - 1)]);
-    }
-    if (!CadastroCompartilhado) cond = cond.E(daEmpresa());
-    return !BuscaCampo(c, "Plano" + n, "id_plano" + n, cond).empty();
+    return !BuscaCampo(c, "Plano" + n, "id_plano" + n, CondicaoCodigosPlano(k, codigos, !CadastroCompartilhado))
+                .empty();
 }
 
 bool ContaPossuiVinculo(platform::Conexao& c, const std::string& conta) {
-    const SqlCond cond = daEmpresa().E(SqlCond("id_contacx = ?", {conta}));
+    const SqlCond cond = DaEmpresa().E(SqlCond("id_contacx = ?", {conta}));
     for (const char* tabela : kTabelasConta)
         if (!BuscaCampo(c, tabela, "id_contacx", cond).empty()) return true;
     return false;

@@ -21,6 +21,11 @@ std::string TabelaNivelContabil(platform::Conexao& c);
 // zorv::Exception for a level that is not a number.
 int MascaraPlano(platform::Conexao& c, const std::string& empresa, const std::string& almoxarifado,
                  const std::string& nivel);
+// The condition on the running company and store.
+SqlCond DaEmpresa();
+// The condition on a node's codes of levels 1 to ate (at most 6), and on the running company and
+// store when daEmpresa; empty when both are absent.
+SqlCond CondicaoCodigosPlano(int ate, const std::array<std::string, 6>& codigos, bool daEmpresa);
 // True when sn_cliintegracaixa is "S".
 bool IntegraClienteCaixa(platform::Conexao& c);
 // True when Plano<level> holds the node with codes 1 to level (of the running company and store
